@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds one tree: `build.sh native` (g++, for the portable
+# code and its tests) or `build.sh windows` (mingw-w64, the program itself
+# and the Windows-side tests).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+  native)
+    cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug
+    ;;
+  windows)
+    cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+    ;;
+  *)
+    echo "usage: $0 native|windows" >&2
+    exit 2
+    ;;
+esac
+cmake --build "build/$1"

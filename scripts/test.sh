@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The whole check, from a fresh Debian machine: installs what is missing,
+# checks the code style, builds the native and the Windows tree, and runs
+# every test (the Windows ones under Wine, in code page 1252 and 932).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/check-format.sh
+
+results=build/test-summary
+mkdir -p "$results"
+
+scripts/build.sh native
+ctest --test-dir build/native -j2 --output-on-failure | tee "$results/native.log"
+
+scripts/build.sh windows
+rm -rf build/windows/test-results
+ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
+
+# One line over both trees, counting test cases rather than test programs: the
+# native tree registers each case with CTest, the Windows tree whole programs
+# that leave GoogleTest reports.
+read -r native_failed native_total < <(sed -n \
+  's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$results/native.log")
+reports=(build/windows/test-results/*.xml)
+windows_total=$(sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' "${reports[@]}" |
+  awk '{ n += $1 } END { print n + 0 }')
+# A passing case is one self-closed element; a skipped or failing one has children.
+windows_failed=$(awk '/<testcase / && !/\/>$/ && !/result="skipped"/' "${reports[@]}" | wc -l)
+windows_skipped=$(awk '/result="skipped"/' "${reports[@]}" | wc -l)
+echo "native: ${native_total} cases; windows: ${windows_total} cases over both locales" \
+  "(${windows_skipped} skipped as meant for the other code page)"
+failed=$((native_failed + windows_failed))
+echo "tests: $((native_total + windows_total - failed - windows_skipped)) passed, ${failed} failed, ${windows_skipped} skipped"

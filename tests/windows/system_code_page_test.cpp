@@ -1,0 +1,75 @@
+// The system code page under Wine, with the real Windows functions. CTest runs
+// this program under two locales and names the code page it expects in
+// TINTFRAME_EXPECTED_ACP: 1252 under C, 932 (Shift-JIS) under ja_JP.UTF-8.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "test_page/page.h"
+#include "test_page/relative_path.h"
+#include "text/code_page.h"
+
+namespace tintframe {
+namespace {
+
+const std::string kHyo = "\x95\x5C";  // 表: its trail byte is the byte of "\"
+
+class SystemCodePageUnderWine : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* expected = std::getenv("TINTFRAME_EXPECTED_ACP");
+        ASSERT_NE(expected, nullptr) << "run through CTest, which names the code page";
+        acp_ = static_cast<UINT>(std::strtoul(expected, nullptr, 10));
+        ASSERT_EQ(GetACP(), acp_) << "the locale did not reach the program";
+    }
+
+    bool ShiftJis() const { return acp_ == 932; }
+
+    UINT acp_ = 0;
+};
+
+TEST_F(SystemCodePageUnderWine, LeadBytesFollowTheCodePage) {
+    const CodePage& cp = SystemCodePage();
+    EXPECT_EQ(cp.IsLeadByte(0x95), ShiftJis());
+    EXPECT_EQ(cp.IsLeadByte(0x81), ShiftJis());
+    EXPECT_EQ(cp.IsLeadByte(0xFC), ShiftJis());
+    EXPECT_FALSE(cp.IsLeadByte('\\'));
+    EXPECT_FALSE(cp.IsLeadByte(0xA0));  // half-width katakana are single bytes
+    EXPECT_FALSE(cp.IsLeadByte(0xFD));
+}
+
+// Under Shift-JIS, the system's rules agree with our portable ones.
+TEST_F(SystemCodePageUnderWine, AgreesWithShiftJisRulesUnder932) {
+    if (!ShiftJis()) GTEST_SKIP() << "only meaningful in code page 932";
+    for (int byte = 0; byte < 256; ++byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        EXPECT_EQ(SystemCodePage().IsLeadByte(b), ShiftJisCodePage().IsLeadByte(b)) << byte;
+    }
+}
+
+TEST_F(SystemCodePageUnderWine, ComparesIgnoringCase) {
+    const CodePage& cp = SystemCodePage();
+    EXPECT_TRUE(cp.EqualIgnoreCase("C:", "c:"));
+    EXPECT_TRUE(cp.EqualIgnoreCase("Site", "sITE"));
+    EXPECT_TRUE(cp.EqualIgnoreCase("", ""));
+    EXPECT_FALSE(cp.EqualIgnoreCase("", "a"));
+    EXPECT_FALSE(cp.EqualIgnoreCase("site", "sites"));
+    EXPECT_FALSE(cp.EqualIgnoreCase("img", "pic"));
+}
+
+// A folder named 表 stays one folder only where the system knows 0x95 as a
+// lead byte; under 1252 the same bytes are the folder "\x95" and an empty one.
+TEST_F(SystemCodePageUnderWine, RelativePathKeepsTrailByteInsideItsCharacter) {
+    const CodePage& cp = SystemCodePage();
+    EXPECT_EQ(MakeRelativePath("C:\\" + kHyo + "\\test.htm", "C:\\bg.gif", cp),
+              ShiftJis() ? "..\\bg.gif" : "..\\..\\bg.gif");
+    EXPECT_EQ(MakeRelativePath("C:\\Site\\test.htm", "c:\\SITE\\img\\bg.gif", cp), "img\\bg.gif");
+    EXPECT_EQ(ImageReference("C:\\site\\test.htm", "C:\\site\\" + kHyo + "\\bg.gif", true, cp),
+              ShiftJis() ? kHyo + "/bg.gif" : "\x95//bg.gif");
+}
+
+}  // namespace
+}  // namespace tintframe
