@@ -8,7 +8,8 @@ packages=(
   clang clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick
+  git
   fonts-ipafont-gothic locales
 )
 

@@ -24,11 +24,12 @@ ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
 read -r native_failed native_total < <(sed -n \
   's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$results/native.log")
 reports=(build/windows/test-results/*.xml)
-windows_total=$(sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' "${reports[@]}" |
-  awk '{ n += $1 } END { print n + 0 }')
-# A passing case is one self-closed element; a skipped or failing one has children.
-windows_failed=$(awk '/<testcase / && !/\/>$/ && !/result="skipped"/' "${reports[@]}" | wc -l)
-windows_skipped=$(awk '/result="skipped"/' "${reports[@]}" | wc -l)
+sum_attribute() { # element attribute: adds up attribute="N" of every such element
+  sed -n "s/.*<$1 [^>]*$2=\"\([0-9]*\)\".*/\1/p" "${reports[@]}" | awk '{ n += $1 } END { print n + 0 }'
+}
+windows_total=$(sum_attribute testsuites tests)
+windows_failed=$(sum_attribute testsuites failures)
+windows_skipped=$(sum_attribute testsuite skipped)
 echo "native: ${native_total} cases; windows: ${windows_total} cases over both locales" \
   "(${windows_skipped} skipped as meant for the other code page)"
 failed=$((native_failed + windows_failed))
