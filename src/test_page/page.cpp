@@ -13,12 +13,16 @@ std::string ImageReference(std::string_view pagePath, std::string_view imagePath
                            const CodePage& cp) {
     if (!relative) return std::string(imagePath);
     std::string reference = MakeRelativePath(pagePath, imagePath, cp);
-    for (std::size_t i = 0; i < reference.size(); i += cp.CharLength(reference, i)) {
-        if (reference[i] == '\\' && cp.CharLength(reference, i) == 1) reference[i] = '/';
+    for (std::size_t i = 0; i < reference.size();) {
+        const std::size_t length = cp.CharLength(reference, i);
+        if (length == 1 && reference[i] == '\\') reference[i] = '/';
+        i += length;
     }
     return reference;
 }
 
+// A plain byte search is safe here: CR and LF are never the second byte of a
+// double-byte character in the code pages Windows uses.
 std::vector<std::string> EditorLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

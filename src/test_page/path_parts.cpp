@@ -11,8 +11,10 @@ constexpr std::string_view::size_type npos = std::string_view::npos;
 // starting at a character boundary `from`; npos if none.
 std::size_t FindSeparator(std::string_view path, std::size_t from, std::string_view separators,
                           const CodePage& cp) {
-    for (std::size_t i = from; i < path.size(); i += cp.CharLength(path, i)) {
-        if (cp.CharLength(path, i) == 1 && separators.find(path[i]) != npos) return i;
+    for (std::size_t i = from; i < path.size();) {
+        const std::size_t length = cp.CharLength(path, i);
+        if (length == 1 && separators.find(path[i]) != npos) return i;
+        i += length;
     }
     return npos;
 }
