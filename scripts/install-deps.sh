@@ -4,8 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build googletest libgtest-dev libbenchmark-dev
-  clang clang-format
+  build-essential cmake ninja-build googletest libgtest-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick
@@ -23,11 +22,23 @@ for p in "${packages[@]}"; do
   fi
 done
 
+# apt's chatter goes to a log that is shown only when something fails.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+quietly() {
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps: failed: $*" >&2
+    exit 1
+  fi
+}
+
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
-  # wine needs the 32-bit side only for 32-bit programs; ours are 64-bit, so no i386 arch is added.
-  "${SUDO[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Our programs are 64-bit, so Wine needs no i386 architecture.
+  quietly "${SUDO[@]}" apt-get update
+  quietly "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
 # Wine takes its ANSI code page from the Unix locale; ja_JP.UTF-8 gives code page 932.
@@ -36,5 +47,5 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   if ! grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
     echo 'ja_JP.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
   fi
-  "${SUDO[@]}" locale-gen >/dev/null
+  quietly "${SUDO[@]}" locale-gen
 fi
