@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "test_page/page.h"
 #include "test_page/relative_path.h"
@@ -50,14 +51,37 @@ TEST_F(SystemCodePageUnderWine, AgreesWithShiftJisRulesUnder932) {
     }
 }
 
-TEST_F(SystemCodePageUnderWine, ComparesIgnoringCase) {
-    const CodePage& cp = SystemCodePage();
-    EXPECT_TRUE(cp.EqualIgnoreCase("C:", "c:"));
-    EXPECT_TRUE(cp.EqualIgnoreCase("Site", "sITE"));
-    EXPECT_TRUE(cp.EqualIgnoreCase("", ""));
-    EXPECT_FALSE(cp.EqualIgnoreCase("", "a"));
-    EXPECT_FALSE(cp.EqualIgnoreCase("site", "sites"));
-    EXPECT_FALSE(cp.EqualIgnoreCase("img", "pic"));
+struct CasePair {
+    std::string a;
+    std::string b;
+    bool equalIn932;
+    bool equalIn1252;
+};
+
+// Our portable Shift-JIS rules must agree with the system's under 932; under
+// 1252 the same bytes are other characters and compare by other rules.
+TEST_F(SystemCodePageUnderWine, ComparesIgnoringCaseByTheCodePage) {
+    const std::vector<CasePair> pairs = {
+        {"", "", true, true},
+        {"", "a", false, false},
+        {"C:", "c:", true, true},
+        {"Site", "sITE", true, true},
+        {"site", "sites", false, false},
+        {"img", "pic", false, false},
+        {"\x82\x60", "\x82\x81", true, false},  // Ａ / ａ in 932
+        {"\x83\x9F", "\x83\xBF", true, false},  // Α / α
+        {"\x84\x4F", "\x84\x80", true, false},  // О / о
+        {"\x83\x41", "\x83\x61", false, true},  // ア / ツ in 932, "ƒA" / "ƒa" in 1252
+        {"A", "\x82\x60", false, false},        // width is not case
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(testing::PrintToString(pair.a) + " ~ " + testing::PrintToString(pair.b));
+        EXPECT_EQ(SystemCodePage().EqualIgnoreCase(pair.a, pair.b),
+                  ShiftJis() ? pair.equalIn932 : pair.equalIn1252);
+        if (ShiftJis()) {
+            EXPECT_EQ(ShiftJisCodePage().EqualIgnoreCase(pair.a, pair.b), pair.equalIn932);
+        }
+    }
 }
 
 // A folder named 表 stays one folder only where the system knows 0x95 as a
