@@ -1,5 +1,6 @@
 #include "test_page/page.h"
 
+#include "test_page/path_parts.h"
 #include "test_page/relative_path.h"
 
 namespace tintframe {
@@ -13,10 +14,9 @@ std::string ImageReference(std::string_view pagePath, std::string_view imagePath
                            const CodePage& cp) {
     if (!relative) return std::string(imagePath);
     std::string reference = MakeRelativePath(pagePath, imagePath, cp);
-    for (std::size_t i = 0; i < reference.size();) {
-        const std::size_t length = cp.CharLength(reference, i);
-        if (length == 1 && reference[i] == '\\') reference[i] = '/';
-        i += length;
+    for (std::size_t i = FindSeparator(reference, 0, "\\", cp); i != std::string::npos;
+         i = FindSeparator(reference, i + 1, "\\", cp)) {
+        reference[i] = '/';
     }
     return reference;
 }

@@ -7,18 +7,6 @@ namespace {
 
 constexpr std::string_view::size_type npos = std::string_view::npos;
 
-// Position of the next single-byte character equal to one of `separators`,
-// starting at a character boundary `from`; npos if none.
-std::size_t FindSeparator(std::string_view path, std::size_t from, std::string_view separators,
-                          const CodePage& cp) {
-    for (std::size_t i = from; i < path.size();) {
-        const std::size_t length = cp.CharLength(path, i);
-        if (length == 1 && separators.find(path[i]) != npos) return i;
-        i += length;
-    }
-    return npos;
-}
-
 // Position just after the last "\" or ":", or 0 when there is none.
 std::size_t FileNameStart(std::string_view path, const CodePage& cp) {
     std::size_t start = 0;
@@ -30,6 +18,16 @@ std::size_t FileNameStart(std::string_view path, const CodePage& cp) {
 }
 
 }  // namespace
+
+std::size_t FindSeparator(std::string_view path, std::size_t from, std::string_view separators,
+                          const CodePage& cp) {
+    for (std::size_t i = from; i < path.size();) {
+        const std::size_t length = cp.CharLength(path, i);
+        if (length == 1 && separators.find(path[i]) != npos) return i;
+        i += length;
+    }
+    return npos;
+}
 
 std::string_view DrivePart(std::string_view path, const CodePage& cp) {
     if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
