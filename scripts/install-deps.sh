@@ -9,7 +9,7 @@ packages=(
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick
   git
-  fonts-ipafont-gothic locales
+  fonts-ipafont-gothic fonts-wine locales
 )
 
 SUDO=()

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "ui/buttons.h"
+#include "ui/file_dialog.h"
+#include "ui/form.h"
+#include "ui/memo.h"
+#include "ui/menu.h"
+#include "ui/static_controls.h"
+
+namespace tintframe {
+
+// How the written page is opened: the checked radio button of the main window.
+enum TOpenWay { owAssociated = 0, owIE = 1, owNN = 2 };
+
+// The main window: drop an image on it, or open one from the menu, and it
+// writes the test page and hands it to the browser.
+class TForm1 final : public ui::Form {
+public:
+    TForm1(ui::Application& app, ui::DesktopServices& services);
+
+    // Components, in the order of the form description.
+    ui::Memo Memo1;
+    ui::StaticText StaticText1;
+    ui::Label Label1;
+    ui::MainMenu MainMenu1;
+    ui::MenuItem N1, N2, N3, N4, N5, N6;
+    ui::RadioButton RB_Direct, RB_IE, RB_NN;
+    ui::MenuItem N7, I1, N8;
+    ui::FileDialog OpenDialog1;
+    ui::CheckBox Chk_TopMost;
+    ui::CheckBox Chk_SaveHTML;
+    ui::FileDialog SaveDialog1;
+    ui::CheckBox Chk_Rerative;
+
+    // Folder of the executable, ending with "\"; browser executables, empty when not set.
+    std::string ExeDir;
+    std::string IEPath;
+    std::string NNPath;
+
+    void FormCreate();
+    void FormShow();
+    void Chk_TopMostClick();
+    void ApplyTopMost();
+    void WMDropFiles(HDROP drop);
+    void N3Click();
+    void N5Click();
+    // Writes the page for `imagePath` (ANSI bytes) and opens it as chosen.
+    void CreateTestPage(const std::string& imagePath);
+
+    TOpenWay OpenWay() const;
+
+protected:
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void LayOut();
+    void OpenPage(const std::string& pagePath);
+};
+
+}  // namespace tintframe

@@ -1,0 +1,70 @@
+// The main window's form description: every position, caption and setting in one place.
+#include <windows.h>
+
+#include <array>
+
+#include "main_window/frm_main.h"
+
+namespace tintframe {
+
+using namespace ui;
+
+void TForm1::LayOut() {
+    CreateWindowFrom({.left = 130,
+                      .top = 130,
+                      .clientSize = {431, 213},
+                      .caption = "Orvenna Tintframe",
+                      .font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET}});
+    OnShow = [this] { FormShow(); };
+
+    const std::array<ControlPlacement, 9> controls{{
+        {StaticText1,
+         {{4, 0, 423, 16},
+          "テストしたい画像を、ドラッグ＆ドロップして下さい。",
+          kAnchorLeft | kAnchorTop | kAnchorRight,
+          1}},
+        {RB_Direct, {{4, 22, 113, 17}, "関連付けで開く(&A)", kAnchorLeftTop, 2}},
+        {RB_IE, {{128, 22, 75, 17}, "&IEから開く", kAnchorLeftTop, 3}},
+        {RB_NN, {{212, 22, 81, 17}, "&NNから開く", kAnchorLeftTop, 4}},
+        {Chk_TopMost, {{308, 22, 123, 17}, "常に手前に表示(&T)", kAnchorLeftTop, 5}},
+        {Chk_SaveHTML, {{4, 40, 187, 17}, "作成したHTMLファイルを保存(&S)", kAnchorLeftTop, 6}},
+        {Chk_Rerative, {{212, 40, 195, 17}, "画像ファイルを相対パスに変換(&R)", kAnchorLeftTop, 7}},
+        {Label1, {{6, 62, 117, 12}, "<BODY>タグ内のHTML"}},
+        {Memo1, {{4, 78, 423, 132}, "", kAnchorAll, 0}},
+    }};
+    AddControls(controls);
+    RB_Direct.SetChecked(true);
+    Chk_TopMost.OnClick = [this] { Chk_TopMostClick(); };
+    Memo1.SetFont({"FixedSys", -12, SHIFTJIS_CHARSET});
+
+    const std::array<MenuSpec, 9> menu{{
+        {&N1, nullptr, "ファイル(&F)"},
+        {&N3, &N1, "画像を開く(&O)"},
+        {&N7, &N1, "ブラウザのパス指定(&B)"},
+        {&I1, &N7, "&InternetExplorer"},
+        {&N8, &N7, "&NetscapeNavigator"},
+        {&N4, &N1, "-"},
+        {&N5, &N1, "終了(&X)"},
+        {&N2, nullptr, "ヘルプ(&H)"},
+        {&N6, &N2, "バージョン情報(&A)"},
+    }};
+    MainMenu1.Build(menu, 1000);
+    SetMainMenu(MainMenu1);
+    N3.OnClick = [this] { N3Click(); };
+    N5.OnClick = [this] { N5Click(); };
+
+    OpenDialog1.Filter =
+        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
+        "すべてのファイル(*.*)|*.*";
+    OpenDialog1.FilterIndex = 1;
+    OpenDialog1.Options = OFN_HIDEREADONLY;
+    SaveDialog1.DefaultExt = "html";
+    SaveDialog1.Filter =
+        "HTML(*.htm)|*.htm|HTML(*.html)|*.html|テキスト(*.txt)|*.txt|すべてのファイル(*.*)|*.*";
+    SaveDialog1.FilterIndex = 1;
+    SaveDialog1.Options = OFN_HIDEREADONLY;
+
+    SetDesignedClientSize({431, 213});
+}
+
+}  // namespace tintframe

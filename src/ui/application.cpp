@@ -1,0 +1,44 @@
+#include "ui/application.h"
+
+#include <commctrl.h>
+
+#include "ui/form.h"
+
+namespace tintframe::ui {
+
+Application::Application() {
+    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+int Application::Run(Form& mainForm) {
+    mainForm_ = &mainForm;
+    mainForm.Show();
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) Handle(message);
+    mainForm_ = nullptr;
+    return static_cast<int>(message.wParam);
+}
+
+void Application::ProcessMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // Leave it for the loop that waits for it.
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Handle(message);
+    }
+}
+
+void Application::Handle(MSG& message) {
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
+        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+        if (IsForm(root) && IsDialogMessageW(root, &message)) return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+}
+
+}  // namespace tintframe::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+#include "ui/control.h"
+
+namespace tintframe::ui {
+
+// A check box whose OnClick runs when the user toggles it and also when code
+// changes its state, so one handler keeps whatever it governs in step.
+class CheckBox final : public Control {
+public:
+    std::function<void()> OnClick;
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+    void Command(WORD code) override;
+
+protected:
+    const wchar_t* ClassName() const override { return L"BUTTON"; }
+    DWORD Style() const override { return BS_AUTOCHECKBOX | WS_TABSTOP; }
+};
+
+// A radio button. The adjacent radio buttons of a form's tab order form one
+// group: checking one clears the others. Only the checked one is a tab stop,
+// so Tab enters the group on the current choice.
+class RadioButton final : public Control {
+public:
+    std::function<void()> OnClick;
+
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+    void Command(WORD code) override;
+
+protected:
+    const wchar_t* ClassName() const override { return L"BUTTON"; }
+    // Automatic, so that the arrow keys of the dialog manager choose as they move.
+    DWORD Style() const override { return BS_AUTORADIOBUTTON; }
+
+private:
+    void SetState(bool checked);
+
+    // The state as we last settled it: the button may change its own before telling us.
+    bool checked_ = false;
+};
+
+}  // namespace tintframe::ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace tintframe::ui {
+
+// What a form description says of a font: face name (UTF-8), height in
+// pixels of a 96-dpi screen (negative: character height without leading, as
+// for LOGFONT) and character set.
+struct FontSpec {
+    std::string_view face;
+    int height = -12;
+    BYTE charset = DEFAULT_CHARSET;
+};
+
+// Owns one GDI font.
+class Font {
+public:
+    Font() = default;
+    // The font of `spec` at the screen's pixel density.
+    explicit Font(const FontSpec& spec);
+    Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Font& operator=(Font&& other) noexcept;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    HFONT Handle() const { return handle_; }
+    // Height of the characters without internal leading, in pixels.
+    int TextHeight() const;
+
+private:
+    HFONT handle_ = nullptr;
+};
+
+// Pixels per logical inch of the screen, vertically.
+int ScreenDpi();
+
+}  // namespace tintframe::ui

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/font.h"
+#include "ui/geometry.h"
+#include "ui/window.h"
+
+namespace tintframe::ui {
+
+class Application;
+class DesktopServices;
+class MainMenu;
+class RadioButton;
+
+// The window itself in a form description: screen position, client size on
+// a 96-dpi screen, caption (UTF-8) and font. Such a window has a sizeable
+// border and its controls keep to their anchors.
+struct FormSpec {
+    int left = 0;
+    int top = 0;
+    Size clientSize;
+    std::string_view caption;
+    FontSpec font;
+};
+
+// A control and its line of the form description.
+struct ControlPlacement {
+    Control& control;
+    ControlSpec spec;
+};
+
+// A top-level window that hosts controls the way a dialog does: Tab and the
+// arrow keys move the focus, Alt+letter (or a plain letter where the focused
+// control takes no characters) presses the control with that access key, and
+// the focus comes back to where it was when the window is activated again.
+// Positions and sizes scale with the window font's text height.
+class Form : public Window {
+public:
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    std::function<void()> OnShow;
+    // Set the flag to false to keep the window open.
+    std::function<void(bool& canClose)> OnCloseQuery;
+
+    Application& App() const { return *app_; }
+    DesktopServices& Services() const { return *services_; }
+    HFONT FontHandle() const { return font_.Handle(); }
+    // Text height of the window font; 12 on a 96-dpi screen.
+    int TextHeight() const { return textHeight_; }
+    bool IsOpen() const { return hwnd_ != nullptr; }
+
+    // Runs OnShow, then shows the window, if it is not shown already.
+    void Show();
+    // Closes the window unless the close query says no.
+    void Close();
+    // Asks OnCloseQuery whether the window may close.
+    bool CloseQuery();
+
+    // Shows `text` in an error message box titled with the application's title.
+    void ShowError(const std::wstring& text);
+
+    // The radio buttons grouped with `member`: its run of adjacent radio
+    // buttons in the tab order, itself included.
+    std::vector<RadioButton*> RadioGroupOf(const Control& member) const;
+
+protected:
+    Form(Application& app, DesktopServices& services);
+    ~Form();
+
+    // Creates the window; then come AddControls, SetMainMenu and SetClientSize.
+    void CreateWindowFrom(const FormSpec& spec);
+    // Creates the controls in their tab order.
+    void AddControls(std::span<const ControlPlacement> placements);
+    void SetMainMenu(MainMenu& menu);
+    // Makes the client area the designed size, scaled; anchors count from here.
+    void SetDesignedClientSize(Size designed);
+
+    // A form's own handling of a message; nullopt passes it on to the
+    // standard handling of forms.
+    virtual std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT StandardHandling(UINT message, WPARAM wParam, LPARAM lParam);
+    void Command(WPARAM wParam, LPARAM lParam);
+    void FollowAnchors();
+    void MoveFocus(WPARAM wParam, LPARAM lParam);
+    void Activate(WPARAM wParam);
+
+    Application* app_;
+    DesktopServices* services_;
+    Font font_;
+    int textHeight_ = kDesignTextHeight;
+    std::vector<Control*> controls_;
+    MainMenu* menu_ = nullptr;
+    Size laidOutClient_;
+    bool laidOut_ = false;
+    HWND lastFocus_ = nullptr;
+};
+
+}  // namespace tintframe::ui

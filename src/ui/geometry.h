@@ -1,0 +1,46 @@
+#pragma once
+
+namespace tintframe::ui {
+
+// Forms are laid out in pixels of a 96-dpi screen, where the window font's
+// text height is 12 pixels; elsewhere every position and size grows with it.
+inline constexpr int kDesignTextHeight = 12;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Size&, const Size&) = default;
+};
+
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Bounds&, const Bounds&) = default;
+};
+
+// Sides of the parent a control keeps its distance to when the parent is resized.
+enum Anchor : unsigned {
+    kAnchorLeft = 1,
+    kAnchorTop = 2,
+    kAnchorRight = 4,
+    kAnchorBottom = 8,
+};
+using Anchors = unsigned;
+inline constexpr Anchors kAnchorLeftTop = kAnchorLeft | kAnchorTop;
+inline constexpr Anchors kAnchorAll = kAnchorLeft | kAnchorTop | kAnchorRight | kAnchorBottom;
+
+// A designed length in pixels for a font whose text height is `textHeight`,
+// rounded to the nearest pixel.
+int ScaleLength(int designed, int textHeight);
+Size ScaleSize(Size designed, int textHeight);
+Bounds ScaleBounds(Bounds designed, int textHeight);
+
+// Where a control laid out at `laidOut` in a parent of client size
+// `laidOutParent` goes when the parent's client size becomes `parent`:
+// anchored to both sides of an axis it stretches, to the far side only it
+// moves, otherwise it stays. Sizes never go below zero.
+Bounds AnchoredBounds(Bounds laidOut, Size laidOutParent, Size parent, Anchors anchors);
+
+}  // namespace tintframe::ui

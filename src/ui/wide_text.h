@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintframe::ui {
+
+// Captions and messages live in the source as UTF-8 and reach the screen as
+// UTF-16, so they read right whatever the ANSI code page is. Data (paths,
+// the editor's text) stays bytes in the ANSI code page.
+std::wstring FromUtf8(std::string_view utf8);
+std::wstring FromAnsi(std::string_view ansi);
+// Characters the ANSI code page lacks become "?", as the system's own A
+// functions would give them.
+std::string ToAnsi(std::wstring_view text);
+
+}  // namespace tintframe::ui

@@ -1,0 +1,310 @@
+// The main window as laid out: captions, positions, menu, starting state,
+// always-on-top, resizing, keyboard and closing.
+#include <gtest/gtest.h>
+
+#include "main_window_fixture.h"
+#include "test_page/default_body.h"
+#include "ui/geometry.h"
+#include "ui/wide_text.h"
+
+namespace tintframe::testing {
+namespace {
+
+using ui::Bounds;
+
+Bounds BoundsInParent(HWND control) {
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+std::wstring WindowText(HWND hwnd) {
+    wchar_t text[256]{};
+    GetWindowTextW(hwnd, text, 256);
+    return text;
+}
+
+std::wstring MenuText(HMENU menu, int position) {
+    wchar_t text[256]{};
+    GetMenuStringW(menu, position, text, 256, MF_BYPOSITION);
+    return text;
+}
+
+bool IsTopMost(HWND hwnd) {
+    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAtScaledPositions) {
+    struct Expected {
+        const ui::Control& control;
+        const char* caption;
+        Bounds designed;
+    };
+    const Expected table[] = {
+        {form.StaticText1, "テストしたい画像を、ドラッグ＆ドロップして下さい。", {4, 0, 423, 16}},
+        {form.RB_Direct, "関連付けで開く(&A)", {4, 22, 113, 17}},
+        {form.RB_IE, "&IEから開く", {128, 22, 75, 17}},
+        {form.RB_NN, "&NNから開く", {212, 22, 81, 17}},
+        {form.Chk_TopMost, "常に手前に表示(&T)", {308, 22, 123, 17}},
+        {form.Chk_SaveHTML, "作成したHTMLファイルを保存(&S)", {4, 40, 187, 17}},
+        {form.Chk_Rerative, "画像ファイルを相対パスに変換(&R)", {212, 40, 195, 17}},
+        {form.Memo1, nullptr, {4, 78, 423, 132}},
+    };
+    const int textHeight = form.TextHeight();
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(expected.designed.left * 1000 + expected.designed.top);
+        if (expected.caption) {
+            EXPECT_EQ(WindowText(expected.control.Handle()), ui::FromUtf8(expected.caption));
+        }
+        EXPECT_EQ(BoundsInParent(expected.control.Handle()),
+                  ui::ScaleBounds(expected.designed, textHeight));
+    }
+    // The label takes the size of its text, from its designed corner.
+    EXPECT_EQ(WindowText(form.Label1.Handle()), ui::FromUtf8("<BODY>タグ内のHTML"));
+    const Bounds label = BoundsInParent(form.Label1.Handle());
+    EXPECT_EQ(label.left, ui::ScaleLength(6, textHeight));
+    EXPECT_EQ(label.top, ui::ScaleLength(62, textHeight));
+    EXPECT_GT(label.width, 0);
+}
+
+TEST_F(MainWindowTest, WindowHasItsCaptionPositionAndScaledClientSize) {
+    EXPECT_EQ(WindowText(form.Handle()), L"Orvenna Tintframe");
+    RECT window{};
+    GetWindowRect(form.Handle(), &window);
+    EXPECT_EQ(window.left, 130);
+    EXPECT_EQ(window.top, 130);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, ui::ScaleLength(431, form.TextHeight()));
+    EXPECT_EQ(client.bottom, ui::ScaleLength(213, form.TextHeight()));
+    const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable border";
+    EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
+    // At 96 dpi the font's characters are 12 pixels high.
+    if (ui::ScreenDpi() == 96) {
+        EXPECT_EQ(form.TextHeight(), 12);
+    }
+}
+
+TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
+    const HMENU bar = GetMenu(form.Handle());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_EQ(MenuText(bar, 0), ui::FromUtf8("ファイル(&F)"));
+    EXPECT_EQ(MenuText(bar, 1), ui::FromUtf8("ヘルプ(&H)"));
+
+    const HMENU file = GetSubMenu(bar, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 4);
+    EXPECT_EQ(MenuText(file, 0), ui::FromUtf8("画像を開く(&O)"));
+    EXPECT_EQ(GetMenuItemID(file, 0), form.N3.Id());
+    EXPECT_EQ(MenuText(file, 1), ui::FromUtf8("ブラウザのパス指定(&B)"));
+    EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(MenuText(file, 3), ui::FromUtf8("終了(&X)"));
+    EXPECT_EQ(GetMenuItemID(file, 3), form.N5.Id());
+
+    const HMENU browsers = GetSubMenu(file, 1);
+    ASSERT_EQ(GetMenuItemCount(browsers), 2);
+    EXPECT_EQ(MenuText(browsers, 0), L"&InternetExplorer");
+    EXPECT_EQ(GetMenuItemID(browsers, 0), form.I1.Id());
+    EXPECT_EQ(MenuText(browsers, 1), L"&NetscapeNavigator");
+    EXPECT_EQ(GetMenuItemID(browsers, 1), form.N8.Id());
+
+    const HMENU help = GetSubMenu(bar, 1);
+    ASSERT_EQ(GetMenuItemCount(help), 1);
+    EXPECT_EQ(MenuText(help, 0), ui::FromUtf8("バージョン情報(&A)"));
+    EXPECT_EQ(GetMenuItemID(help, 0), form.N6.Id());
+}
+
+TEST_F(MainWindowTest, StartsOnDirectOpeningWithEverythingEnabledAndTheEditorFocused) {
+    ShowForm();
+    EXPECT_TRUE(form.RB_Direct.Checked());
+    EXPECT_FALSE(form.RB_IE.Checked());
+    EXPECT_FALSE(form.RB_NN.Checked());
+    for (const ui::Control* radio : {&form.RB_Direct, &form.RB_IE, &form.RB_NN}) {
+        EXPECT_TRUE(radio->Enabled());
+    }
+    EXPECT_FALSE(form.Chk_TopMost.Checked());
+    EXPECT_FALSE(form.Chk_SaveHTML.Checked());
+    EXPECT_FALSE(form.Chk_Rerative.Checked());
+    EXPECT_TRUE(form.Memo1.Focused());
+}
+
+TEST_F(MainWindowTest, EditorStartsWithTheDefaultBodyAndTakesLongText) {
+    std::string expected;
+    for (const std::string& line : DefaultPageBody()) expected += line + "\r\n";
+    EXPECT_EQ(form.Memo1.AnsiText(), expected);
+
+    const LONG style = GetWindowLongW(form.Memo1.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_HSCROLL) << "lines scroll sideways, never wrap";
+    EXPECT_TRUE(style & WS_VSCROLL);
+    EXPECT_TRUE(style & ES_NOHIDESEL);
+
+    // Far beyond the 32,000 characters an edit control takes by default.
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "<P>line " + std::to_string(i) + " of a long page</P>\r\n";
+    form.Memo1.SetAnsiText(text);
+    EXPECT_EQ(form.Memo1.AnsiText(), text);
+}
+
+TEST_F(MainWindowTest, ExeDirIsTheFolderOfTheProgram) {
+    form.FormCreate();
+    char program[MAX_PATH]{};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    std::string folder(program);
+    folder.erase(folder.find_last_of('\\') + 1);
+    EXPECT_EQ(form.ExeDir, folder);
+    EXPECT_TRUE(form.IEPath.empty());
+    EXPECT_TRUE(form.NNPath.empty());
+}
+
+TEST_F(MainWindowTest, TopMostFollowsTheCheckBox) {
+    ShowForm();
+    EXPECT_FALSE(IsTopMost(form.Handle()));
+    Click(form.Chk_TopMost);
+    EXPECT_TRUE(form.Chk_TopMost.Checked());
+    EXPECT_TRUE(IsTopMost(form.Handle()));
+    Click(form.Chk_TopMost);
+    EXPECT_FALSE(IsTopMost(form.Handle()));
+    // A change made by code raises the click as well.
+    form.Chk_TopMost.SetChecked(true);
+    EXPECT_TRUE(IsTopMost(form.Handle()));
+    form.Chk_TopMost.SetChecked(false);
+    EXPECT_FALSE(IsTopMost(form.Handle()));
+}
+
+TEST_F(MainWindowTest, TickedBeforeShowingTheWindowIsOnTopFromTheStart) {
+    form.Chk_TopMost.SetChecked(true);
+    ShowForm();
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(IsTopMost(form.Handle()));
+}
+
+TEST_F(MainWindowTest, ResizingMovesAnchoredControlsOnly) {
+    ShowForm();
+    const Bounds memo = BoundsInParent(form.Memo1.Handle());
+    const Bounds instruction = BoundsInParent(form.StaticText1.Handle());
+    const Bounds radio = BoundsInParent(form.RB_IE.Handle());
+    RECT window{};
+    GetWindowRect(form.Handle(), &window);
+    SetWindowPos(form.Handle(), nullptr, 0, 0, window.right - window.left + 100,
+                 window.bottom - window.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+
+    EXPECT_EQ(BoundsInParent(form.Memo1.Handle()),
+              (Bounds{memo.left, memo.top, memo.width + 100, memo.height + 50}));
+    EXPECT_EQ(
+        BoundsInParent(form.StaticText1.Handle()),
+        (Bounds{instruction.left, instruction.top, instruction.width + 100, instruction.height}));
+    EXPECT_EQ(BoundsInParent(form.RB_IE.Handle()), radio);
+}
+
+TEST_F(MainWindowTest, RadioButtonsAreOneGroup) {
+    ShowForm();
+    Click(form.RB_NN);
+    EXPECT_TRUE(form.RB_NN.Checked());
+    EXPECT_FALSE(form.RB_Direct.Checked());
+    EXPECT_EQ(form.OpenWay(), owNN);
+    form.RB_IE.SetChecked(true);
+    EXPECT_FALSE(form.RB_NN.Checked());
+    EXPECT_EQ(form.OpenWay(), owIE);
+    // A disabled button of the group is cleared too.
+    form.RB_IE.SetEnabled(false);
+    form.RB_Direct.SetChecked(true);
+    EXPECT_FALSE(form.RB_IE.Checked());
+    EXPECT_EQ(form.OpenWay(), owAssociated);
+}
+
+class MainWindowKeysTest : public MainWindowTest {
+protected:
+    // Posted to the focused control, as the keyboard would, then handled by the loop.
+    void Key(UINT message, WPARAM key) {
+        PostMessageW(GetFocus(), message, key, message == WM_SYSCHAR ? (1 << 29) : 0);
+        app.ProcessMessages();
+    }
+    void Press(WPARAM key) {
+        Key(WM_KEYDOWN, key);
+        Key(WM_KEYUP, key);
+    }
+};
+
+TEST_F(MainWindowKeysTest, TabWalksTheTabOrderAndEntersTheRadioGroupOnItsChoice) {
+    ShowForm();
+    ASSERT_TRUE(form.Memo1.Focused());
+    Press(VK_TAB);
+    EXPECT_TRUE(form.RB_Direct.Focused());
+    Press(VK_TAB);
+    EXPECT_TRUE(form.Chk_TopMost.Focused());
+    Press(VK_TAB);
+    EXPECT_TRUE(form.Chk_SaveHTML.Focused());
+    Press(VK_TAB);
+    EXPECT_TRUE(form.Chk_Rerative.Focused());
+    Press(VK_TAB);
+    EXPECT_TRUE(form.Memo1.Focused());
+    // The editor takes no tab character for it.
+    EXPECT_EQ(form.Memo1.AnsiText().find('\t'), std::string::npos);
+
+    form.RB_NN.SetChecked(true);
+    Press(VK_TAB);
+    EXPECT_TRUE(form.RB_NN.Focused());
+}
+
+TEST_F(MainWindowKeysTest, ArrowKeysMoveTheChoiceWithinTheGroup) {
+    ShowForm();
+    form.RB_Direct.SetFocus();
+    Press(VK_RIGHT);
+    EXPECT_TRUE(form.RB_IE.Focused());
+    EXPECT_TRUE(form.RB_IE.Checked());
+    EXPECT_FALSE(form.RB_Direct.Checked());
+}
+
+TEST_F(MainWindowKeysTest, AccessKeysPressTheirControls) {
+    ShowForm();
+    Key(WM_SYSCHAR, 's');
+    EXPECT_TRUE(form.Chk_SaveHTML.Checked());
+    Key(WM_SYSCHAR, 'i');
+    EXPECT_TRUE(form.RB_IE.Checked());
+    // A plain letter counts where the focused control takes no characters.
+    form.Chk_SaveHTML.SetFocus();
+    Key(WM_CHAR, 'r');
+    EXPECT_TRUE(form.Chk_Rerative.Checked());
+    // In the editor a letter is text.
+    form.Memo1.SetFocus();
+    Key(WM_CHAR, 't');
+    EXPECT_FALSE(form.Chk_TopMost.Checked());
+}
+
+TEST_F(MainWindowKeysTest, EnterInTheEditorMakesANewLine) {
+    ShowForm();
+    form.Memo1.SetAnsiText("ab");
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 1, 1);
+    // The loop translates the key into its character.
+    Press(VK_RETURN);
+    EXPECT_EQ(form.Memo1.AnsiText(), "a\r\nb");
+}
+
+TEST_F(MainWindowTest, ExitClosesThroughTheCloseQuery) {
+    ShowForm();
+    int queries = 0;
+    form.OnCloseQuery = [&](bool& canClose) {
+        ++queries;
+        canClose = queries > 1;
+    };
+    Choose(form.N5);
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(form.IsOpen()) << "the query said no";
+    Choose(form.N5);
+    EXPECT_EQ(queries, 2);
+    EXPECT_FALSE(form.IsOpen());
+}
+
+TEST_F(MainWindowTest, AskedBeforeLogOffTheWindowRunsItsCloseQuery) {
+    int queries = 0;
+    form.OnCloseQuery = [&](bool&) { ++queries; };
+    EXPECT_TRUE(SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0));
+    EXPECT_EQ(queries, 1);
+    EXPECT_TRUE(form.IsOpen()) << "only the log-off itself ends the program";
+}
+
+}  // namespace
+}  // namespace tintframe::testing
