@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "text/code_page.h"
 #include "ui/filter_list.h"
 #include "ui/wide_text.h"
 
@@ -11,7 +12,7 @@ namespace tintframe::ui {
 
 bool FileDialog::Execute(HWND owner) {
     // The A dialog reads its filter in the ANSI code page.
-    const std::string filter = DialogFilter(ToAnsi(FromUtf8(Filter)));
+    const std::string filter = DialogFilter(ToAnsi(FromUtf8(Filter)), SystemCodePage());
     std::array<char, kNameBufferSize> name{};
     FileName.copy(name.data(), name.size() - 1);
 

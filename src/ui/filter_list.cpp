@@ -1,12 +1,15 @@
 #include "ui/filter_list.h"
 
+#include "test_page/path_parts.h"
+
 namespace tintframe::ui {
 
-std::string DialogFilter(std::string_view barSeparated) {
+std::string DialogFilter(std::string_view barSeparated, const CodePage& cp) {
     if (barSeparated.empty()) return {};
     std::string result(barSeparated);
-    for (char& c : result) {
-        if (c == '|') c = '\0';
+    for (std::size_t bar = FindSeparator(barSeparated, 0, "|", cp); bar != std::string_view::npos;
+         bar = FindSeparator(barSeparated, bar + 1, "|", cp)) {
+        result[bar] = '\0';
     }
     // Two zeros end the list; std::string keeps one more of its own behind them.
     result.push_back('\0');

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -1,0 +1,70 @@
+#include "ui/geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace tintframe::ui {
+namespace {
+
+struct ScaleCase {
+    int designed;
+    int textHeight;
+    int scaled;
+};
+
+TEST(GeometryTest, LengthsGrowWithTheTextHeightRoundedToTheNearestPixel) {
+    const ScaleCase table[] = {
+        {431, 12, 431},                  // 96 dpi: as designed
+        {431, 15, 539},                  // 120 dpi: 538.75
+        {431, 18, 647},                  // 144 dpi: 646.5 rounds up
+        {17, 15, 21},                    // 21.25
+        {6, 15, 8},                      // 7.5 rounds up
+        {-6, 15, -8},                    // and mirrors below zero
+        {0, 18, 0},     {213, 11, 195},  // a smaller font shrinks: 195.25
+    };
+    for (const ScaleCase& c : table) {
+        EXPECT_EQ(ScaleLength(c.designed, c.textHeight), c.scaled)
+            << c.designed << " at text height " << c.textHeight;
+    }
+    EXPECT_EQ(ScaleBounds({4, 78, 423, 132}, 18), (Bounds{6, 117, 635, 198}));
+    EXPECT_EQ(ScaleSize({431, 213}, 15), (Size{539, 266}));
+}
+
+struct AnchorCase {
+    const char* name;
+    Anchors anchors;
+    Size parent;
+    Bounds expected;
+};
+
+TEST(GeometryTest, AnchoredControlsFollowTheSidesTheyAreTiedTo) {
+    const Bounds laidOut{4, 78, 423, 132};
+    const Size laidOutParent{431, 213};
+    const AnchorCase table[] = {
+        {"left top stays", kAnchorLeftTop, {531, 263}, laidOut},
+        {"all sides stretch", kAnchorAll, {531, 263}, {4, 78, 523, 182}},
+        {"left right stretches across",
+         kAnchorLeft | kAnchorTop | kAnchorRight,
+         {531, 263},
+         {4, 78, 523, 132}},
+        {"right only moves", kAnchorRight | kAnchorTop, {531, 263}, {104, 78, 423, 132}},
+        {"bottom only moves down", kAnchorLeft | kAnchorBottom, {531, 263}, {4, 128, 423, 132}},
+        {"smaller parent shrinks", kAnchorAll, {331, 113}, {4, 78, 323, 32}},
+        {"never below zero", kAnchorAll, {0, 0}, {4, 78, 0, 0}},
+        {"same size is no change", kAnchorAll, laidOutParent, laidOut},
+    };
+    for (const AnchorCase& c : table) {
+        EXPECT_EQ(AnchoredBounds(laidOut, laidOutParent, c.parent, c.anchors), c.expected)
+            << c.name;
+    }
+}
+
+TEST(GeometryTest, RepeatedResizesDoNotDrift) {
+    // Each position counts from the layout, so shrinking to nothing and back restores it.
+    const Bounds laidOut{4, 78, 423, 132};
+    const Size laidOutParent{431, 213};
+    EXPECT_EQ(AnchoredBounds(laidOut, laidOutParent, {10, 10}, kAnchorAll), (Bounds{4, 78, 2, 0}));
+    EXPECT_EQ(AnchoredBounds(laidOut, laidOutParent, laidOutParent, kAnchorAll), laidOut);
+}
+
+}  // namespace
+}  // namespace tintframe::ui
