@@ -30,8 +30,14 @@ protected:
     static void Click(const ui::Control& control) {
         SendMessageW(control.Handle(), BM_CLICK, 0, 0);
     }
+    // Shows the window and waits until it is active: under X the activation
+    // arrives as an event after ShowWindow returns.
     void ShowForm() {
         form.Show();
+        for (int i = 0; i < 200 && GetActiveWindow() != form.Handle(); ++i) {
+            app.ProcessMessages();
+            Sleep(10);
+        }
         app.ProcessMessages();
     }
     std::string DefaultPagePath() const { return folder.Path() + "test.htm"; }

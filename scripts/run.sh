@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it under Wine in a
+# Japanese locale (ANSI code page 932, as on the target systems).
+# On a desktop the window appears there and the script ends with the program.
+# Without a display the program runs on a private Xvfb display: the script
+# photographs its window to build/screenshots/main-window.png and closes it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh windows
+
+wine_run=build/windows/wine-run
+program=build/windows/tintframe.exe
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+
+if [[ -n "${DISPLAY:-}" ]]; then
+  "$wine_run" --start
+  "$wine_run" "$program"
+  exit 0
+fi
+
+"$wine_run" --start --headless
+trap '"$wine_run" --stop' EXIT
+DISPLAY="$("$wine_run" --display)"
+export DISPLAY
+
+"$wine_run" "$program" &
+program_pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvenna Tintframe$' | head -n 1)
+# Let the first paint finish before the photograph.
+sleep 1
+mkdir -p build/screenshots
+shot=build/screenshots/main-window.png
+import -window "$window" "$shot"
+echo "The main window is running on the private display ${DISPLAY}; its screenshot: ${shot}"
+
+# Closed as a user closes it, so the program ends the ordinary way.
+xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 || true
+if ! timeout 20 tail --pid="$program_pid" -f /dev/null; then
+  echo "The program did not close within 20 seconds." >&2
+  exit 1
+fi
+echo "Closed."
