@@ -240,6 +240,10 @@ void Form::Activate(WPARAM wParam) {
         if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
         return;
     }
+    FocusControl();
+}
+
+void Form::FocusControl() {
     HWND target = lastFocus_;
     if (!target || !IsChild(hwnd_, target) || !IsWindowEnabled(target)) {
         target = GetNextDlgTabItem(hwnd_, nullptr, FALSE);

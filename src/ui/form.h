@@ -97,6 +97,8 @@ private:
     void FollowAnchors();
     void MoveFocus(WPARAM wParam, LPARAM lParam);
     void Activate(WPARAM wParam);
+    // Gives the focus back to the control that had it last, or the first in the tab order.
+    void FocusControl();
 
     Application* app_;
     DesktopServices* services_;

@@ -74,6 +74,15 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
 
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(missing, kBody));
     ExpectOpenedDirectly(DefaultPagePath());
+
+    // The next run starts on the chosen name and on the entry the user left selected.
+    desktop.chosenFilterIndex = 2;
+    Choose(form.N3);
+    desktop.answer = nullptr;
+    Choose(form.N3);
+    ASSERT_EQ(desktop.dialogs.size(), 3u);
+    EXPECT_EQ(desktop.dialogs[1].initialName, missing);
+    EXPECT_EQ(desktop.dialogs[2].filterIndex, 2u);
 }
 
 TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) {

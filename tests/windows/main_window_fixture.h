@@ -30,15 +30,24 @@ protected:
     static void Click(const ui::Control& control) {
         SendMessageW(control.Handle(), BM_CLICK, 0, 0);
     }
-    // Shows the window and waits until it is active: under X the activation
-    // arrives as an event after ShowWindow returns.
+    // Shows the window, brings it to the front as a user's click would, and
+    // waits until it is active with the focus on one of its controls, and
+    // stays so for a moment: under X, activation arrives as events after
+    // ShowWindow, and a test program's first window is not always given the
+    // foreground by itself.
     void ShowForm() {
         form.Show();
-        for (int i = 0; i < 200 && GetActiveWindow() != form.Handle(); ++i) {
+        int settled = 0;
+        for (int i = 0; i < 300 && settled < 10; ++i) {
+            if (GetActiveWindow() != form.Handle() && i % 10 == 0) {
+                SetForegroundWindow(form.Handle());
+            }
             app.ProcessMessages();
-            Sleep(10);
+            const bool ready =
+                GetActiveWindow() == form.Handle() && IsChild(form.Handle(), GetFocus());
+            settled = ready ? settled + 1 : 0;
+            if (settled < 10) Sleep(10);
         }
-        app.ProcessMessages();
     }
     std::string DefaultPagePath() const { return folder.Path() + "test.htm"; }
 

@@ -80,6 +80,8 @@ TEST_F(MainWindowTest, WindowHasItsCaptionPositionAndScaledClientSize) {
     EXPECT_EQ(client.bottom, ui::ScaleLength(213, form.TextHeight()));
     const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_THICKFRAME) << "sizeable border";
+    EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0u) << "the program's icon";
+    EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICONSM), 0u);
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
     // At 96 dpi the font's characters are 12 pixels high.
     if (ui::ScreenDpi() == 96) {
@@ -127,7 +129,10 @@ TEST_F(MainWindowTest, StartsOnDirectOpeningWithEverythingEnabledAndTheEditorFoc
     EXPECT_FALSE(form.Chk_TopMost.Checked());
     EXPECT_FALSE(form.Chk_SaveHTML.Checked());
     EXPECT_FALSE(form.Chk_Rerative.Checked());
-    EXPECT_TRUE(form.Memo1.Focused());
+    EXPECT_TRUE(form.Memo1.Focused())
+        << "focus on control " << GetDlgCtrlID(GetFocus()) << " focus " << GetFocus() << " active "
+        << GetActiveWindow() << " foreground " << GetForegroundWindow() << " form "
+        << form.Handle();
 }
 
 TEST_F(MainWindowTest, EditorStartsWithTheDefaultBodyAndTakesLongText) {
@@ -157,6 +162,12 @@ TEST_F(MainWindowTest, ExeDirIsTheFolderOfTheProgram) {
     EXPECT_EQ(form.ExeDir, folder);
     EXPECT_TRUE(form.IEPath.empty());
     EXPECT_TRUE(form.NNPath.empty());
+}
+
+TEST_F(MainWindowTest, ShownItTakesDroppedFiles) {
+    EXPECT_FALSE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    ShowForm();
+    EXPECT_TRUE(GetWindowLongW(form.Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
 }
 
 TEST_F(MainWindowTest, TopMostFollowsTheCheckBox) {
