@@ -30,7 +30,7 @@ sum_attribute() { # element attribute: adds up attribute="N" of every such eleme
 windows_total=$(sum_attribute testsuites tests)
 windows_failed=$(sum_attribute testsuites failures)
 windows_skipped=$(sum_attribute testsuite skipped)
-echo "native: ${native_total} cases; windows: ${windows_total} cases over both locales" \
-  "(${windows_skipped} skipped as meant for the other code page)"
+echo "native: ${native_total} cases; windows: ${windows_total} cases over both locales and" \
+  "the 144-dpi run (${windows_skipped} skipped as meant for the other code page)"
 failed=$((native_failed + windows_failed))
 echo "tests: $((native_total + windows_total - failed - windows_skipped)) passed, ${failed} failed, ${windows_skipped} skipped"

@@ -2,6 +2,8 @@
 // always-on-top, resizing, keyboard and closing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "main_window_fixture.h"
 #include "test_page/default_body.h"
 #include "ui/geometry.h"
@@ -83,10 +85,15 @@ TEST_F(MainWindowTest, WindowHasItsCaptionPositionAndScaledClientSize) {
     EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICON), 0u) << "the program's icon";
     EXPECT_NE(GetClassLongPtrW(form.Handle(), GCLP_HICONSM), 0u);
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
-    // At 96 dpi the font's characters are 12 pixels high.
-    if (ui::ScreenDpi() == 96) {
-        EXPECT_EQ(form.TextHeight(), 12);
-    }
+}
+
+TEST_F(MainWindowTest, FontGrowsWithThePixelDensityOfTheScreen) {
+    // The test run names the density it set up; 12-pixel characters at 96 dpi.
+    const char* expected = std::getenv("TINTFRAME_EXPECTED_DPI");
+    const int dpi = expected ? std::atoi(expected) : 96;
+    EXPECT_EQ(ui::ScreenDpi(), dpi);
+    // The font's own rounding may add a pixel; the layout scales by what it measures.
+    EXPECT_NEAR(form.TextHeight(), MulDiv(12, dpi, 96), 1);
 }
 
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
