@@ -7,24 +7,12 @@
 #include "test_page/path_parts.h"
 #include "text/code_page.h"
 #include "ui/files.h"
+#include "ui/unique_handle.h"
 #include "ui/wide_text.h"
 
 namespace tintframe {
 
 namespace {
-
-// Lets go of a drop handle however the handler is left.
-class DropHandle {
-public:
-    explicit DropHandle(HDROP drop) : drop_(drop) {}
-    DropHandle(const DropHandle&) = delete;
-    DropHandle& operator=(const DropHandle&) = delete;
-    ~DropHandle() { DragFinish(drop_); }
-    HDROP Get() const { return drop_; }
-
-private:
-    HDROP drop_;
-};
 
 std::string EditorText(const std::vector<std::string>& lines) {
     std::string text;
@@ -66,7 +54,7 @@ void TForm1::ApplyTopMost() {
 void TForm1::WMDropFiles(HDROP drop) {
     std::string imagePath;
     {
-        DropHandle files(drop);
+        const ui::DropHandle files(drop);
         if (DragQueryFileA(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
         // The whole first name, however long: a cut one would name another file.
         const UINT length = DragQueryFileA(files.Get(), 0, nullptr, 0);

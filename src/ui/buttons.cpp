@@ -4,23 +4,19 @@
 
 namespace tintframe::ui {
 
-bool CheckBox::Checked() const {
+bool CheckableButton::Checked() const {
     return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void CheckBox::SetChecked(bool checked) {
     if (checked == Checked()) return;
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    if (OnClick) OnClick();
+    Click();
 }
 
 void CheckBox::Command(WORD code) {
     // The button has toggled itself by the time it tells us.
-    if (code == BN_CLICKED && OnClick) OnClick();
-}
-
-bool RadioButton::Checked() const {
-    return SendMessageW(hwnd_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    if (code == BN_CLICKED) Click();
 }
 
 void RadioButton::SetChecked(bool checked) {
@@ -32,7 +28,7 @@ void RadioButton::SetChecked(bool checked) {
         }
     }
     SetState(checked);
-    if (changed && checked && OnClick) OnClick();
+    if (changed && checked) Click();
 }
 
 void RadioButton::SetState(bool checked) {

@@ -6,36 +6,41 @@
 
 namespace tintframe::ui {
 
-// A check box whose OnClick runs when the user toggles it and also when code
-// changes its state, so one handler keeps whatever it governs in step.
-class CheckBox final : public Control {
+// What check boxes and radio buttons share: a check state and a click event.
+class CheckableButton : public Control {
 public:
     std::function<void()> OnClick;
 
     bool Checked() const;
-    void SetChecked(bool checked);
-
-    void Command(WORD code) override;
+    virtual void SetChecked(bool checked) = 0;
 
 protected:
     const wchar_t* ClassName() const override { return L"BUTTON"; }
+    void Click() {
+        if (OnClick) OnClick();
+    }
+};
+
+// A check box whose OnClick runs when the user toggles it and also when code
+// changes its state, so one handler keeps whatever it governs in step.
+class CheckBox final : public CheckableButton {
+public:
+    void SetChecked(bool checked) override;
+    void Command(WORD code) override;
+
+protected:
     DWORD Style() const override { return BS_AUTOCHECKBOX | WS_TABSTOP; }
 };
 
 // A radio button. The adjacent radio buttons of a form's tab order form one
 // group: checking one clears the others. Only the checked one is a tab stop,
 // so Tab enters the group on the current choice.
-class RadioButton final : public Control {
+class RadioButton final : public CheckableButton {
 public:
-    std::function<void()> OnClick;
-
-    bool Checked() const;
-    void SetChecked(bool checked);
-
+    void SetChecked(bool checked) override;
     void Command(WORD code) override;
 
 protected:
-    const wchar_t* ClassName() const override { return L"BUTTON"; }
     // Automatic, so that the arrow keys of the dialog manager choose as they move.
     DWORD Style() const override { return BS_AUTORADIOBUTTON; }
 

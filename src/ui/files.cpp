@@ -4,48 +4,9 @@
 
 #include <algorithm>
 
+#include "ui/unique_handle.h"
+
 namespace tintframe::ui {
-
-namespace {
-
-// Owns a search handle or a file handle, each with its own way to let go.
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : handle_(handle) {}
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    ~FindHandle() {
-        if (Valid()) FindClose(handle_);
-    }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() {
-        if (Valid()) CloseHandle(handle_);
-    }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-    // Closes now and tells whether the system accepted it.
-    bool Close() {
-        const bool closed = CloseHandle(handle_) != FALSE;
-        handle_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
-
-private:
-    HANDLE handle_;
-};
-
-}  // namespace
 
 bool FileExists(const std::string& path) {
     if (path.empty()) return false;
@@ -70,7 +31,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
-    return file.Close();
+    return file.Release();
 }
 
 std::string ExecutablePath() {
