@@ -1,27 +1,8 @@
 #include "ui/memo.h"
 
-#include <commctrl.h>
-
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {
-
-namespace {
-
-LRESULT CALLBACK LeaveTabToDialog(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR /*id*/, DWORD_PTR /*data*/) {
-    if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, LeaveTabToDialog, 0);
-    LRESULT result = DefSubclassProc(hwnd, message, wParam, lParam);
-    if (message == WM_GETDLGCODE) {
-        const auto* pending = reinterpret_cast<const MSG*>(lParam);
-        if (pending && pending->message == WM_KEYDOWN && pending->wParam == VK_TAB) {
-            result &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-        }
-    }
-    return result;
-}
-
-}  // namespace
 
 DWORD Memo::Style() const {
     return ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN |
@@ -31,7 +12,6 @@ DWORD Memo::Style() const {
 void Memo::Created() {
     // An edit control stops at about 32,000 characters unless told; zero lifts the limit.
     SendMessageW(hwnd_, EM_SETLIMITTEXT, 0, 0);
-    SetWindowSubclass(hwnd_, LeaveTabToDialog, 0, 0);
 }
 
 Memo::~Memo() {
