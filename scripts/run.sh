@@ -35,10 +35,14 @@ shot=build/screenshots/main-window.png
 import -window "$window" "$shot"
 echo "The main window is running on the private display ${DISPLAY}; its screenshot: ${shot}"
 
-# Closed as a user closes it, so the program ends the ordinary way.
-xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 || true
-if ! timeout 20 tail --pid="$program_pid" -f /dev/null; then
-  echo "The program did not close within 20 seconds." >&2
-  exit 1
-fi
-echo "Closed."
+# Closed as a user closes it, so the program ends the ordinary way; a key
+# sent while the window is still settling may be lost, so ask again.
+for _ in 1 2 3 4; do
+  xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
+  if timeout 5 tail --pid="$program_pid" -f /dev/null; then
+    echo "Closed."
+    exit 0
+  fi
+done
+echo "The program did not close." >&2
+exit 1
