@@ -1,7 +1,5 @@
 #include "main_window/frm_main.h"
 
-#include <shellapi.h>
-
 #include "test_page/default_body.h"
 #include "test_page/page.h"
 #include "test_page/path_parts.h"

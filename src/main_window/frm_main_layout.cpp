@@ -37,7 +37,7 @@ void TForm1::LayOut() {
     Chk_TopMost.OnClick = [this] { Chk_TopMostClick(); };
     Memo1.SetFont({"FixedSys", -12, SHIFTJIS_CHARSET});
 
-    const std::array<MenuSpec, 9> menu{{
+    const std::array<MenuLine, 9> menu{{
         {&N1, nullptr, "ファイル(&F)"},
         {&N3, &N1, "画像を開く(&O)"},
         {&N7, &N1, "ブラウザのパス指定(&B)"},

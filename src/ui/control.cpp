@@ -8,12 +8,12 @@
 
 namespace tintframe::ui {
 
-void Control::Create(Form& parent, const ControlSpec& spec, int id, bool startsGroup) {
+void Control::Create(Form& parent, const ControlLayout& layout, int id, bool startsGroup) {
     parent_ = &parent;
-    anchors_ = spec.anchors;
-    laidOut_ = ScaleBounds(spec.bounds, parent.TextHeight());
+    anchors_ = layout.anchors;
+    laidOut_ = ScaleBounds(layout.bounds, parent.TextHeight());
     const DWORD style = Style() | WS_CHILD | WS_VISIBLE | (startsGroup ? WS_GROUP : 0);
-    const std::wstring caption = FromUtf8(spec.caption);
+    const std::wstring caption = FromUtf8(layout.caption);
     hwnd_ = CreateWindowExW(ExStyle(), ClassName(), caption.c_str(), style, laidOut_.left,
                             laidOut_.top, laidOut_.width, laidOut_.height, parent.Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),

@@ -12,7 +12,7 @@ class Form;
 // One line of a form description: where a control sits on a 96-dpi screen,
 // its caption (UTF-8), the sides it is anchored to and its place in the tab
 // order (controls without one come after those with one).
-struct ControlSpec {
+struct ControlLayout {
     static constexpr int kNoTabOrder = 1 << 30;
 
     Bounds bounds;
@@ -46,7 +46,7 @@ protected:
 
 private:
     friend class Form;
-    void Create(Form& parent, const ControlSpec& spec, int id, bool startsGroup);
+    void Create(Form& parent, const ControlLayout& layout, int id, bool startsGroup);
 
     Form* parent_ = nullptr;
     Bounds laidOut_;

@@ -29,16 +29,16 @@ int ScreenDpi() {
     return GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
-Font::Font(const FontSpec& spec) {
+Font::Font(const FontDescription& description) {
     LOGFONTW font{};
-    font.lfHeight = MulDiv(spec.height, ScreenDpi(), 96);
+    font.lfHeight = MulDiv(description.height, ScreenDpi(), 96);
     font.lfWeight = FW_NORMAL;
-    font.lfCharSet = spec.charset;
+    font.lfCharSet = description.charset;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH;
-    const std::wstring face = FromUtf8(spec.face);
+    const std::wstring face = FromUtf8(description.face);
     face.copy(font.lfFaceName, LF_FACESIZE - 1);
     handle_ = CreateFontIndirectW(&font);
 }

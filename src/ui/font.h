@@ -9,7 +9,7 @@ namespace tintframe::ui {
 // What a form description says of a font: face name (UTF-8), height in
 // pixels of a 96-dpi screen (negative: character height without leading, as
 // for LOGFONT) and character set.
-struct FontSpec {
+struct FontDescription {
     std::string_view face;
     int height = -12;
     BYTE charset = DEFAULT_CHARSET;
@@ -19,8 +19,8 @@ struct FontSpec {
 class Font {
 public:
     Font() = default;
-    // The font of `spec` at the screen's pixel density.
-    explicit Font(const FontSpec& spec);
+    // The font of `description` at the screen's pixel density.
+    explicit Font(const FontDescription& description);
     Font(Font&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
     Font& operator=(Font&& other) noexcept;
     Font(const Font&) = delete;

@@ -61,15 +61,16 @@ Form::~Form() {
     }
 }
 
-void Form::CreateWindowFrom(const FormSpec& spec) {
+void Form::CreateWindowFrom(const FormLayout& layout) {
     // Registering once per process is the window system's own model.
     static const ATOM formClass = RegisterFormClass(&Form::WindowProc);
     if (!formClass) throw std::runtime_error("RegisterClassExW failed");
-    font_ = Font(spec.font);
+    font_ = Font(layout.font);
     textHeight_ = font_.TextHeight();
-    const std::wstring caption = FromUtf8(spec.caption);
-    CreateWindowExW(0, kFormClass, caption.c_str(), kFormStyle, spec.left, spec.top, CW_USEDEFAULT,
-                    CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    const std::wstring caption = FromUtf8(layout.caption);
+    CreateWindowExW(0, kFormClass, caption.c_str(), kFormStyle, layout.left, layout.top,
+                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
+                    this);
     if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a form");
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
 }
@@ -79,13 +80,13 @@ void Form::AddControls(std::span<const ControlPlacement> placements) {
     for (const ControlPlacement& placement : placements) ordered.push_back(&placement);
     // Creation order is the z-order, which is the order the focus walks.
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
-        return a->spec.tabOrder < b->spec.tabOrder;
+        return a->layout.tabOrder < b->layout.tabOrder;
     });
     bool previousIsRadio = false;
     for (const ControlPlacement* placement : ordered) {
         const bool isRadio = dynamic_cast<RadioButton*>(&placement->control) != nullptr;
         const int id = kFirstControlId + static_cast<int>(controls_.size());
-        placement->control.Create(*this, placement->spec, id, !(isRadio && previousIsRadio));
+        placement->control.Create(*this, placement->layout, id, !(isRadio && previousIsRadio));
         controls_.push_back(&placement->control);
         previousIsRadio = isRadio;
     }
@@ -112,7 +113,6 @@ void Form::SetDesignedClientSize(Size designed) {
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     laidOutClient_ = wanted;
-    laidOut_ = true;
     FollowAnchors();
 }
 
@@ -213,7 +213,7 @@ void Form::Command(WPARAM wParam, LPARAM lParam) {
 }
 
 void Form::FollowAnchors() {
-    if (!laidOut_) return;
+    if (laidOutClient_ == Size{}) return;
     const Size client = ClientSize(hwnd_);
     // A minimised window reports an empty client area; keep the layout for its return.
     if (client.width == 0 && client.height == 0) return;

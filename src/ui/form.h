@@ -24,18 +24,18 @@ class RadioButton;
 // The window itself in a form description: screen position, client size on
 // a 96-dpi screen, caption (UTF-8) and font. Such a window has a sizeable
 // border and its controls keep to their anchors.
-struct FormSpec {
+struct FormLayout {
     int left = 0;
     int top = 0;
     Size clientSize;
     std::string_view caption;
-    FontSpec font;
+    FontDescription font;
 };
 
 // A control and its line of the form description.
 struct ControlPlacement {
     Control& control;
-    ControlSpec spec;
+    ControlLayout layout;
 };
 
 // A top-level window that hosts controls the way a dialog does: Tab and the
@@ -78,7 +78,7 @@ protected:
     ~Form();
 
     // Creates the window; then come AddControls, SetMainMenu and SetClientSize.
-    void CreateWindowFrom(const FormSpec& spec);
+    void CreateWindowFrom(const FormLayout& layout);
     // Creates the controls in their tab order.
     void AddControls(std::span<const ControlPlacement> placements);
     void SetMainMenu(MainMenu& menu);
@@ -106,8 +106,8 @@ private:
     int textHeight_ = kDesignTextHeight;
     std::vector<Control*> controls_;
     MainMenu* menu_ = nullptr;
+    // Empty until the designed client size is set.
     Size laidOutClient_;
-    bool laidOut_ = false;
     HWND lastFocus_ = nullptr;
 };
 

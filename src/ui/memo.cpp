@@ -27,8 +27,8 @@ void Memo::SetAnsiText(std::string_view text) {
     SetText(FromAnsi(text));
 }
 
-void Memo::SetFont(const FontSpec& spec) {
-    font_ = Font(spec);
+void Memo::SetFont(const FontDescription& description) {
+    font_ = Font(description);
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
 }
 

@@ -20,7 +20,7 @@ public:
     std::string AnsiText() const;
     void SetAnsiText(std::string_view text);
     // A font of its own instead of the form's.
-    void SetFont(const FontSpec& spec);
+    void SetFont(const FontDescription& description);
 
 protected:
     const wchar_t* ClassName() const override { return L"EDIT"; }

@@ -27,7 +27,7 @@ private:
 
 // One line of a menu description. A null parent puts the item on the menu
 // bar; a caption of "-" makes a separator. Parents come before their items.
-struct MenuSpec {
+struct MenuLine {
     MenuItem* item;
     MenuItem* parent;
     std::string_view caption;
@@ -42,7 +42,7 @@ public:
     ~MainMenu();
 
     // Builds the bar from `items`, numbering commands from `firstId`.
-    void Build(std::span<const MenuSpec> items, UINT firstId);
+    void Build(std::span<const MenuLine> items, UINT firstId);
     void AttachTo(HWND window);
     // The command item with this number, or null.
     MenuItem* FindCommand(UINT id) const;

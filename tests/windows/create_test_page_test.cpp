@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window_fixture.h"
+#include "ui/files.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::testing {
@@ -88,7 +89,7 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
 TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) {
     form.Chk_SaveHTML.SetChecked(true);
     const std::string chosen = folder.Path() + "mine.html";
-    WriteFileBytes(chosen, "an older page that is longer than the new one will be, by far");
+    ui::WriteWholeFile(chosen, "an older page that is longer than the new one will be, by far");
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return chosen; };
     form.CreateTestPage("C:\\pics\\wall.gif");
 
@@ -214,7 +215,7 @@ protected:
     std::string BrowserPath(Browser browser, const char* name) {
         if (browser == Browser::kNone) return "";
         const std::string path = folder.Path() + name;
-        if (browser == Browser::kPresent) WriteFileBytes(path, "MZ");
+        if (browser == Browser::kPresent) ui::WriteWholeFile(path, "MZ");
         return path;
     }
 };

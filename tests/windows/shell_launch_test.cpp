@@ -5,17 +5,16 @@
 #include <sstream>
 
 #include "main_window_fixture.h"
+#include "test_page/path_parts.h"
+#include "text/code_page.h"
 #include "ui/desktop_services.h"
+#include "ui/files.h"
 
 namespace tintframe::testing {
 namespace {
 
 std::string OwnFolder() {
-    char program[MAX_PATH]{};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string folder(program);
-    folder.erase(folder.find_last_of('\\') + 1);
-    return folder;
+    return std::string(FolderPart(ui::ExecutablePath(), SystemCodePage()));
 }
 
 // Waits for the recording browser's report; empty if it never comes.
