@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The 32-bit range, exactly at and just past its ends.
         IniIntegerCase{"2147483647", 2147483647}, IniIntegerCase{"2147483648", 42},
         IniIntegerCase{"-2147483648", -2147483647 - 1}, IniIntegerCase{"-2147483649", 42},
-        IniIntegerCase{"99999999999999999999999", 42},
-        IniIntegerCase{"0000000000000000000001", 1},
+        IniIntegerCase{"99999999999999999999999", 42}, IniIntegerCase{"0000000000000000000001", 1},
         // Each hexadecimal prefix, digits in either case.
         IniIntegerCase{"$1F", 31}, IniIntegerCase{"$1f", 31}, IniIntegerCase{"x1", 1},
         IniIntegerCase{"X10", 16}, IniIntegerCase{"0x0", 0}, IniIntegerCase{"0XfF", 255},
