@@ -4,6 +4,7 @@
 #include "test_page/page.h"
 #include "test_page/path_parts.h"
 #include "text/code_page.h"
+#include "ui/error.h"
 #include "ui/files.h"
 #include "ui/unique_handle.h"
 #include "ui/wide_text.h"
@@ -30,9 +31,10 @@ TForm1::TForm1(ui::Application& app, ui::DesktopServices& services)
 }
 
 void TForm1::FormCreate() {
-    ExeDir = std::string(FolderPart(ui::ExecutablePath(), SystemCodePage()));
+    ExeDir = std::string(FolderPart(Services().ProgramPath(), SystemCodePage()));
     IEPath.clear();
     NNPath.clear();
+    LoadSettings();
 }
 
 void TForm1::FormShow() {
@@ -68,6 +70,15 @@ void TForm1::N3Click() {
 
 void TForm1::N5Click() {
     Close();
+}
+
+void TForm1::FormCloseQuery(bool&) {
+    // The user is told, but never kept in a window they cannot close.
+    try {
+        SaveSettings();
+    } catch (const ui::Error& error) {
+        ShowError(error.Message());
+    }
 }
 
 TOpenWay TForm1::OpenWay() const {

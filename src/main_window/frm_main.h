@@ -51,6 +51,10 @@ public:
     void WMDropFiles(HDROP drop);
     void N3Click();
     void N5Click();
+    void I1Click();
+    void N8Click();
+    // Saves the settings; the window always closes, even when they cannot be saved.
+    void FormCloseQuery(bool& canClose);
     // Writes the page for `imagePath` (ANSI bytes) and opens it as chosen.
     void CreateTestPage(const std::string& imagePath);
 
@@ -61,6 +65,12 @@ protected:
 
 private:
     void LayOut();
+    // The settings file "tintframe.ini" beside the program.
+    void LoadSettings();
+    void SaveSettings();
+    // Lets the user pick a browser's executable into `path`; `choice` can be
+    // selected while that names an existing file.
+    void ChooseBrowser(const char* filter, std::string& path, ui::RadioButton& choice);
     void OpenPage(const std::string& pagePath);
 };
 

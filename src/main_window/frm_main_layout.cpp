@@ -16,6 +16,7 @@ void TForm1::LayOut() {
                       .caption = "Orvenna Tintframe",
                       .font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET}});
     OnShow = [this] { FormShow(); };
+    OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
 
     const std::array<ControlPlacement, 9> controls{{
         {StaticText1,
@@ -52,6 +53,8 @@ void TForm1::LayOut() {
     SetMainMenu(MainMenu1);
     N3.OnClick = [this] { N3Click(); };
     N5.OnClick = [this] { N5Click(); };
+    I1.OnClick = [this] { I1Click(); };
+    N8.OnClick = [this] { N8Click(); };
 
     OpenDialog1.Filter =
         "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"

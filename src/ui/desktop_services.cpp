@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "ui/files.h"
+
 namespace tintframe::ui {
 
 namespace {
@@ -18,6 +20,7 @@ public:
                                const char* parameters, const char* directory, int show) override {
         return ::ShellExecuteA(owner, verb, file, parameters, directory, show);
     }
+    std::string ProgramPath() override { return ExecutablePath(); }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace tintframe::ui {
 
 // The few points where forms reach outside the program: the common file
-// dialogs, message boxes and the shell. The program uses the system's own;
+// dialogs, message boxes, the shell and the program's own place on disk. The program uses the system's own;
 // a test answers them instead and records what was asked.
 class DesktopServices {
 public:
@@ -22,6 +22,9 @@ public:
     // Arguments as ShellExecuteA takes them; a null pointer stands for "none".
     virtual HINSTANCE ShellExecuteFile(HWND owner, const char* verb, const char* file,
                                        const char* parameters, const char* directory, int show) = 0;
+    // Full path of the running program (ANSI bytes); its folder holds the
+    // settings file and the page.
+    virtual std::string ProgramPath() = 0;
 
 protected:
     DesktopServices() = default;
@@ -29,7 +32,7 @@ protected:
     DesktopServices& operator=(const DesktopServices&) = default;
 };
 
-// The real dialogs, message boxes and shell. It holds no state.
+// The real dialogs, message boxes, shell and executable. It holds no state.
 DesktopServices& SystemDesktopServices();
 
 }  // namespace tintframe::ui

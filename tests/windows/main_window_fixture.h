@@ -6,21 +6,36 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "main_window/frm_main.h"
 #include "recording_desktop.h"
 #include "temp_folder.h"
 #include "ui/application.h"
+#include "ui/files.h"
 
 namespace tintframe::testing {
 
+// A fresh temporary folder standing in for the program's folder, holding the
+// settings file `settings` when there is one.
+class ProgramFolder : public TempFolder {
+public:
+    explicit ProgramFolder(std::optional<std::string_view> settings) {
+        if (settings) ui::WriteWholeFile(SettingsPath(), *settings);
+    }
+    std::string SettingsPath() const { return Path() + "tintframe.ini"; }
+};
+
 // A main window of its own for each test, talking to a recording desktop,
-// with its program folder moved to a fresh temporary folder.
+// with its program in a fresh temporary folder: without settings, it starts
+// as on the first run.
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() : form(app, desktop) { form.ExeDir = folder.Path(); }
+    explicit MainWindowTest(std::optional<std::string_view> settings = std::nullopt)
+        : folder(settings), form(app, desktop) {}
 
     // As the menu does it.
     void Choose(const ui::MenuItem& item) {
@@ -52,8 +67,8 @@ protected:
     std::string DefaultPagePath() const { return folder.Path() + "test.htm"; }
 
     ui::Application app;
-    RecordingDesktop desktop;
-    TempFolder folder;
+    ProgramFolder folder;
+    RecordingDesktop desktop{folder.Path() + "tintframe.exe"};
     TForm1 form;
 };
 

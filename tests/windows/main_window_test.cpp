@@ -125,15 +125,16 @@ TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
     EXPECT_EQ(GetMenuItemID(help, 0), form.N6.Id());
 }
 
-TEST_F(MainWindowTest, StartsOnDirectOpeningWithEverythingEnabledAndTheEditorFocused) {
+TEST_F(MainWindowTest, FirstRunStartsOnTopOnDirectOpeningWithTheEditorFocused) {
     ShowForm();
     EXPECT_TRUE(form.RB_Direct.Checked());
     EXPECT_FALSE(form.RB_IE.Checked());
     EXPECT_FALSE(form.RB_NN.Checked());
-    for (const ui::Control* radio : {&form.RB_Direct, &form.RB_IE, &form.RB_NN}) {
-        EXPECT_TRUE(radio->Enabled());
-    }
-    EXPECT_FALSE(form.Chk_TopMost.Checked());
+    EXPECT_TRUE(form.RB_Direct.Enabled());
+    EXPECT_FALSE(form.RB_IE.Enabled()) << "no browser located yet";
+    EXPECT_FALSE(form.RB_NN.Enabled());
+    EXPECT_TRUE(form.Chk_TopMost.Checked());
+    EXPECT_TRUE(IsTopMost(form.Handle()));
     EXPECT_FALSE(form.Chk_SaveHTML.Checked());
     EXPECT_FALSE(form.Chk_Rerative.Checked());
     EXPECT_TRUE(form.Memo1.Focused())
@@ -161,14 +162,13 @@ TEST_F(MainWindowTest, EditorStartsWithTheDefaultBodyAndTakesLongText) {
 }
 
 TEST_F(MainWindowTest, ExeDirIsTheFolderOfTheProgram) {
-    form.FormCreate();
-    char program[MAX_PATH]{};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
-    std::string folder(program);
-    folder.erase(folder.find_last_of('\\') + 1);
-    EXPECT_EQ(form.ExeDir, folder);
+    EXPECT_EQ(form.ExeDir, folder.Path());
     EXPECT_TRUE(form.IEPath.empty());
     EXPECT_TRUE(form.NNPath.empty());
+
+    char program[MAX_PATH]{};
+    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    EXPECT_EQ(ui::SystemDesktopServices().ProgramPath(), program);
 }
 
 TEST_F(MainWindowTest, ShownItTakesDroppedFiles) {
@@ -179,20 +179,21 @@ TEST_F(MainWindowTest, ShownItTakesDroppedFiles) {
 
 TEST_F(MainWindowTest, TopMostFollowsTheCheckBox) {
     ShowForm();
+    ASSERT_TRUE(IsTopMost(form.Handle()));
+    Click(form.Chk_TopMost);
+    EXPECT_FALSE(form.Chk_TopMost.Checked());
     EXPECT_FALSE(IsTopMost(form.Handle()));
     Click(form.Chk_TopMost);
-    EXPECT_TRUE(form.Chk_TopMost.Checked());
     EXPECT_TRUE(IsTopMost(form.Handle()));
-    Click(form.Chk_TopMost);
-    EXPECT_FALSE(IsTopMost(form.Handle()));
     // A change made by code raises the click as well.
-    form.Chk_TopMost.SetChecked(true);
-    EXPECT_TRUE(IsTopMost(form.Handle()));
     form.Chk_TopMost.SetChecked(false);
     EXPECT_FALSE(IsTopMost(form.Handle()));
+    form.Chk_TopMost.SetChecked(true);
+    EXPECT_TRUE(IsTopMost(form.Handle()));
 }
 
 TEST_F(MainWindowTest, TickedBeforeShowingTheWindowIsOnTopFromTheStart) {
+    form.Chk_TopMost.SetChecked(false);
     form.Chk_TopMost.SetChecked(true);
     ShowForm();
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
@@ -233,8 +234,12 @@ TEST_F(MainWindowTest, RadioButtonsAreOneGroup) {
     EXPECT_EQ(form.OpenWay(), owAssociated);
 }
 
+// With both browsers located and the window not kept on top.
 class MainWindowKeysTest : public MainWindowTest {
 protected:
+    MainWindowKeysTest()
+        : MainWindowTest("[Settings]\r\nIEPath=C:\\ie.exe\r\nNNPath=C:\\nn.exe\r\nTopMost=0\r\n") {}
+
     // Posted to the focused control, as the keyboard would, then handled by the loop.
     void Key(UINT message, WPARAM key) {
         PostMessageW(GetFocus(), message, key, message == WM_SYSCHAR ? (1 << 29) : 0);

@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "ui/desktop_services.h"
+#include "ui/files.h"
 
 namespace tintframe::testing {
 
 // Stands in for the file dialogs, message boxes and the shell: answers as the
-// test says and records every question.
+// test says and records every question. The program seems to live at
+// `programPath`, the test program itself unless a test moves it.
 class RecordingDesktop final : public ui::DesktopServices {
 public:
+    explicit RecordingDesktop(std::string programPath = ui::ExecutablePath())
+        : programPath_(std::move(programPath)) {}
+
     struct DialogRun {
         bool save = false;
         HWND owner = nullptr;
@@ -67,7 +72,11 @@ public:
         return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
     }
 
+    std::string ProgramPath() override { return programPath_; }
+
 private:
+    std::string programPath_;
+
     BOOL Run(OPENFILENAMEA& dialog, bool save) {
         DialogRun run;
         run.save = save;
