@@ -9,8 +9,8 @@
 namespace tintframe::ui {
 
 // The few points where forms reach outside the program: the common file
-// dialogs, message boxes, the shell and the program's own place on disk. The program uses the system's own;
-// a test answers them instead and records what was asked.
+// dialogs, message boxes, the shell and the program's own place on disk. The program uses the
+// system's own; a test answers them instead and records what was asked.
 class DesktopServices {
 public:
     virtual ~DesktopServices() = default;
