@@ -1,0 +1,215 @@
+// The settings file beside the program, with the system's own profile
+// functions: what a start reads and what every close query writes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main_window_fixture.h"
+#include "ui/files.h"
+#include "ui/ini_file.h"
+#include "ui/wide_text.h"
+
+namespace tintframe::testing {
+namespace {
+
+bool IsTopMost(HWND hwnd) {
+    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+// The file's non-empty lines, so that a blank line the profile writer may
+// put between sections does not matter.
+std::vector<std::string> NonEmptyLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start) lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+struct LoadCase {
+    const char* name;
+    std::optional<std::string> file;  // no file at all when empty
+    bool topMost;
+    bool saveHtml;
+    bool relative;
+    TOpenWay checked;
+    bool ieEnabled;
+    bool nnEnabled;
+    std::string iePath;
+    std::string nnPath;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SettingsLoadTest : public MainWindowTest, public ::testing::WithParamInterface<LoadCase> {
+protected:
+    SettingsLoadTest() : MainWindowTest(GetParam().file) {}
+};
+
+TEST_P(SettingsLoadTest, StartsWithTheStoredState) {
+    const LoadCase& c = GetParam();
+    EXPECT_EQ(form.Chk_TopMost.Checked(), c.topMost);
+    EXPECT_EQ(IsTopMost(form.Handle()), c.topMost) << "the tick's click ran";
+    EXPECT_EQ(form.Chk_SaveHTML.Checked(), c.saveHtml);
+    EXPECT_EQ(form.Chk_Rerative.Checked(), c.relative);
+    EXPECT_EQ(form.OpenWay(), c.checked);
+    EXPECT_EQ(form.RB_Direct.Checked(), c.checked == owAssociated) << "exactly one is checked";
+    EXPECT_TRUE(form.RB_Direct.Enabled());
+    EXPECT_EQ(form.RB_IE.Enabled(), c.ieEnabled);
+    EXPECT_EQ(form.RB_NN.Enabled(), c.nnEnabled);
+    EXPECT_EQ(form.IEPath, c.iePath);
+    EXPECT_EQ(form.NNPath, c.nnPath);
+}
+
+const std::string kLocated = "IEPath=C:\\ie.exe\r\nNNPath=C:\\nn.exe\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsLoadTest,
+    ::testing::Values(
+        LoadCase{"NoFile", std::nullopt, true, false, false, owAssociated, false, false, "", ""},
+        LoadCase{"EmptyFile", "", true, false, false, owAssociated, false, false, "", ""},
+        LoadCase{"Everything",
+                 "[Settings]\r\n" + kLocated +
+                     "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=2\r\n",
+                 false, true, true, owNN, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"InternetExplorerWithoutItsPath",
+                 "[Settings]\r\nIEPath=\r\nNNPath=C:\\nn.exe\r\nOpenWay=1\r\n", true, false, false,
+                 owAssociated, false, true, "", "C:\\nn.exe"},
+        LoadCase{"NavigatorWithoutItsPath", "[Settings]\r\nIEPath=C:\\ie.exe\r\nOpenWay=2\r\n",
+                 true, false, false, owAssociated, true, false, "C:\\ie.exe", ""},
+        // Only emptiness counts while loading.
+        LoadCase{"InternetExplorerWhoseFileIsGone",
+                 "[Settings]\r\nIEPath=C:\\gone\\iexplore.exe\r\nOpenWay=1\r\n", true, false, false,
+                 owIE, true, false, "C:\\gone\\iexplore.exe", ""},
+        LoadCase{"UnknownWay", "[Settings]\r\n" + kLocated + "OpenWay=7\r\n", true, false, false,
+                 owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"HexadecimalMinusOne", "[Settings]\r\n" + kLocated + "OpenWay=$FFFFFFFF\r\n", true,
+                 false, false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"HexadecimalWay", "[Settings]\r\n" + kLocated + "OpenWay=0x2\r\n", true, false,
+                 false, owNN, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"PrefixWithoutDigits", "[Settings]\r\n" + kLocated + "OpenWay=0x\r\n", true, false,
+                 false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"BooleansAsNumbers",
+                 "[Settings]\r\nTopMost=0x0\r\nSaveHTML=2\r\nRerativePath=x1\r\n", false, true,
+                 true, owAssociated, false, false, "", ""},
+        LoadCase{"BooleansThatAreNoNumbers",
+                 "[Settings]\r\nTopMost=yes\r\nSaveHTML=true\r\nRerativePath=-\r\n", true, false,
+                 false, owAssociated, false, false, "", ""},
+        LoadCase{"SpacesAroundTheEqualsSign", "[Settings]\r\nTopMost = 0\r\nOpenWay =  1\r\n",
+                 false, false, false, owAssociated, false, false, "", ""},
+        LoadCase{"KeysOfAnotherSection",
+                 "[Other]\r\n" + kLocated + "TopMost=0\r\nSaveHTML=1\r\nOpenWay=1\r\n", true, false,
+                 false, owAssociated, false, false, "", ""},
+        // At most 2,047 bytes of a value come back.
+        LoadCase{"VeryLongPath", "[Settings]\r\nIEPath=C:\\" + std::string(3000, 'a') + "\r\n",
+                 true, false, false, owAssociated, true, false, "C:\\" + std::string(2044, 'a'),
+                 ""}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+class SettingsSaveTest : public MainWindowTest {
+protected:
+    SettingsSaveTest() = default;
+    explicit SettingsSaveTest(std::string_view settings) : MainWindowTest(settings) {}
+
+    std::string WrittenFile() const { return ReadFileBytes(folder.SettingsPath()); }
+};
+
+TEST_F(SettingsSaveTest, ChoosingInternetExplorerWritesTheSixKeysInOrder) {
+    const std::string browser = folder.Path() + "iexplore.exe";
+    ASSERT_TRUE(ui::WriteWholeFile(browser, "MZ"));
+    ShowForm();
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) { return browser; };
+    Choose(form.I1);
+    Click(form.RB_IE);
+    EXPECT_EQ(WrittenFile(), "<missing>") << "nothing is written before the close";
+
+    Choose(form.N5);
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_EQ(WrittenFile(), "[Settings]\r\nIEPath=" + browser +
+                                 "\r\nNNPath=\r\nTopMost=1\r\nSaveHTML=0\r\nRerativePath=0\r\n"
+                                 "OpenWay=1\r\n");
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+class SettingsKeptBesideOthersTest : public SettingsSaveTest {
+protected:
+    SettingsKeptBesideOthersTest()
+        : SettingsSaveTest(
+              "[Other]\r\nKeep=this\r\n[Settings]\r\nOpenWay=0x\r\nExtra=stays\r\nTopMost=yes\r\n"
+              "[Last]\r\nIEPath=not ours\r\n") {}
+};
+
+TEST_F(SettingsKeptBesideOthersTest, ACloseRewritesAllSixKeysAndLeavesTheRestAlone) {
+    form.Close();
+    EXPECT_FALSE(form.IsOpen());
+    // Keys already in the file keep their places; the others follow them.
+    EXPECT_EQ(
+        NonEmptyLines(WrittenFile()),
+        (std::vector<std::string>{"[Other]", "Keep=this", "[Settings]", "OpenWay=0", "Extra=stays",
+                                  "TopMost=1", "IEPath=", "NNPath=", "SaveHTML=0", "RerativePath=0",
+                                  "[Last]", "IEPath=not ours"}));
+}
+
+TEST_F(SettingsSaveTest, AskedBeforeLogOffItWritesAndAgainAtTheNextClose) {
+    ShowForm();
+    Click(form.Chk_Rerative);
+    EXPECT_TRUE(SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0));
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_EQ(ui::IniFile(folder.SettingsPath()).ReadString("Settings", "RerativePath", ""), "1");
+
+    // The log-off was called off; the user carries on and closes.
+    Click(form.Chk_TopMost);
+    Choose(form.N5);
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_EQ(NonEmptyLines(WrittenFile()),
+              (std::vector<std::string>{"[Settings]", "IEPath=", "NNPath=", "TopMost=0",
+                                        "SaveHTML=0", "RerativePath=1", "OpenWay=0"}));
+}
+
+TEST_F(SettingsSaveTest, AnUnwritableFileIsReportedAndTheWindowStillCloses) {
+    struct Blocker {
+        const char* name;
+        std::function<ui::FileHandle(const std::string& path)> block;
+    };
+    const Blocker blockers[] = {
+        {"held open by another program",
+         [](const std::string& path) {
+             return ui::FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                               nullptr));
+         }},
+        {"a folder of that name",
+         [](const std::string& path) {
+             CreateDirectoryA(path.c_str(), nullptr);
+             return ui::FileHandle();
+         }},
+    };
+    for (const Blocker& blocker : blockers) {
+        SCOPED_TRACE(blocker.name);
+        ui::Application app;
+        ProgramFolder folder(std::nullopt);
+        RecordingDesktop desktop(folder.Path() + "tintframe.exe");
+        TForm1 form(app, desktop);
+        const ui::FileHandle held = blocker.block(folder.SettingsPath());
+
+        form.Close();
+        EXPECT_FALSE(form.IsOpen()) << "never trapped in the window";
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
+        EXPECT_EQ(desktop.messages[0].caption, app.Title());
+        EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+}
+
+}  // namespace
+}  // namespace tintframe::testing
