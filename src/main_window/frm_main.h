@@ -51,6 +51,7 @@ public:
     void WMDropFiles(HDROP drop);
     void N3Click();
     void N5Click();
+    void N6Click();
     // Writes the page for `imagePath` (ANSI bytes) and opens it as chosen.
     void CreateTestPage(const std::string& imagePath);
 

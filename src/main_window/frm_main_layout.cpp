@@ -52,6 +52,7 @@ void TForm1::LayOut() {
     SetMainMenu(MainMenu1);
     N3.OnClick = [this] { N3Click(); };
     N5.OnClick = [this] { N5Click(); };
+    N6.OnClick = [this] { N6Click(); };
 
     OpenDialog1.Filter =
         "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
