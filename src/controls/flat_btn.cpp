@@ -114,10 +114,11 @@ void TFlatButton::KeyDown(WORD& key, ShiftState shift) {
         FFace = ffDown;
         Repaint();
     } else if (key == VK_RETURN) {
-        // Clicks at once; the face never shows sunken for it.
+        // Clicks at once; the face never shows sunken for it. A space held
+        // meanwhile keeps the face down until it comes up.
         FFace = ffDown;
         Click();
-        FFace = ffUp;
+        FFace = FSpaceHeld ? ffDown : ffUp;
     } else if (FSpaceHeld) {
         FSpaceHeld = false;
         FFace = ffUp;
