@@ -1,6 +1,10 @@
 // The flat push button under the mouse and the keyboard, and how it paints.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
 #include "button_host.h"
 #include "pixels.h"
 
@@ -153,8 +157,48 @@ TEST_F(FlatButtonTest, ADisabledButtonIgnoresMouseAndKeys) {
 
     host.Flat.SetEnabled(true);
     EXPECT_EQ(host.Flat.Face(), ffUp);
+    EXPECT_TRUE(host.Flat.Hot()) << "enabled under the pointer";
     input.ClickAt(Button(), 40, 12);
     EXPECT_EQ(host.flatClicks, 1);
+}
+
+TEST_F(FlatButtonTest, APressEndsWithoutAClickWhenAnotherWindowTakesTheMouse) {
+    input.MoveTo(Button(), 40, 12);
+    input.LeftDown();
+    SetCapture(host.Other.Handle());
+    EXPECT_FALSE(host.Flat.Pressing());
+    EXPECT_EQ(host.Flat.Face(), ffUp);
+    ReleaseCapture();
+    input.LeftUp();
+    EXPECT_EQ(host.flatClicks, 0);
+}
+
+TEST_F(FlatButtonTest, ChangesOfCaptionFontAndSystemColoursAskForAPaint) {
+    const std::pair<const char*, std::function<void()>> table[] = {
+        {"caption", [&] { host.Flat.SetText(L"&Go"); }},
+        {"font",
+         [&] {
+             host.Flat.SetFont({"Tahoma", -12, DEFAULT_CHARSET});
+         }},
+        {"colours", [&] { SendMessageW(host.Handle(), WM_SYSCOLORCHANGE, 0, 0); }},
+    };
+    for (const auto& [name, change] : table) {
+        UpdateWindow(Button());
+        ASSERT_FALSE(GetUpdateRect(Button(), nullptr, FALSE));
+        change();
+        EXPECT_TRUE(GetUpdateRect(Button(), nullptr, FALSE)) << name;
+    }
+}
+
+TEST_F(FlatButtonTest, AFailingClickHandlerIsReportedAndTheButtonCarriesOn) {
+    host.Flat.OnClick = [] { throw std::runtime_error("handler failed"); };
+    input.Key(WM_KEYDOWN, VK_RETURN);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, L"handler failed");
+    EXPECT_EQ(desktop.messages[0].owner, host.Handle());
+    input.ClickAt(Button(), 40, 12);
+    EXPECT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(host.Flat.Face(), ffUp);
 }
 
 TEST_F(FlatButtonTest, HoverFollowsThePointer) {

@@ -58,7 +58,7 @@ protected:
     }
     // Posted to the focused window, as the keyboard would.
     static void Key(UINT message, WPARAM key) {
-        const LPARAM alt = message == WM_SYSCHAR ? (1 << 29) : 0;
+        const LPARAM alt = message == WM_SYSCHAR || message == WM_SYSKEYDOWN ? (1 << 29) : 0;
         const LPARAM up = message == WM_KEYUP ? (3u << 30) : 0;
         PostMessageW(GetFocus(), message, key, alt | up | 1);
     }
@@ -177,7 +177,7 @@ TEST_F(AboutBoxTest, OpensCentredWithOkFocusedAndFreshEachTime) {
     EXPECT_TRUE(desktop.launches.empty());
 }
 
-TEST_F(AboutBoxTest, OkEnterSpaceAndAltOCloseIt) {
+TEST_F(AboutBoxTest, OkEnterSpaceAltOAndAltF4CloseIt) {
     ShowForm();
     InputDriver input(app);
     using Keys = std::vector<std::pair<UINT, WPARAM>>;
@@ -186,6 +186,7 @@ TEST_F(AboutBoxTest, OkEnterSpaceAndAltOCloseIt) {
         {"space", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}},
         {"Alt+O", {{WM_SYSCHAR, 'o'}}},
         {"O", {{WM_CHAR, 'O'}}},
+        {"Alt+F4", {{WM_SYSKEYDOWN, VK_F4}}},
         {"mouse", {}},
     };
     for (const auto& [name, keys] : table) {
