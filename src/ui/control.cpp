@@ -27,7 +27,7 @@ void Control::Create(Form& parent, const ControlLayout& layout, int id, bool sta
     hwnd_ = CreateWindowExW(ExStyle(), ClassName(), caption.c_str(), style, laidOut_.left,
                             laidOut_.top, laidOut_.width, laidOut_.height, parent.Handle(),
                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleW(nullptr), this);
+                            GetModuleHandleW(nullptr), static_cast<Window*>(this));
     if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a control");
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(parent.FontHandle()), FALSE);
     Created();

@@ -57,7 +57,7 @@ wchar_t Upper(wchar_t key) {
 
 const wchar_t* CustomControl::ClassName() const {
     // Registering once per process is the window system's own model.
-    static const ATOM controlClass = RegisterControlClass(&CustomControl::WindowProc);
+    static const ATOM controlClass = RegisterControlClass(&Window::OwnProcedure);
     if (!controlClass) throw std::runtime_error("RegisterClassExW failed for controls");
     return kControlClass;
 }
@@ -65,7 +65,7 @@ const wchar_t* CustomControl::ClassName() const {
 CustomControl::~CustomControl() {
     // The form destroys its window after its members: our handlers must not
     // run on a destroyed object in between.
-    if (hwnd_ && IsWindow(hwnd_)) SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    Detach();
 }
 
 LRESULT CustomControl::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -159,27 +159,8 @@ void CustomControl::CMMouseEnter() {
     TrackMouseEvent(&track);
 }
 
-LRESULT CALLBACK CustomControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* control =
-            static_cast<CustomControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        control->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
-    }
-    auto* control = reinterpret_cast<CustomControl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!control) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        control->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No exception may unwind through the window system.
-    try {
-        return control->Dispatch(message, wParam, lParam);
-    } catch (...) {
-        control->Parent().ShowCurrentException();
-    }
-    return 0;
+void CustomControl::ReportCurrentException() {
+    Parent().ShowCurrentException();
 }
 
 LRESULT CustomControl::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -127,8 +127,8 @@ protected:
     DWORD Style() const override { return TabStop ? WS_TABSTOP : 0; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ReportCurrentException() override;
     LRESULT DialogCode(WPARAM wParam, LPARAM lParam) const;
     void ButtonDown(MouseButton button, WPARAM wParam, LPARAM lParam, bool twice);
     void ButtonUp(MouseButton button, WPARAM wParam, LPARAM lParam);

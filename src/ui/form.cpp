@@ -57,7 +57,7 @@ Form* Form::FromHandle(HWND hwnd) {
     if (!hwnd || GetClassNameW(hwnd, name, 32) == 0 || std::wstring_view(name) != kFormClass) {
         return nullptr;
     }
-    return reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return static_cast<Form*>(FromOwnHandle(hwnd));
 }
 
 Form::Form(Application& app, DesktopServices& services) : app_(&app), services_(&services) {}
@@ -65,14 +65,14 @@ Form::Form(Application& app, DesktopServices& services) : app_(&app), services_(
 Form::~Form() {
     if (hwnd_) {
         // Our handlers must not run on a half-destroyed object.
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        Detach();
         DestroyWindow(hwnd_);
     }
 }
 
 void Form::CreateWindowFrom(const FormLayout& layout, HWND owner) {
     // Registering once per process is the window system's own model.
-    static const ATOM formClass = RegisterFormClass(&Form::WindowProc);
+    static const ATOM formClass = RegisterFormClass(&Window::OwnProcedure);
     if (!formClass) throw std::runtime_error("RegisterClassExW failed");
     font_ = Font(layout.font);
     textHeight_ = font_.TextHeight();
@@ -83,7 +83,7 @@ void Form::CreateWindowFrom(const FormLayout& layout, HWND owner) {
     const int size = dialog ? 0 : CW_USEDEFAULT;
     CreateWindowExW(dialog ? WS_EX_DLGMODALFRAME : 0, kFormClass, caption.c_str(),
                     FormStyle(layout.border), layout.left, layout.top, size, size, owner, nullptr,
-                    GetModuleHandleW(nullptr), this);
+                    GetModuleHandleW(nullptr), static_cast<Window*>(this));
     if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a form");
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
 }
@@ -265,29 +265,6 @@ std::vector<RadioButton*> Form::RadioGroupOf(const Control& member) const {
 
 std::optional<LRESULT> Form::HandleMessage(UINT, WPARAM, LPARAM) {
     return std::nullopt;
-}
-
-LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        form->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No exception may unwind through the window system: the user sees its
-    // text and the program carries on.
-    try {
-        return form->Dispatch(message, wParam, lParam);
-    } catch (...) {
-        form->ShowCurrentException();
-    }
-    return 0;
 }
 
 LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

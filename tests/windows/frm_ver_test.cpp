@@ -13,24 +13,12 @@
 #include "modal_script.h"
 #include "pixels.h"
 #include "ui/wide_text.h"
+#include "window_queries.h"
 
 namespace tintframe::testing {
 namespace {
 
 using ui::Bounds;
-
-std::wstring WindowText(HWND hwnd) {
-    wchar_t text[256]{};
-    GetWindowTextW(hwnd, text, 256);
-    return text;
-}
-
-Bounds BoundsInParent(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
 
 // The about box on the screen, if one is shown.
 HWND ShownAboutBox() {
