@@ -80,7 +80,7 @@ public:
     // owner back its input. Returns the modal result (mrNone when the window
     // went or the program is quitting).
     int ShowModal();
-    ModalResult GetModalResult() const { return modalResult_; }
+    // Ends the modal loop with this result.
     void SetModalResult(ModalResult result) { modalResult_ = result; }
     // Closes the window unless the close query says no; a modal form ends its
     // loop with mrCancel instead.

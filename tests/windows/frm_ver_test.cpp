@@ -202,6 +202,11 @@ TEST_F(AboutBoxTest, OkEndsTheModalLoopWithCancelAndLeavesTheBoxToItsOwner) {
     EXPECT_TRUE(box.IsOpen()) << "hidden, not destroyed: N6Click destroys it";
     EXPECT_FALSE(IsWindowVisible(box.Handle()));
     EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+
+    // A handler may end the loop with a result of its own.
+    box.FlatButton1.OnClick = [&] { box.SetModalResult(ui::mrOk); };
+    const ModalScript again(&ShownAboutBox, {[] { Key(WM_KEYDOWN, VK_RETURN); }});
+    EXPECT_EQ(box.ShowModal(), ui::mrOk);
 }
 
 TEST_F(AboutBoxTest, LinkButtonsOpenTheHomePageAndStartAnEmail) {
