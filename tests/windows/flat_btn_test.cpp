@@ -221,6 +221,35 @@ TEST_F(FlatButtonTest, TabPassesTheSpeedButtonsBy) {
     EXPECT_TRUE(host.Flat.Focused()) << "a speed button never takes the focus";
 }
 
+// A form description that leaves a size out gets the button's own: 91 by 25.
+class DefaultSizeForm final : public ui::Form {
+public:
+    DefaultSizeForm(ui::Application& app, ui::DesktopServices& services) : Form(app, services) {
+        CreateWindowFrom({.clientSize = {200, 100},
+                          .caption = "defaults",
+                          .font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET}});
+        const std::array<ui::ControlPlacement, 2> controls{{
+            {Unsized, {{5, 5, 0, 0}, "&A"}},
+            {Narrow, {{5, 40, 60, 0}, "&B"}},
+        }};
+        AddControls(controls);
+    }
+    TFlatButton Unsized;
+    TFlatButton Narrow;
+};
+
+TEST(FlatButtonDefaultsTest, SizeAndTabStopComeFromTheButton) {
+    ui::Application app;
+    RecordingDesktop desktop;
+    DefaultSizeForm form(app, desktop);
+    const int text = form.TextHeight();
+    EXPECT_EQ(form.Unsized.LaidOut(), ui::ScaleBounds({5, 5, 91, 25}, text));
+    EXPECT_EQ(form.Narrow.LaidOut(), ui::ScaleBounds({5, 40, 60, 25}, text));
+    EXPECT_TRUE(GetWindowLongW(form.Unsized.Handle(), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_TRUE(form.Unsized.DrawLine);
+    EXPECT_EQ(form.Unsized.Face(), ffUp);
+}
+
 // Painting, sampled from what the button draws into a memory bitmap.
 class FlatButtonPaintTest : public FlatButtonTest {
 protected:
