@@ -1,5 +1,6 @@
 #include "main_window/frm_main.h"
 
+#include "about/frm_ver.h"
 #include "test_page/default_body.h"
 #include "test_page/page.h"
 #include "test_page/path_parts.h"
@@ -79,6 +80,11 @@ void TForm1::FormCloseQuery(bool&) {
     } catch (const ui::Error& error) {
         ShowError(error.Message());
     }
+}
+
+void TForm1::N6Click() {
+    TFrm_ver Frm_ver(*this);
+    Frm_ver.ShowModal();
 }
 
 TOpenWay TForm1::OpenWay() const {

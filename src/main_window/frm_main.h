@@ -55,6 +55,7 @@ public:
     void N8Click();
     // Saves the settings; the window always closes, even when they cannot be saved.
     void FormCloseQuery(bool& canClose);
+    void N6Click();
     // Writes the page for `imagePath` (ANSI bytes) and opens it as chosen.
     void CreateTestPage(const std::string& imagePath);
 

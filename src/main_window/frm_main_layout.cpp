@@ -55,6 +55,7 @@ void TForm1::LayOut() {
     N5.OnClick = [this] { N5Click(); };
     I1.OnClick = [this] { I1Click(); };
     N8.OnClick = [this] { N8Click(); };
+    N6.OnClick = [this] { N6Click(); };
 
     OpenDialog1.Filter =
         "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"

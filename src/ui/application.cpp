@@ -32,10 +32,21 @@ void Application::ProcessMessages() {
     }
 }
 
+bool Application::HandleMessage() {
+    MSG message{};
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+        // Leave it for the outer loop, which ends on it.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    Handle(message);
+    return true;
+}
+
 void Application::Handle(MSG& message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) {
-        const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-        if (IsForm(root) && IsDialogMessageW(root, &message)) return;
+        Form* form = Form::FromHandle(GetAncestor(message.hwnd, GA_ROOT));
+        if (form && form->PreTranslateKey(message)) return;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);

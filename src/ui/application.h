@@ -27,6 +27,9 @@ public:
     int Run(Form& mainForm);
     // Handles every message waiting in the queue, then returns.
     void ProcessMessages();
+    // Waits for the next message and handles it, as a modal loop does; false
+    // on the quit message, which it leaves for the outer loop.
+    bool HandleMessage();
 
 private:
     void Handle(MSG& message);
@@ -34,8 +37,5 @@ private:
     std::wstring title_;
     Form* mainForm_ = nullptr;
 };
-
-// Whether `hwnd` is a window of our form class.
-bool IsForm(HWND hwnd);
 
 }  // namespace tintframe::ui

@@ -3,36 +3,20 @@
 #include <string>
 #include <utility>
 
+#include "ui/device_context.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {
 
-namespace {
-
-// A screen device context for the length of one measurement.
-class ScreenDc {
-public:
-    ScreenDc() : dc_(GetDC(nullptr)) {}
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    ~ScreenDc() { ReleaseDC(nullptr, dc_); }
-    HDC Get() const { return dc_; }
-
-private:
-    HDC dc_;
-};
-
-}  // namespace
-
 int ScreenDpi() {
-    ScreenDc screen;
+    const WindowDc screen(nullptr);
     return GetDeviceCaps(screen.Get(), LOGPIXELSY);
 }
 
 Font::Font(const FontDescription& description) {
     LOGFONTW font{};
     font.lfHeight = MulDiv(description.height, ScreenDpi(), 96);
-    font.lfWeight = FW_NORMAL;
+    font.lfWeight = description.weight;
     font.lfCharSet = description.charset;
     font.lfOutPrecision = OUT_DEFAULT_PRECIS;
     font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -53,11 +37,10 @@ Font::~Font() {
 }
 
 int Font::TextHeight() const {
-    ScreenDc screen;
-    const HGDIOBJ previous = SelectObject(screen.Get(), handle_);
+    const WindowDc screen(nullptr);
+    const SelectedObject font(screen.Get(), handle_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen.Get(), &metrics);
-    SelectObject(screen.Get(), previous);
     return metrics.tmHeight - metrics.tmInternalLeading;
 }
 

@@ -8,11 +8,12 @@ namespace tintframe::ui {
 
 // What a form description says of a font: face name (UTF-8), height in
 // pixels of a 96-dpi screen (negative: character height without leading, as
-// for LOGFONT) and character set.
+// for LOGFONT), character set and weight.
 struct FontDescription {
     std::string_view face;
     int height = -12;
     BYTE charset = DEFAULT_CHARSET;
+    LONG weight = FW_NORMAL;
 };
 
 // Owns one GDI font.

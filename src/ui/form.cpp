@@ -5,6 +5,7 @@
 
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/custom_control.h"
 #include "ui/desktop_services.h"
 #include "ui/error.h"
 #include "ui/menu.h"
@@ -16,7 +17,12 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TintframeForm";
 constexpr int kFirstControlId = 100;
-constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+
+DWORD FormStyle(FormBorder border) {
+    return (border == FormBorder::kDialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU
+                                          : WS_OVERLAPPEDWINDOW) |
+           WS_CLIPCHILDREN;
+}
 
 ATOM RegisterFormClass(WNDPROC procedure) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -46,9 +52,12 @@ Size ClientSize(HWND hwnd) {
 
 }  // namespace
 
-bool IsForm(HWND hwnd) {
+Form* Form::FromHandle(HWND hwnd) {
     wchar_t name[32]{};
-    return hwnd && GetClassNameW(hwnd, name, 32) > 0 && std::wstring_view(name) == kFormClass;
+    if (!hwnd || GetClassNameW(hwnd, name, 32) == 0 || std::wstring_view(name) != kFormClass) {
+        return nullptr;
+    }
+    return static_cast<Form*>(FromOwnHandle(hwnd));
 }
 
 Form::Form(Application& app, DesktopServices& services) : app_(&app), services_(&services) {}
@@ -56,21 +65,25 @@ Form::Form(Application& app, DesktopServices& services) : app_(&app), services_(
 Form::~Form() {
     if (hwnd_) {
         // Our handlers must not run on a half-destroyed object.
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        Detach();
         DestroyWindow(hwnd_);
     }
 }
 
-void Form::CreateWindowFrom(const FormLayout& layout) {
+void Form::CreateWindowFrom(const FormLayout& layout, HWND owner) {
     // Registering once per process is the window system's own model.
-    static const ATOM formClass = RegisterFormClass(&Form::WindowProc);
+    static const ATOM formClass = RegisterFormClass(&Window::OwnProcedure);
     if (!formClass) throw std::runtime_error("RegisterClassExW failed");
     font_ = Font(layout.font);
     textHeight_ = font_.TextHeight();
+    position_ = layout.position;
     const std::wstring caption = FromUtf8(layout.caption);
-    CreateWindowExW(0, kFormClass, caption.c_str(), kFormStyle, layout.left, layout.top,
-                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr),
-                    this);
+    const bool dialog = layout.border == FormBorder::kDialog;
+    // The size follows from the designed client size; a popup takes no default.
+    const int size = dialog ? 0 : CW_USEDEFAULT;
+    CreateWindowExW(dialog ? WS_EX_DLGMODALFRAME : 0, kFormClass, caption.c_str(),
+                    FormStyle(layout.border), layout.left, layout.top, size, size, owner, nullptr,
+                    GetModuleHandleW(nullptr), static_cast<Window*>(this));
     if (!hwnd_) throw std::runtime_error("CreateWindowExW failed for a form");
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), FALSE);
 }
@@ -90,6 +103,7 @@ void Form::AddControls(std::span<const ControlPlacement> placements) {
         controls_.push_back(&placement->control);
         previousIsRadio = isRadio;
     }
+    for (const ControlPlacement* placement : ordered) placement->control.Loaded();
 }
 
 void Form::SetMainMenu(MainMenu& menu) {
@@ -100,7 +114,8 @@ void Form::SetMainMenu(MainMenu& menu) {
 void Form::SetDesignedClientSize(Size designed) {
     const Size wanted = ScaleSize(designed, textHeight_);
     RECT frame{0, 0, wanted.width, wanted.height};
-    AdjustWindowRectEx(&frame, kFormStyle, menu_ != nullptr, 0);
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
+                       menu_ != nullptr, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
     SetWindowPos(hwnd_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A menu bar that wraps takes more room than the estimate: correct by what is missing.
@@ -119,12 +134,75 @@ void Form::SetDesignedClientSize(Size designed) {
 void Form::Show() {
     if (!hwnd_ || IsWindowVisible(hwnd_)) return;
     if (OnShow) OnShow();
+    if (position_ == FormPosition::kScreenCenter) CenterOnScreen();
     ShowWindow(hwnd_, SW_SHOW);
     UpdateWindow(hwnd_);
 }
 
+namespace {
+
+// Keeps a window disabled for a scope, if it was enabled to begin with.
+class DisabledWindow {
+public:
+    explicit DisabledWindow(HWND hwnd) : hwnd_(hwnd && IsWindowEnabled(hwnd) ? hwnd : nullptr) {
+        if (hwnd_) EnableWindow(hwnd_, FALSE);
+    }
+    DisabledWindow(const DisabledWindow&) = delete;
+    DisabledWindow& operator=(const DisabledWindow&) = delete;
+    ~DisabledWindow() {
+        if (hwnd_ && IsWindow(hwnd_)) EnableWindow(hwnd_, TRUE);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+}  // namespace
+
+int Form::ShowModal() {
+    if (!hwnd_ || modal_ || IsWindowVisible(hwnd_)) {
+        throw std::logic_error("ShowModal on a form that is gone or shown");
+    }
+    modalResult_ = mrNone;
+    modal_ = true;
+    {
+        const DisabledWindow owner(GetWindow(hwnd_, GW_OWNER));
+        Show();
+        while (hwnd_ && modalResult_ == mrNone && app_->HandleMessage()) {
+        }
+        // The owner takes its input back before we hide, so the activation
+        // returns to it and not to some other program.
+    }
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+    modal_ = false;
+    return hwnd_ ? modalResult_ : mrNone;
+}
+
 void Form::Close() {
-    if (hwnd_ && CloseQuery()) DestroyWindow(hwnd_);
+    if (!hwnd_ || !CloseQuery()) return;
+    if (modal_) {
+        modalResult_ = mrCancel;
+    } else {
+        DestroyWindow(hwnd_);
+    }
+}
+
+void Form::CenterOnScreen() {
+    const HWND owner = GetWindow(hwnd_, GW_OWNER);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner ? owner : hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    RECT window{};
+    GetWindowRect(hwnd_, &window);
+    const RECT& screen = monitor.rcMonitor;
+    const int left = screen.left + (screen.right - screen.left - (window.right - window.left)) / 2;
+    const int top = screen.top + (screen.bottom - screen.top - (window.bottom - window.top)) / 2;
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::SetDesigning(bool designing) {
+    designing_ = designing;
+    for (Control* control : controls_) InvalidateRect(control->Handle(), nullptr, FALSE);
 }
 
 bool Form::CloseQuery() {
@@ -135,6 +213,41 @@ bool Form::CloseQuery() {
 
 void Form::ShowError(const std::wstring& text) {
     services_->ShowMessageBox(hwnd_, text, app_->Title(), MB_OK | MB_ICONERROR);
+}
+
+void Form::ShowCurrentException() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        ShowError(ExceptionText(error));
+    } catch (...) {
+        ShowError(FromUtf8("予期しないエラーが発生しました"));
+    }
+}
+
+bool Form::PreTranslateKey(MSG& message) {
+    return DialogChar(message) || IsDialogMessageW(hwnd_, &message);
+}
+
+bool Form::DialogChar(const MSG& message) {
+    if (message.message == WM_SYSCHAR) {
+        // Alt+Space opens the system menu.
+        if (message.wParam == L' ') return false;
+    } else if (message.message == WM_CHAR) {
+        const HWND focus = GetFocus();
+        const LRESULT wants = focus ? SendMessageW(focus, WM_GETDLGCODE, message.wParam,
+                                                   reinterpret_cast<LPARAM>(&message))
+                                    : 0;
+        if (wants & (DLGC_WANTCHARS | DLGC_WANTMESSAGE)) return false;
+    } else {
+        return false;
+    }
+    for (Control* control : controls_) {
+        if (SendMessageW(control->Handle(), CM_DIALOGCHAR, message.wParam, message.lParam)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<RadioButton*> Form::RadioGroupOf(const Control& member) const {
@@ -152,31 +265,6 @@ std::vector<RadioButton*> Form::RadioGroupOf(const Control& member) const {
 
 std::optional<LRESULT> Form::HandleMessage(UINT, WPARAM, LPARAM) {
     return std::nullopt;
-}
-
-LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        form->hwnd_ = nullptr;
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // No exception may unwind through the window system: the user sees its
-    // text and the program carries on.
-    try {
-        return form->Dispatch(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        form->ShowError(ExceptionText(error));
-    } catch (...) {
-        form->ShowError(FromUtf8("予期しないエラーが発生しました"));
-    }
-    return 0;
 }
 
 LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -197,6 +285,12 @@ LRESULT Form::StandardHandling(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_NEXTDLGCTL: MoveFocus(wParam, lParam); return 0;
         case WM_ACTIVATE: Activate(wParam); return 0;
+        case WM_SYSCOLORCHANGE:
+            // Only top-level windows hear of it; controls that paint themselves need to.
+            for (Control* control : controls_) {
+                SendMessageW(control->Handle(), WM_SYSCOLORCHANGE, wParam, lParam);
+            }
+            return 0;
         default: return DefWindowProcW(hwnd_, message, wParam, lParam);
     }
 }

@@ -21,16 +21,27 @@ class DesktopServices;
 class MainMenu;
 class RadioButton;
 
+// A sizeable window whose controls keep to their anchors, or a dialog's fixed
+// frame without minimise and maximise boxes.
+enum class FormBorder { kSizeable, kDialog };
+// Where the window first shows: at its designed position, or in the middle of
+// the screen its owner is on.
+enum class FormPosition { kDesigned, kScreenCenter };
+
 // The window itself in a form description: screen position, client size on
-// a 96-dpi screen, caption (UTF-8) and font. Such a window has a sizeable
-// border and its controls keep to their anchors.
+// a 96-dpi screen, caption (UTF-8), font, border and placement.
 struct FormLayout {
     int left = 0;
     int top = 0;
     Size clientSize;
     std::string_view caption;
     FontDescription font;
+    FormBorder border = FormBorder::kSizeable;
+    FormPosition position = FormPosition::kDesigned;
 };
+
+// What ends a modal form's loop; as the system's dialog box results.
+enum ModalResult : int { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL };
 
 // A control and its line of the form description.
 struct ControlPlacement {
@@ -48,6 +59,9 @@ public:
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
+    // The form of a window of our form class, or null.
+    static Form* FromHandle(HWND hwnd);
+
     std::function<void()> OnShow;
     // Set the flag to false to keep the window open.
     std::function<void(bool& canClose)> OnCloseQuery;
@@ -61,13 +75,32 @@ public:
 
     // Runs OnShow, then shows the window, if it is not shown already.
     void Show();
-    // Closes the window unless the close query says no.
+    // Shows the window with its owner disabled and handles messages until the
+    // modal result is set or the window is gone; then hides it and gives the
+    // owner back its input. Returns the modal result (mrNone when the window
+    // went or the program is quitting).
+    int ShowModal();
+    // Ends the modal loop with this result.
+    void SetModalResult(ModalResult result) { modalResult_ = result; }
+    // Closes the window unless the close query says no; a modal form ends its
+    // loop with mrCancel instead.
     void Close();
     // Asks OnCloseQuery whether the window may close.
     bool CloseQuery();
 
     // Shows `text` in an error message box titled with the application's title.
     void ShowError(const std::wstring& text);
+    // Inside a catch block: shows the text of the exception being handled.
+    void ShowCurrentException();
+
+    // Gives a keyboard message of this window's controls to the dialog
+    // keys and access keys first; true when they took it.
+    bool PreTranslateKey(MSG& message);
+
+    // Whether the form is being designed rather than used; its controls then
+    // show their edges.
+    bool Designing() const { return designing_; }
+    void SetDesigning(bool designing);
 
     // The radio buttons grouped with `member`: its run of adjacent radio
     // buttons in the tab order, itself included.
@@ -77,9 +110,10 @@ protected:
     Form(Application& app, DesktopServices& services);
     ~Form();
 
-    // Creates the window; then come AddControls, SetMainMenu and SetClientSize.
-    void CreateWindowFrom(const FormLayout& layout);
-    // Creates the controls in their tab order.
+    // Creates the window, owned by `owner` if given; then come AddControls,
+    // SetMainMenu and SetDesignedClientSize.
+    void CreateWindowFrom(const FormLayout& layout, HWND owner = nullptr);
+    // Creates the controls in their tab order, then tells each that all are there.
     void AddControls(std::span<const ControlPlacement> placements);
     void SetMainMenu(MainMenu& menu);
     // Makes the client area the designed size, scaled; anchors count from here.
@@ -90,8 +124,9 @@ protected:
     virtual std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The user sees the text and the program carries on.
+    void ReportCurrentException() override { ShowCurrentException(); }
     LRESULT StandardHandling(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam, LPARAM lParam);
     void FollowAnchors();
@@ -99,6 +134,9 @@ private:
     void Activate(WPARAM wParam);
     // Gives the focus back to the control that had it last, or the first in the tab order.
     void FocusControl();
+    // Offers a character to every control as an access key; true when one took it.
+    bool DialogChar(const MSG& message);
+    void CenterOnScreen();
 
     Application* app_;
     DesktopServices* services_;
@@ -109,6 +147,10 @@ private:
     // Empty until the designed client size is set.
     Size laidOutClient_;
     HWND lastFocus_ = nullptr;
+    FormPosition position_ = FormPosition::kDesigned;
+    bool designing_ = false;
+    bool modal_ = false;
+    ModalResult modalResult_ = mrNone;
 };
 
 }  // namespace tintframe::ui

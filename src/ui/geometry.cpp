@@ -22,6 +22,10 @@ Bounds ScaleBounds(Bounds designed, int textHeight) {
             ScaleLength(designed.width, textHeight), ScaleLength(designed.height, textHeight)};
 }
 
+bool Contains(Size area, int x, int y) {
+    return x >= 0 && y >= 0 && x < area.width && y < area.height;
+}
+
 namespace {
 
 // One axis: start and length of the control, growth of the parent.

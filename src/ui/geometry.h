@@ -20,6 +20,10 @@ struct Bounds {
     friend bool operator==(const Bounds&, const Bounds&) = default;
 };
 
+// Whether the client point (x, y) lies in an area of this size: from 0
+// inclusive to the width and height exclusive.
+bool Contains(Size area, int x, int y);
+
 // Sides of the parent a control keeps its distance to when the parent is resized.
 enum Anchor : unsigned {
     kAnchorLeft = 1,

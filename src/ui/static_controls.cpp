@@ -2,19 +2,22 @@
 
 #include <string>
 
-#include "ui/form.h"
+#include "ui/device_context.h"
 
 namespace tintframe::ui {
 
-void Label::Created() {
-    const HDC dc = GetDC(hwnd_);
-    const HGDIOBJ previous = SelectObject(dc, Parent().FontHandle());
+DWORD Label::Style() const {
+    return Alignment == TextAlign::kCenter ? SS_CENTER : SS_LEFT;
+}
+
+void Label::FitText() {
+    if (!AutoSize) return;
+    const WindowDc dc(hwnd_);
+    const SelectedObject font(dc.Get(), FontHandle());
     const std::wstring text = Text();
     RECT extent{0, 0, 0, 0};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &extent,
+    DrawTextW(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent,
               DT_CALCRECT | DT_LEFT | DT_NOCLIP);
-    SelectObject(dc, previous);
-    ReleaseDC(hwnd_, dc);
     SetLaidOutSize({extent.right - extent.left, extent.bottom - extent.top});
 }
 

@@ -4,13 +4,24 @@
 
 namespace tintframe::ui {
 
-// A caption on the form; the focus passes it by. It takes the size of its
-// text, whatever the font, so no character is cut off.
+// A caption on the form; the focus passes it by. With AutoSize it takes the
+// size of its text from its designed corner, whatever the font, so no
+// character is cut off; without, it keeps its laid-out size.
 class Label final : public Control {
+public:
+    enum class TextAlign { kLeft, kCenter };
+    // Read when the window is made.
+    TextAlign Alignment = TextAlign::kLeft;
+    bool AutoSize = true;
+
 protected:
     const wchar_t* ClassName() const override { return L"STATIC"; }
-    DWORD Style() const override { return SS_LEFT; }
-    void Created() override;
+    DWORD Style() const override;
+    void Created() override { FitText(); }
+    void FontChanged() override { FitText(); }
+
+private:
+    void FitText();
 };
 
 // A caption in a sunken frame, sized as laid out.

@@ -55,8 +55,20 @@ struct DropHandleTraits {
     }
 };
 
+struct GdiObjectTraits {
+    static HGDIOBJ Empty() { return nullptr; }
+    static bool Release(HGDIOBJ object) { return DeleteObject(object) != FALSE; }
+};
+struct IconTraits {
+    static HICON Empty() { return nullptr; }
+    static bool Release(HICON icon) { return DestroyIcon(icon) != FALSE; }
+};
+
 using FileHandle = UniqueHandle<FileHandleTraits>;
 using FindHandle = UniqueHandle<FindHandleTraits>;
 using DropHandle = UniqueHandle<DropHandleTraits>;
+// A brush, pen, bitmap or font we made; never one that is selected into a DC.
+using GdiObject = UniqueHandle<GdiObjectTraits>;
+using IconHandle = UniqueHandle<IconTraits>;
 
 }  // namespace tintframe::ui

@@ -27,6 +27,19 @@ protected:
     Window() = default;
     ~Window() = default;
 
+    // The window procedure of our own window classes. The object comes with
+    // the creation parameters (as a Window*), receives the messages through
+    // Dispatch and lets go of its window at WM_NCDESTROY. No exception may
+    // unwind through the window system: ReportCurrentException tells the user.
+    static LRESULT CALLBACK OwnProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The window that `hwnd` belongs to, for a window of our own classes.
+    static Window* FromOwnHandle(HWND hwnd);
+    // Detaches the object, so that the window's last messages find nothing.
+    void Detach();
+    virtual LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    // Inside a catch block.
+    virtual void ReportCurrentException() {}
+
     HWND hwnd_ = nullptr;
 };
 

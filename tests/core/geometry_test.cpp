@@ -29,6 +29,22 @@ TEST(GeometryTest, LengthsGrowWithTheTextHeightRoundedToTheNearestPixel) {
     EXPECT_EQ(ScaleSize({431, 213}, 15), (Size{539, 266}));
 }
 
+TEST(GeometryTest, APointIsInsideFromZeroUpToButNotIncludingTheSize) {
+    const Size button{91, 25};
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case table[] = {
+        {0, 0, true},    {90, 24, true},  {45, 12, true},  {91, 12, false},
+        {45, 25, false}, {-1, 12, false}, {45, -1, false}, {91, 25, false},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(Contains(button, c.x, c.y), c.inside) << c.x << ", " << c.y;
+    }
+    EXPECT_FALSE(Contains({0, 0}, 0, 0)) << "an empty area holds no point";
+}
+
 struct AnchorCase {
     const char* name;
     Anchors anchors;

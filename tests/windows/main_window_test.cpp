@@ -8,24 +8,12 @@
 #include "test_page/default_body.h"
 #include "ui/geometry.h"
 #include "ui/wide_text.h"
+#include "window_queries.h"
 
 namespace tintframe::testing {
 namespace {
 
 using ui::Bounds;
-
-Bounds BoundsInParent(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
-    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
-}
-
-std::wstring WindowText(HWND hwnd) {
-    wchar_t text[256]{};
-    GetWindowTextW(hwnd, text, 256);
-    return text;
-}
 
 std::wstring MenuText(HMENU menu, int position) {
     wchar_t text[256]{};

@@ -49,6 +49,8 @@ public:
     std::function<std::optional<std::string>(const DialogRun&)> answer;
     // The filter entry the user leaves selected when confirming; 0 keeps the dialog's.
     DWORD chosenFilterIndex = 0;
+    // What the shell answers; above 32 for success, as ShellExecuteA's result.
+    INT_PTR launchResult = 42;
 
     std::vector<DialogRun> dialogs;
     std::vector<Launch> launches;
@@ -69,7 +71,7 @@ public:
         if (parameters) launch.parameters = parameters;
         if (directory) launch.directory = directory;
         launches.push_back(launch);
-        return reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+        return reinterpret_cast<HINSTANCE>(launchResult);
     }
 
     std::string ProgramPath() override { return programPath_; }
