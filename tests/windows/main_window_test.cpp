@@ -21,10 +21,6 @@ std::wstring MenuText(HMENU menu, int position) {
     return text;
 }
 
-bool IsTopMost(HWND hwnd) {
-    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
-
 TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAtScaledPositions) {
     struct Expected {
         const ui::Control& control;

@@ -11,13 +11,10 @@
 #include "ui/files.h"
 #include "ui/ini_file.h"
 #include "ui/wide_text.h"
+#include "window_queries.h"
 
 namespace tintframe::testing {
 namespace {
-
-bool IsTopMost(HWND hwnd) {
-    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-}
 
 // The file's non-empty lines, so that a blank line the profile writer may
 // put between sections does not matter.

@@ -23,4 +23,9 @@ inline ui::Bounds BoundsInParent(HWND control) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
+// Whether the window stays above all others.
+inline bool IsTopMost(HWND hwnd) {
+    return (GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
 }  // namespace tintframe::testing
