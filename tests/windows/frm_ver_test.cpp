@@ -9,6 +9,7 @@
 #include "about/frm_ver.h"
 #include "about/maker.h"
 #include "button_host.h"
+#include "layout_expectations.h"
 #include "main_window_fixture.h"
 #include "modal_script.h"
 #include "pixels.h"
@@ -17,8 +18,6 @@
 
 namespace tintframe::testing {
 namespace {
-
-using ui::Bounds;
 
 // The about box on the screen, if one is shown.
 HWND ShownAboutBox() {
@@ -63,12 +62,7 @@ protected:
 
 TEST_F(AboutBoxTest, ControlsCarryTheirCaptionsAtScaledPositions) {
     TFrm_ver box(form);
-    struct Expected {
-        const ui::Control& control;
-        const char* caption;
-        Bounds designed;
-    };
-    const Expected table[] = {
+    const DesignedPlace table[] = {
         {box.Label3, "Copyright (C) 2026 Orvenna", {0, 52, 293, 13}},
         {box.CoolFlatButton1, "&HomePage", {6, 72, 69, 19}},
         {box.CoolFlatButton2, "&E-Mail", {6, 96, 69, 19}},
@@ -77,23 +71,9 @@ TEST_F(AboutBoxTest, ControlsCarryTheirCaptionsAtScaledPositions) {
         {box.FlatButton1, "&OK", {198, 120, 91, 25}},
         {box.Image1, "", {10, 10, 33, 33}},
     };
-    const int textHeight = box.TextHeight();
-    for (const Expected& expected : table) {
-        SCOPED_TRACE(expected.caption);
-        EXPECT_EQ(WindowText(expected.control.Handle()), ui::FromUtf8(expected.caption));
-        EXPECT_EQ(BoundsInParent(expected.control.Handle()),
-                  ui::ScaleBounds(expected.designed, textHeight));
-    }
-    // Labels that size themselves start at their designed corner.
-    for (const auto& [label, caption, left, top] :
-         {std::tuple{&box.Label1, "Orvenna Tintframe", 72, 12},
-          std::tuple{&box.Label2, "For Windows Ver1.10", 170, 28}}) {
-        EXPECT_EQ(WindowText(label->Handle()), ui::FromUtf8(caption));
-        const Bounds bounds = BoundsInParent(label->Handle());
-        EXPECT_EQ(bounds.left, ui::ScaleLength(left, textHeight));
-        EXPECT_EQ(bounds.top, ui::ScaleLength(top, textHeight));
-        EXPECT_GT(bounds.width, 0);
-    }
+    ExpectDesignedPlaces(table, box.TextHeight());
+    ExpectSelfSizedLabel(box.Label1, "Orvenna Tintframe", 72, 12, box.TextHeight());
+    ExpectSelfSizedLabel(box.Label2, "For Windows Ver1.10", 170, 28, box.TextHeight());
     EXPECT_TRUE(GetWindowLongW(box.Label3.Handle(), GWL_STYLE) & SS_CENTER);
     EXPECT_NE(std::string(kMakerHomePage).find(".example/"), std::string::npos);
     EXPECT_NE(std::string(kMakerMailAddress).find("@"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "layout_expectations.h"
 #include "main_window_fixture.h"
 #include "test_page/default_body.h"
 #include "ui/geometry.h"
@@ -22,12 +23,7 @@ std::wstring MenuText(HMENU menu, int position) {
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAtScaledPositions) {
-    struct Expected {
-        const ui::Control& control;
-        const char* caption;
-        Bounds designed;
-    };
-    const Expected table[] = {
+    const DesignedPlace table[] = {
         {form.StaticText1, "テストしたい画像を、ドラッグ＆ドロップして下さい。", {4, 0, 423, 16}},
         {form.RB_Direct, "関連付けで開く(&A)", {4, 22, 113, 17}},
         {form.RB_IE, "&IEから開く", {128, 22, 75, 17}},
@@ -37,21 +33,8 @@ TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAtScaledPositions) {
         {form.Chk_Rerative, "画像ファイルを相対パスに変換(&R)", {212, 40, 195, 17}},
         {form.Memo1, nullptr, {4, 78, 423, 132}},
     };
-    const int textHeight = form.TextHeight();
-    for (const Expected& expected : table) {
-        SCOPED_TRACE(expected.designed.left * 1000 + expected.designed.top);
-        if (expected.caption) {
-            EXPECT_EQ(WindowText(expected.control.Handle()), ui::FromUtf8(expected.caption));
-        }
-        EXPECT_EQ(BoundsInParent(expected.control.Handle()),
-                  ui::ScaleBounds(expected.designed, textHeight));
-    }
-    // The label takes the size of its text, from its designed corner.
-    EXPECT_EQ(WindowText(form.Label1.Handle()), ui::FromUtf8("<BODY>タグ内のHTML"));
-    const Bounds label = BoundsInParent(form.Label1.Handle());
-    EXPECT_EQ(label.left, ui::ScaleLength(6, textHeight));
-    EXPECT_EQ(label.top, ui::ScaleLength(62, textHeight));
-    EXPECT_GT(label.width, 0);
+    ExpectDesignedPlaces(table, form.TextHeight());
+    ExpectSelfSizedLabel(form.Label1, "<BODY>タグ内のHTML", 6, 62, form.TextHeight());
 }
 
 TEST_F(MainWindowTest, WindowHasItsCaptionPositionAndScaledClientSize) {

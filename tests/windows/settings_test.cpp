@@ -2,7 +2,6 @@
 // functions: what a start reads and what every close query writes.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -172,41 +171,46 @@ TEST_F(SettingsSaveTest, AskedBeforeLogOffItWritesAndAgainAtTheNextClose) {
                                         "SaveHTML=0", "RerativePath=1", "OpenWay=0"}));
 }
 
-TEST_F(SettingsSaveTest, AnUnwritableFileIsReportedAndTheWindowStillCloses) {
-    struct Blocker {
-        const char* name;
-        std::function<ui::FileHandle(const std::string& path)> block;
-    };
-    const Blocker blockers[] = {
-        {"held open by another program",
-         [](const std::string& path) {
-             return ui::FileHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                               nullptr));
-         }},
-        {"a folder of that name",
-         [](const std::string& path) {
-             CreateDirectoryA(path.c_str(), nullptr);
-             return ui::FileHandle();
-         }},
-    };
-    for (const Blocker& blocker : blockers) {
-        SCOPED_TRACE(blocker.name);
-        ui::Application app;
-        ProgramFolder folder(std::nullopt);
-        RecordingDesktop desktop(folder.Path() + "tintframe.exe");
-        TForm1 form(app, desktop);
-        const ui::FileHandle held = blocker.block(folder.SettingsPath());
+// Something that keeps the settings file from being written, for as long as
+// the handle it gives lives.
+struct Blocker {
+    const char* name;
+    ui::FileHandle (*block)(const std::string& path);
+};
 
-        form.Close();
-        EXPECT_FALSE(form.IsOpen()) << "never trapped in the window";
-        ASSERT_EQ(desktop.messages.size(), 1u);
-        EXPECT_EQ(desktop.messages[0].text,
-                  ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
-        EXPECT_EQ(desktop.messages[0].caption, app.Title());
-        EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-    }
+void PrintTo(const Blocker& blocker, std::ostream* out) {
+    *out << blocker.name;
 }
+
+class UnwritableSettingsTest : public SettingsSaveTest,
+                               public ::testing::WithParamInterface<Blocker> {};
+
+TEST_P(UnwritableSettingsTest, IsReportedAndTheWindowStillCloses) {
+    const ui::FileHandle held = GetParam().block(folder.SettingsPath());
+
+    form.Close();
+    EXPECT_FALSE(form.IsOpen()) << "never trapped in the window";
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
+    EXPECT_EQ(desktop.messages[0].caption, app.Title());
+    EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blockers, UnwritableSettingsTest,
+    ::testing::Values(Blocker{"HeldOpenByAnotherProgram",
+                              [](const std::string& path) {
+                                  return ui::FileHandle(CreateFileA(
+                                      path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                              }},
+                      Blocker{"AFolderOfThatName",
+                              [](const std::string& path) {
+                                  CreateDirectoryA(path.c_str(), nullptr);
+                                  return ui::FileHandle();
+                              }}),
+    [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tintframe::testing
