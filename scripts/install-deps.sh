@@ -9,6 +9,8 @@ packages=(
   wine wine64
   xvfb xauth xdotool x11-utils imagemagick
   git
+  clang libclang-rt-14-dev libbenchmark-dev
+  chromium
   fonts-ipafont-gothic fonts-wine locales
 )
 
