@@ -190,6 +190,34 @@ TEST_F(CreateTestPageTest, AnUnwritablePageShowsTheErrorAndOpensNothing) {
     }
 }
 
+// Neither the page nor the settings can be written beside the program (names
+// taken by folders, as good as a read-only folder here): each failure is told
+// once, the window stays usable in between, and closing still works.
+TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) {
+    CreateDirectoryA(DefaultPagePath().c_str(), nullptr);
+    CreateDirectoryA(folder.SettingsPath().c_str(), nullptr);
+    ShowForm();
+
+    form.WMDropFiles(MakeDrop({"C:\\pics\\wall.gif"}));
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_TRUE(form.IsOpen());
+
+    TempFolder elsewhere;
+    const std::string saved = elsewhere.Path() + "page.htm";
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) { return saved; };
+    Click(form.Chk_SaveHTML);
+    form.WMDropFiles(MakeDrop({"C:\\pics\\wall.gif"}));
+    EXPECT_EQ(ReadFileBytes(saved), ExpectedPage("C:\\pics\\wall.gif", kBody));
+    ExpectOpenedDirectly(saved);
+
+    Choose(form.N5);
+    EXPECT_FALSE(form.IsOpen());
+    ASSERT_EQ(desktop.messages.size(), 2u);
+    EXPECT_EQ(desktop.messages[1].text,
+              ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
+}
 TEST_F(CreateTestPageTest, AnEmptyEditorGivesSixLines) {
     form.Memo1.SetAnsiText("");
     form.CreateTestPage("C:\\pics\\wall.gif");

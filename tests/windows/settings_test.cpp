@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,15 @@ TEST_P(SettingsLoadTest, StartsWithTheStoredState) {
 
 const std::string kLocated = "IEPath=C:\\ie.exe\r\nNNPath=C:\\nn.exe\r\n";
 
+// Bytes of every value, NUL, CR, LF, "[" and "=" among them, in an order that
+// is the same on every run.
+std::string Garbage(std::size_t size) {
+    std::mt19937 random(20261214);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLoadTest,
     ::testing::Values(
@@ -108,7 +118,32 @@ INSTANTIATE_TEST_SUITE_P(
         // At most 2,047 bytes of a value come back.
         LoadCase{"VeryLongPath", "[Settings]\r\nIEPath=C:\\" + std::string(3000, 'a') + "\r\n",
                  true, false, false, owAssociated, true, false, "C:\\" + std::string(2044, 'a'),
-                 ""}),
+                 ""},
+        // Files no version of the program wrote: whatever they hold, the
+        // start goes on with the first-run state.
+        LoadCase{"BinaryGarbage", Garbage(64 * 1024), true, false, false, owAssociated, false,
+                 false, "", ""},
+        LoadCase{"GarbageInTheSection", "[Settings]\r\n" + Garbage(4096), true, false, false,
+                 owAssociated, false, false, "", ""},
+        LoadCase{"NumbersPastEveryLimit",
+                 "[Settings]\r\n" + kLocated +
+                     "TopMost=99999999999999999999\r\nSaveHTML=-2147483649\r\n"
+                     "RerativePath=$100000000\r\nOpenWay=4294967297\r\n",
+                 true, false, false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
+        LoadCase{"AMegabyteLineBeforeTheSection",
+                 std::string(1 << 20, 'x') + "\r\n[Settings]\r\nTopMost=0\r\n", false, false, false,
+                 owAssociated, false, false, "", ""},
+        LoadCase{"KeysWithoutASection",
+                 kLocated + "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=1\r\n", true,
+                 false, false, owAssociated, false, false, "", ""},
+        LoadCase{"LinesWithoutEqualsSigns",
+                 "[Settings]\r\nIEPath\r\nTopMost\r\nSaveHTML 1\r\nRerativePath:1\r\nOpenWay\r\n",
+                 true, false, false, owAssociated, false, false, "", ""},
+        // The first of two equal keys counts, as everywhere in such files.
+        LoadCase{"DuplicateKeys",
+                 "[Settings]\r\nTopMost=0\r\nTopMost=1\r\nSaveHTML=1\r\nSaveHTML=0\r\n"
+                 "NNPath=C:\\nn.exe\r\nNNPath=\r\nOpenWay=2\r\nOpenWay=0\r\n",
+                 false, true, false, owNN, false, true, "", "C:\\nn.exe"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 class SettingsSaveTest : public MainWindowTest {
