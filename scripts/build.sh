@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one tree: `build.sh native` (g++, for the portable
-# code and its tests) or `build.sh windows` (mingw-w64, the program itself
-# and the Windows-side tests).
+# code and its tests), `build.sh windows` (mingw-w64, the program itself
+# and the Windows-side tests), `build.sh sanitize` (the native tree under
+# AddressSanitizer and UndefinedBehaviorSanitizer) or `build.sh fuzz` (clang,
+# the libFuzzer targets of the portable code; scripts/fuzz.sh runs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,12 +11,19 @@ case "${1:-}" in
   native)
     cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug
     ;;
+  sanitize)
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTINTFRAME_SANITIZE=ON
+    ;;
+  fuzz)
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ -DTINTFRAME_FUZZ=ON -DBUILD_TESTING=OFF
+    ;;
   windows)
     cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
     ;;
   *)
-    echo "usage: $0 native|windows" >&2
+    echo "usage: $0 native|windows|sanitize|fuzz" >&2
     exit 2
     ;;
 esac
