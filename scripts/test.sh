@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole check, from a fresh Debian machine: installs what is missing,
 # checks the code style, builds the native and the Windows tree, and runs
-# every test (the Windows ones under Wine, in code page 1252 and 932).
+# every test (the Windows ones under Wine, in code page 1252 and 932), then
+# the end-to-end run of the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,9 @@ ctest --test-dir build/native -j2 --output-on-failure | tee "$results/native.log
 scripts/build.sh windows
 rm -rf build/windows/test-results
 ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
+
+# The real program driven by keys under Wine, its page opened in Chromium.
+timeout 300 tests/e2e/end_to_end.sh
 
 # One line over both trees, counting test cases rather than test programs: the
 # native tree registers each case with CTest, the Windows tree whole programs
