@@ -2,8 +2,8 @@
 # The whole check, from a fresh Debian machine: installs what is missing,
 # checks the code style, builds the native and the Windows tree, and runs
 # every test (the Windows ones under Wine, in code page 1252 and 932); the
-# native tests run again under the sanitizers, and the portable code is
-# fuzzed for a bounded time.
+# native tests run again under the sanitizers, the portable code is fuzzed
+# for a bounded time, and the real program is driven end to end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +26,9 @@ scripts/fuzz.sh | tee "$results/fuzz.log"
 scripts/build.sh windows
 rm -rf build/windows/test-results
 ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
+
+# The real program driven by keys under Wine, its page opened in Chromium.
+timeout 300 tests/e2e/end_to_end.sh
 
 # A last line over the native and the Windows tree, counting test cases rather
 # than test programs: the native tree registers each case with CTest, the
