@@ -48,6 +48,7 @@ cleanup() {
   fi
   if [[ -d "$WINEPREFIX" ]]; then timeout 20 wineserver -k >/dev/null 2>&1 || true; fi
   if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  writable_again
   if [[ $status -eq 0 ]]; then
     echo "e2e: PASS in $((SECONDS - started)) s"
   else
@@ -56,9 +57,23 @@ cleanup() {
   exit "$status"
 }
 trap cleanup EXIT
+
+# A folder that refuses new files even to root, as a read-only folder does
+# for an ordinary user: the immutable attribute for root, else no write access.
+read_only_folder=""
+make_read_only() { # folder
+  read_only_folder=$1
+  if [[ $(id -u) -eq 0 ]]; then chattr +i "$1"; else chmod a-w "$1"; fi
+}
+writable_again() {
+  [[ -n "$read_only_folder" && -d "$read_only_folder" ]] || return 0
+  if [[ $(id -u) -eq 0 ]]; then chattr -i "$read_only_folder"; else chmod u+w "$read_only_folder"; fi
+}
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
+# A run ended by force may have left its read-only folder behind.
+if [[ -d "$work" && $(id -u) -eq 0 ]]; then chattr -R -i "$work" 2>/dev/null || true; fi
 rm -rf "$work"
 mkdir -p "$work" build/screenshots
 
@@ -212,10 +227,8 @@ choose_file_menu_item() { # key
   fail "the File menu did not open with Alt+F"
 }
 
-# ファイル → 画像を開く, the name typed into Wine's open dialog, Enter; waits
-# until the page has gone to the registered browser.
-open_image() { # windows path
-  rm -f "$received"
+# ファイル → 画像を開く, the name typed into Wine's open dialog, Enter.
+choose_image() { # windows path
   local dialog=""
   for _ in 1 2 3; do
     choose_file_menu_item o
@@ -231,6 +244,12 @@ open_image() { # windows path
   xdotool key Return
   timeout 10 bash -c "while xdotool search --onlyvisible --name '^開く\$' >/dev/null; do sleep 0.1; done" ||
     fail "the open dialog stayed open after Enter"
+}
+
+# Chooses an image and waits until the page has gone to the registered browser.
+open_image() { # windows path
+  rm -f "$received"
+  choose_image "$1"
   for _ in $(seq 150); do
     [[ -f "$received" ]] && return 0
     sleep 0.1
@@ -238,16 +257,53 @@ open_image() { # windows path
   fail "no browser was started for the page (nothing in $received)"
 }
 
+# Starts the program from its own folder, as the desktop starts it, and
+# waits for its window.
+start_program() { # folder
+  (cd "$1" && exec "${japanese[@]}" wine tintframe.exe) </dev/null >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window=$(await_window 30 '^Orvenna Tintframe$')
+  [[ -n "$window" ]] || fail "the window \"Orvenna Tintframe\" did not appear"
+  sleep 0.5
+  measure_window
+}
+
+# Closes the program through ファイル → 終了 and waits for it to end; with a
+# window title, first answers the message box of that title with Enter.
+close_program() { # [message box title]
+  local closed="" box=""
+  for _ in 1 2 3; do
+    choose_file_menu_item x
+    if [[ -n "${1:-}" ]]; then
+      box=$(other_window 5 "$1")
+      [[ -n "$box" ]] || continue
+      timeout 5 xdotool windowfocus --sync "$box" key Return || true
+    fi
+    if timeout 10 tail --pid="$program_pid" -f /dev/null; then
+      closed=1
+      break
+    fi
+  done
+  [[ -n "$closed" ]] || fail "the program did not end after ファイル → 終了"
+  program_pid=""
+}
+
+# A window of that title other than the main window (a message box may share
+# its title), waiting for it at most some seconds.
+other_window() { # seconds title-pattern
+  local found
+  for _ in $(seq $(($1 * 5))); do
+    found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -vx "$window" | head -n 1) || true
+    [[ -n "$found" ]] && break
+    sleep 0.2
+  done
+  echo "$found"
+}
+
 # --- the program ---------------------------------------------------------------
 
 begin "1. start the program from a folder of its own"
-# From its own folder, as the desktop starts it.
-(cd "$folder" && exec "${japanese[@]}" wine tintframe.exe) </dev/null >"$work/program.log" 2>&1 &
-program_pid=$!
-window=$(await_window 30 '^Orvenna Tintframe$')
-[[ -n "$window" ]] || fail "the window \"Orvenna Tintframe\" did not appear"
-sleep 0.5
-measure_window
+start_program "$folder"
 
 begin "2. read the first-run options; change two by their access keys"
 # Chk_TopMost 308,22; Chk_SaveHTML 4,40; Chk_Rerative 212,40.
@@ -319,16 +375,7 @@ check_handover
 LC_ALL=C check_page 'images/tile.bmp'
 
 begin "7. ファイル → 終了, then read tintframe.ini"
-closed=""
-for _ in 1 2 3; do
-  choose_file_menu_item x
-  if timeout 10 tail --pid="$program_pid" -f /dev/null; then
-    closed=1
-    break
-  fi
-done
-[[ -n "$closed" ]] || fail "the program did not end after ファイル → 終了"
-program_pid=""
+close_program
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
 expected_ini=$'[Settings]\r\nIEPath=\r\nNNPath=\r\nTopMost=0\r\nSaveHTML=0\r\nRerativePath=1\r\nOpenWay=0\r\n'
@@ -412,3 +459,27 @@ done
 
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
+
+begin "10. a read-only program folder: the page error, the window still usable, closing works"
+locked="$drive_c/Locked"
+mkdir -p "$locked"
+cp "$program" "$locked/"
+make_read_only "$locked"
+if touch "$locked/probe" 2>/dev/null; then fail "could not make $locked read-only here"; fi
+start_program "$locked"
+rm -f "$received"
+choose_image 'C:\Tintframe\images\tile.bmp'
+error_box=$(await_window 10 '^エラー$')
+[[ -n "$error_box" ]] || fail "no エラー box for the page that cannot be written"
+timeout 5 xdotool windowfocus --sync "$error_box" key Return || true
+timeout 10 bash -c "while xdotool search --onlyvisible --name '^エラー\$' >/dev/null; do sleep 0.1; done" ||
+  fail "the エラー box did not close with Enter"
+[[ ! -e "$received" ]] || fail "a browser was started although the page could not be written"
+[[ ! -e "$locked/test.htm" ]] || fail "test.htm appeared in the read-only folder"
+set_box r 212 40 1 "画像ファイルを相対パスに変換(&R), after the error"
+# The settings cannot be written either: the program says so in a box of its
+# own title and closes once it is answered.
+close_program '^Orvenna Tintframe$'
+[[ ! -e "$locked/tintframe.ini" ]] || fail "tintframe.ini appeared in the read-only folder"
+writable_again
+say "the read-only folder: the page error was shown, the window took a key after it, and it closed"
