@@ -112,9 +112,12 @@ Sample StartOnce(const std::filesystem::path& program, int number) {
     }
     sample.shownMs = clock.Milliseconds();
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &answer)) {
+    if (!SendMessageTimeoutW(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer)) {
+        const DWORD error = GetLastError();
         TerminateProcess(process.hProcess, 1);
-        throw std::runtime_error(program.string() + " does not answer its window's messages");
+        throw std::runtime_error(
+            program.string() + " does not answer its window's messages (error " +
+            std::to_string(error) + " after " + std::to_string(clock.Milliseconds()) + " ms)");
     }
     sample.readyMs = clock.Milliseconds();
 
