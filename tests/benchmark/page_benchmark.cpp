@@ -1,4 +1,6 @@
-// Building the page from ten megabytes of editor text, as CreateTestPage does.
+// Building the page from ten megabytes of editor text: dividing it into
+// lines, joining them into the page, and making the page from the text whole
+// as CreateTestPage does.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,11 +42,20 @@ void BM_PageText(benchmark::State& state, EditorTextShape shape) {
     Processed(state, size);
 }
 
-// Both together: the editor's text in, the page's bytes out.
-void BM_PageFromEditorText(benchmark::State& state, EditorTextShape shape) {
+// The editor's text in, the page's bytes out: by way of its lines, and whole.
+void BM_PageFromEditorLines(benchmark::State& state, EditorTextShape shape) {
     const std::string text = performance::MakeEditorText(performance::kTenMegabytes, shape);
     for (auto _ : state) {
         std::string page = PageText(kReference, EditorLines(text));
+        benchmark::DoNotOptimize(page.data());
+    }
+    Processed(state, text.size());
+}
+
+void BM_PageTextForEditor(benchmark::State& state, EditorTextShape shape) {
+    const std::string text = performance::MakeEditorText(performance::kTenMegabytes, shape);
+    for (auto _ : state) {
+        std::string page = PageTextForEditor(kReference, text);
         benchmark::DoNotOptimize(page.data());
     }
     Processed(state, text.size());
@@ -58,9 +69,13 @@ BENCHMARK_CAPTURE(BM_PageText, html_lines, EditorTextShape::kHtmlLines)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PageText, long_lines, EditorTextShape::kLongLines)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageFromEditorText, html_lines, EditorTextShape::kHtmlLines)
+BENCHMARK_CAPTURE(BM_PageFromEditorLines, html_lines, EditorTextShape::kHtmlLines)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PageFromEditorText, long_lines, EditorTextShape::kLongLines)
+BENCHMARK_CAPTURE(BM_PageFromEditorLines, long_lines, EditorTextShape::kLongLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageTextForEditor, html_lines, EditorTextShape::kHtmlLines)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PageTextForEditor, long_lines, EditorTextShape::kLongLines)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

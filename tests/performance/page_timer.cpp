@@ -4,8 +4,8 @@
 //                          against CopyFileA of a file of the page's size in
 //                          the same folder; rounds take turns after a warm-up
 //   page_timer memory      peak working set, as Wine reports it, with the
-//                          default page written, then with ten megabytes in
-//                          the editor and a page written
+//                          default page written, then with ten megabytes put
+//                          into the editor, then with a page of them written
 // Prints one "page ..." or "memory ..." line of medians, checks the page's
 // bytes, and exits non-zero when a measurement cannot be made.
 #include <windows.h>
@@ -116,23 +116,20 @@ int Time(int runs) {
         Median(pageMs), Median(copyMs), expected.size(), runs, setTextMs);
 
     // The steps of a page one by one, to see where the time goes.
-    std::vector<double> readMs, linesMs, pageTextMs, writeMs;
+    std::vector<double> readMs, pageTextMs, writeMs;
     for (int round = 0; round < runs; ++round) {
         Stopwatch clock;
         const std::string held = program.form.Memo1.AnsiText();
         readMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
-        const std::vector<std::string> lines = EditorLines(held);
-        linesMs.push_back(clock.Milliseconds());
-        clock = Stopwatch();
-        const std::string page = PageText(program.ImagePath(), lines);
+        const std::string page = PageTextForEditor(program.ImagePath(), held);
         pageTextMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
         Check(ui::WriteWholeFile(copy, page), "cannot write the page's bytes");
         writeMs.push_back(clock.Milliseconds());
     }
-    std::printf("steps memo_read_ms=%.2f editor_lines_ms=%.2f page_text_ms=%.2f write_ms=%.2f\n",
-                Median(readMs), Median(linesMs), Median(pageTextMs), Median(writeMs));
+    std::printf("steps memo_read_ms=%.2f page_text_ms=%.2f write_ms=%.2f\n", Median(readMs),
+                Median(pageTextMs), Median(writeMs));
     return 0;
 }
 
@@ -160,10 +157,12 @@ int Memory() {
         program.SetEditorText(text);
         pageSize += text.size();
     }
+    const std::size_t editorPeak = PeakWorkingSetKib();
     program.CreatePage();
     const std::size_t largePeak = PeakWorkingSetKib();
     Check(ReadFileBytes(program.PagePath()).size() == pageSize, "the large page's size differs");
-    std::printf("memory default_page_kib=%zu ten_mb_page_kib=%zu\n", defaultPeak, largePeak);
+    std::printf("memory default_page_kib=%zu ten_mb_editor_kib=%zu ten_mb_page_kib=%zu\n",
+                defaultPeak, editorPeak, largePeak);
     return 0;
 }
 
