@@ -65,6 +65,7 @@ page_ms=$(value page create_test_page_ms)
 copy_ms=$(value page copy_file_ms)
 page_bytes=$(value page bytes)
 default_kib=$(value memory default_page_kib)
+editor_kib=$(value memory ten_mb_editor_kib)
 large_kib=$(value memory ten_mb_page_kib)
 linux_kib=$(value linux max_resident_kib)
 
@@ -72,20 +73,42 @@ linux_kib=$(value linux max_resident_kib)
 awk -v w="$large_kib" -v l="$linux_kib" 'BEGIN { exit !(w > 0.8 * l && w < 1.25 * l) }' ||
   fail "Wine reports a peak working set of ${large_kib} KiB, Linux ${linux_kib} KiB"
 
-table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v tm="$tintframe_ms" -v mp="$minimal_peak" \
-  -v tp="$tintframe_peak" -v pm="$page_ms" -v cm="$copy_ms" -v pb="$page_bytes" \
-  -v dk="$default_kib" -v lk="$large_kib" -v xk="$linux_kib" 'BEGIN {
+# The median of the ratios within each round, where the program and its
+# yardstick ran one right after the other: a slow spell of the machine
+# tends to hit both. Reads "round program-ms yardstick-ms" lines.
+median_ratio() {
+  awk '$3 > 0 { q[++n] = $2 / $3 }
+       END { if (n == 0) exit 1
+             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (q[j] < q[i]) { t = q[i]; q[i] = q[j]; q[j] = t }
+             print n % 2 ? q[(n + 1) / 2] : (q[n / 2] + q[n / 2 + 1]) / 2 }'
+}
+startup_paired=$(awk '$1 == "sample" && $3 != "round=0" && ($2 == "tintframe" || $2 == "minimal_window") {
+    split($3, r, "="); split($4, s, "="); v[r[2], $2] = s[2]; rounds[r[2]] = 1 }
+  END { for (k in rounds) print k, v[k, "tintframe"], v[k, "minimal_window"] }' "$raw" |
+  median_ratio) || fail "no start-up rounds"
+page_paired=$(awk '$1 == "sample" && $2 == "page" {
+    split($4, p, "="); split($5, c, "="); print $3, p[2], c[2] }' "$raw" |
+  median_ratio) || fail "no page rounds"
+
+# The aims are for the ratio of the medians; the paired ratio is shown beside it.
+table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v tm="$tintframe_ms" -v sp="$startup_paired" \
+  -v mp="$minimal_peak" -v tp="$tintframe_peak" -v pm="$page_ms" -v cm="$copy_ms" \
+  -v pp="$page_paired" -v pb="$page_bytes" \
+  -v dk="$default_kib" -v ek="$editor_kib" -v lk="$large_kib" -v xk="$linux_kib" 'BEGIN {
   if (mm <= 0 || cm <= 0) exit 1
   su = tm / mm; pr = pm / cm
-  printf "%-44s %10s %10s %7s  %s\n", "median of " runs " runs", "program", "yardstick", "ratio", "aim"
-  printf "%-44s %10.1f %10.1f %7.2f  %s\n", "start-up to window shown, ms (vs minimal)", tm, mm, su,
-    su <= 1.2 ? "<= 1.2: met" : "<= 1.2: missed"
-  printf "%-44s %10.1f %10.1f %7.2f  %s\n", sprintf("CreateTestPage, %.1f MB page, ms (vs copy)", pb / 1e6),
-    pm, cm, pr, pr <= 2 ? "<= 2: met" : "<= 2: missed"
-  printf "%-44s %10.1f %10.1f\n", "peak working set at start, MiB (vs minimal)", tp / 1024, mp / 1024
-  printf "%-44s %10.1f\n", "peak working set, default page, MiB", dk / 1024
-  printf "%-44s %10.1f %10s\n", "peak working set, 10 MB page, MiB", lk / 1024,
-    sprintf("(Linux %.1f)", xk / 1024)
+  printf "%-46s %9s %9s %7s %7s  %s\n", "median of " runs " runs", "program", "yardstick", "ratio",
+    "paired", "aim"
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n", "start-up to window shown, ms (vs minimal)",
+    tm, mm, su, sp, su <= 1.2 ? "<= 1.2: met" : "<= 1.2: missed"
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n",
+    sprintf("CreateTestPage, %.1f MB page, ms (vs copy)", pb / 1e6), pm, cm, pr, pp,
+    pr <= 2 ? "<= 2: met" : "<= 2: missed"
+  printf "%-46s %9.1f %9.1f\n", "peak working set at start, MiB (vs minimal)", tp / 1024, mp / 1024
+  printf "%-46s %9.1f\n", "peak working set, default page, MiB", dk / 1024
+  printf "%-46s %9.1f\n", "peak working set, 10 MB put in the editor, MiB", ek / 1024
+  printf "%-46s %9.1f  (Linux: %.1f)\n", "peak working set, then a page written, MiB", lk / 1024,
+    xk / 1024
 }') || fail "a timing came out as zero"
 
 {

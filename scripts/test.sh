@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole check, from a fresh Debian machine: installs what is missing,
 # checks the code style, builds the native and the Windows tree, and runs
-# every test (the Windows ones under Wine, in code page 1252 and 932).
+# every test (the Windows ones under Wine, in code page 1252 and 932); then
+# a short benchmark run and the measurements under Wine, which report their
+# aims but fail only when they cannot measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +19,12 @@ ctest --test-dir build/native -j2 --output-on-failure | tee "$results/native.log
 scripts/build.sh windows
 rm -rf build/windows/test-results
 ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
+
+scripts/build.sh benchmark
+mkdir -p build/measurements
+build/benchmark/tests/benchmark/tintframe_benchmarks --benchmark_min_time=0.05 \
+  --benchmark_out=build/measurements/benchmark.json --benchmark_out_format=json
+scripts/measure.sh
 
 # One line over both trees, counting test cases rather than test programs: the
 # native tree registers each case with CTest, the Windows tree whole programs

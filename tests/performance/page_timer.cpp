@@ -6,8 +6,9 @@
 //   page_timer memory      peak working set, as Wine reports it, with the
 //                          default page written, then with ten megabytes put
 //                          into the editor, then with a page of them written
-// Prints one "page ..." or "memory ..." line of medians, checks the page's
-// bytes, and exits non-zero when a measurement cannot be made.
+// Prints a "sample page ..." line for each round, a "page ..." line of
+// medians and a "steps ..." line of the page's parts, or a "memory ..." line;
+// checks the page's bytes, and exits non-zero when a measurement cannot be made.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -110,6 +111,10 @@ int Time(int runs) {
         }
     }
     Check(ReadFileBytes(program.PagePath()) == expected, "the last page's bytes differ");
+    for (int round = 0; round < runs; ++round) {
+        std::printf("sample page round=%d create_test_page_ms=%.2f copy_file_ms=%.2f\n", round + 1,
+                    pageMs[round], copyMs[round]);
+    }
     std::printf(
         "page create_test_page_ms=%.2f copy_file_ms=%.2f bytes=%zu runs=%d "
         "set_editor_text_ms=%.0f\n",
