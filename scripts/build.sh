@@ -2,8 +2,10 @@
 # Configures and builds one tree: `build.sh native` (g++, for the portable
 # code and its tests), `build.sh windows` (mingw-w64, the program itself
 # and the Windows-side tests), `build.sh sanitize` (the native tree under
-# AddressSanitizer and UndefinedBehaviorSanitizer) or `build.sh fuzz` (clang,
-# the libFuzzer targets of the portable code; scripts/fuzz.sh runs them).
+# AddressSanitizer and UndefinedBehaviorSanitizer), `build.sh fuzz` (clang,
+# the libFuzzer targets of the portable code; scripts/fuzz.sh runs them) or
+# `build.sh benchmark` (g++, optimised as the program is, for the benchmarks
+# of the portable code alone).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +24,12 @@ case "${1:-}" in
     cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
     ;;
+  benchmark)
+    cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+      -DTINTFRAME_BENCHMARK=ON
+    ;;
   *)
-    echo "usage: $0 native|windows|sanitize|fuzz" >&2
+    echo "usage: $0 native|windows|sanitize|fuzz|benchmark" >&2
     exit 2
     ;;
 esac

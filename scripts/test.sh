@@ -3,7 +3,9 @@
 # checks the code style, builds the native and the Windows tree, and runs
 # every test (the Windows ones under Wine, in code page 1252 and 932); the
 # native tests run again under the sanitizers, the portable code is fuzzed
-# for a bounded time, and the real program is driven end to end.
+# for a bounded time, and the real program is driven end to end; then a short
+# benchmark run and the measurements under Wine, which report their aims but
+# fail only when they cannot measure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +31,12 @@ ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
 
 # The real program driven by keys under Wine, its page opened in Chromium.
 timeout 300 tests/e2e/end_to_end.sh
+
+scripts/build.sh benchmark
+mkdir -p build/measurements
+build/benchmark/tests/benchmark/tintframe_benchmarks --benchmark_min_time=0.05 \
+  --benchmark_out=build/measurements/benchmark.json --benchmark_out_format=json
+scripts/measure.sh
 
 # A last line over the native and the Windows tree, counting test cases rather
 # than test programs: the native tree registers each case with CTest, the

@@ -101,7 +101,7 @@ void TForm1::CreateTestPage(const std::string& imagePath) {
         ImageReference(pagePath, imagePath, Chk_Rerative.Checked(), SystemCodePage());
     bool saved = false;
     {
-        const std::string page = PageText(reference, EditorLines(Memo1.AnsiText()));
+        const std::string page = PageTextForEditor(reference, Memo1.AnsiText());
         saved = ui::WriteWholeFile(pagePath, page);
     }
     if (!saved) {

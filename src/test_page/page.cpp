@@ -7,6 +7,9 @@ namespace tintframe {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kHead = "<HTML>\r\n\r\n<BODY BACKGROUND=\"";
+constexpr std::string_view kBodyTagEnd = "\" >\r\n\r\n";
+constexpr std::string_view kTail = "</BODY>\r\n</HTML>\r\n";
 
 }  // namespace
 
@@ -39,10 +42,6 @@ std::vector<std::string> EditorLines(std::string_view text) {
 }
 
 std::string PageText(std::string_view imageReference, const std::vector<std::string>& bodyLines) {
-    constexpr std::string_view kHead = "<HTML>\r\n\r\n<BODY BACKGROUND=\"";
-    constexpr std::string_view kBodyTagEnd = "\" >\r\n\r\n";
-    constexpr std::string_view kTail = "</BODY>\r\n</HTML>\r\n";
-
     // One allocation: the editor may hold megabytes.
     std::size_t size = kHead.size() + imageReference.size() + kBodyTagEnd.size() + kTail.size();
     for (const auto& line : bodyLines) size += line.size() + kLineEnd.size();
@@ -56,6 +55,21 @@ std::string PageText(std::string_view imageReference, const std::vector<std::str
         page += line;
         page += kLineEnd;
     }
+    page += kTail;
+    return page;
+}
+
+std::string PageTextForEditor(std::string_view imageReference, std::string_view editorText) {
+    // The editor may hold megabytes: one allocation and one copy of its text.
+    const bool closeLastLine = !editorText.empty() && !editorText.ends_with(kLineEnd);
+    std::string page;
+    page.reserve(kHead.size() + imageReference.size() + kBodyTagEnd.size() + editorText.size() +
+                 (closeLastLine ? kLineEnd.size() : 0) + kTail.size());
+    page += kHead;
+    page += imageReference;
+    page += kBodyTagEnd;
+    page += editorText;
+    if (closeLastLine) page += kLineEnd;
     page += kTail;
     return page;
 }

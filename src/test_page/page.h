@@ -22,4 +22,9 @@ std::vector<std::string> EditorLines(std::string_view text);
 // each line ended by CR LF, the last one too.
 std::string PageText(std::string_view imageReference, const std::vector<std::string>& bodyLines);
 
+// The same bytes as PageText over EditorLines(editorText), made without
+// dividing the text: it goes into the page whole, with a CR LF added when
+// its last line has none.
+std::string PageTextForEditor(std::string_view imageReference, std::string_view editorText);
+
 }  // namespace tintframe

@@ -1,5 +1,8 @@
 #include "ui/memo.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {
@@ -15,7 +18,14 @@ void Memo::Created() {
 }
 
 std::string Memo::AnsiText() const {
-    return ToAnsi(Text());
+    // The editor may hold megabytes: its text goes into a buffer that is not
+    // cleared first, and from there straight into the ANSI result.
+    const int length = GetWindowTextLengthW(hwnd_);
+    if (length <= 0) return {};
+    const auto buffer =
+        std::make_unique_for_overwrite<wchar_t[]>(static_cast<std::size_t>(length) + 1);
+    const int copied = GetWindowTextW(hwnd_, buffer.get(), length + 1);
+    return ToAnsi(std::wstring_view(buffer.get(), static_cast<std::size_t>(std::max(copied, 0))));
 }
 
 void Memo::SetAnsiText(std::string_view text) {

@@ -64,6 +64,11 @@ TEST_P(EditorLinesTable, SplitsAtCrLfOnly) {
     EXPECT_EQ(EditorLines(GetParam().text), GetParam().lines);
 }
 
+// The page made from the editor's text whole is the page of its lines.
+TEST_P(EditorLinesTable, PageTextForEditorIsThePageOfTheLines) {
+    EXPECT_EQ(PageTextForEditor("bg.gif", GetParam().text), PageText("bg.gif", GetParam().lines));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, EditorLinesTable,
     testing::Values(LinesCase{"", {}}, LinesCase{"a", {"a"}}, LinesCase{"a\r\n", {"a"}},
@@ -71,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LinesCase{"\r\n", {""}}, LinesCase{"\r\n\r\n", {"", ""}},
                     LinesCase{"a\r\n\r\n", {"a", ""}}, LinesCase{"\r\na", {"", "a"}},
                     // A lone CR or LF is no line break in the editor.
-                    LinesCase{"a\nb\rc\r\n", {"a\nb\rc"}}, LinesCase{"a\r\r\nb", {"a\r", "b"}},
+                    LinesCase{"a\nb\rc\r\n", {"a\nb\rc"}}, LinesCase{"a\r", {"a\r"}},
+                    LinesCase{"a\n", {"a\n"}}, LinesCase{"a\r\r\nb", {"a\r", "b"}},
                     LinesCase{kHyo + "\r\n", {kHyo}}));
 
 TEST(EditorLinesLong, KeepsLongLinesWhole) {
@@ -112,12 +118,14 @@ TEST(PageTextBytes, KeepsBytesAsTheyAreWithoutEscaping) {
 // The editor's text comes back unchanged, line for line, inside the page.
 TEST(PageTextBytes, EditorTextRoundTrips) {
     const std::string text = "one\r\n\r\n" + std::string(5000, 'y') + "\r\nlast";
-    const std::string page = PageText("bg.gif", EditorLines(text));
     const std::string head = "<HTML>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" >\r\n\r\n";
     const std::string tail = "</BODY>\r\n</HTML>\r\n";
-    ASSERT_EQ(page.substr(0, head.size()), head);
-    ASSERT_EQ(page.substr(page.size() - tail.size()), tail);
-    EXPECT_EQ(page.substr(head.size(), page.size() - head.size() - tail.size()), text + "\r\n");
+    for (const std::string& page :
+         {PageText("bg.gif", EditorLines(text)), PageTextForEditor("bg.gif", text)}) {
+        ASSERT_EQ(page.substr(0, head.size()), head);
+        ASSERT_EQ(page.substr(page.size() - tail.size()), tail);
+        EXPECT_EQ(page.substr(head.size(), page.size() - head.size() - tail.size()), text + "\r\n");
+    }
 }
 
 }  // namespace

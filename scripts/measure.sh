@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Measures the built program under Wine, in the Windows tree's prefix with one
+# wineserver kept alive, under ja_JP.UTF-8 (code page 932, as on the target
+# systems):
+#   - start-up of build/windows/tintframe.exe to its window shown, against a
+#     program that only registers a class and shows a window;
+#   - CreateTestPage with ten megabytes in the editor, against CopyFileA of a
+#     file of the page's size in the same folder;
+#   - the peak working set with the default page written, and with ten
+#     megabytes in the editor and a page written, as Wine reports it, checked
+#     against the Linux process's own high-water mark.
+# Prints a table of medians and ratios and writes it, with every sample, to
+# build/measurements/. A missed aim is reported, not failed: timings on a
+# shared machine are noisy. A measurement that cannot be made fails.
+#   TINTFRAME_MEASURE_RUNS=N   runs of each timing (default 7)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs="${TINTFRAME_MEASURE_RUNS:-7}"
+tree=build/windows
+programs="$tree/tests/performance"
+out=build/measurements
+for f in "$tree/wine-run" "$tree/tintframe.exe" "$programs/start_timer.exe" \
+  "$programs/minimal_window.exe" "$programs/page_timer.exe"; do
+  [[ -e "$f" ]] || { echo "measure: $f is missing; build it with scripts/build.sh windows" >&2; exit 1; }
+done
+mkdir -p "$out"
+raw="$out/samples.txt"
+: >"$raw"
+
+fail() {
+  echo "measure: $*" >&2
+  exit 1
+}
+# The Windows name of a file here, through Wine's drive Z:.
+windows_path() { local p; p="$(realpath "$1")"; echo "Z:${p//\//\\}"; }
+# The number after key= in the line of the samples file that starts with `kind`.
+value() {
+  local v
+  v=$(sed -n "s/^$1 .*\b$2=\([0-9.]*\).*/\1/p" "$raw" | tail -n 1)
+  [[ -n "$v" ]] || fail "no $2 in the $1 measurement"
+  echo "$v"
+}
+
+export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+"$tree/wine-run" --start --headless
+trap '"$tree/wine-run" --stop' EXIT
+
+# Each program is copied into a fresh folder of its own for every run, so it
+# starts as on its first run and its settings file lands there, not here.
+"$tree/wine-run" "$programs/start_timer.exe" "$runs" "$(windows_path "$programs/minimal_window.exe")" \
+  "$(windows_path "$tree/tintframe.exe")" >>"$raw" || fail "the start-up could not be timed"
+"$tree/wine-run" "$programs/page_timer.exe" time "$runs" >>"$raw" ||
+  fail "the page creation could not be timed"
+# The Linux high-water mark of the same process, to check Wine's counters by.
+/usr/bin/time -f 'linux max_resident_kib=%M' -a -o "$raw" \
+  "$tree/wine-run" "$programs/page_timer.exe" memory >>"$raw" ||
+  fail "the memory could not be measured"
+
+minimal_ms=$(value "startup minimal_window" shown_ms)
+tintframe_ms=$(value "startup tintframe" shown_ms)
+minimal_peak=$(value "startup minimal_window" peak_working_set_kib)
+tintframe_peak=$(value "startup tintframe" peak_working_set_kib)
+page_ms=$(value page create_test_page_ms)
+copy_ms=$(value page copy_file_ms)
+page_bytes=$(value page bytes)
+default_kib=$(value memory default_page_kib)
+editor_kib=$(value memory ten_mb_editor_kib)
+large_kib=$(value memory ten_mb_page_kib)
+linux_kib=$(value linux max_resident_kib)
+
+# Wine's peak working set should be the process's resident high-water mark.
+awk -v w="$large_kib" -v l="$linux_kib" 'BEGIN { exit !(w > 0.8 * l && w < 1.25 * l) }' ||
+  fail "Wine reports a peak working set of ${large_kib} KiB, Linux ${linux_kib} KiB"
+
+# The median of the ratios within each round, where the program and its
+# yardstick ran one right after the other: a slow spell of the machine
+# tends to hit both. Reads "round program-ms yardstick-ms" lines.
+median_ratio() {
+  awk '$3 > 0 { q[++n] = $2 / $3 }
+       END { if (n == 0) exit 1
+             for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (q[j] < q[i]) { t = q[i]; q[i] = q[j]; q[j] = t }
+             print n % 2 ? q[(n + 1) / 2] : (q[n / 2] + q[n / 2 + 1]) / 2 }'
+}
+startup_paired=$(awk '$1 == "sample" && $3 != "round=0" && ($2 == "tintframe" || $2 == "minimal_window") {
+    split($3, r, "="); split($4, s, "="); v[r[2], $2] = s[2]; rounds[r[2]] = 1 }
+  END { for (k in rounds) print k, v[k, "tintframe"], v[k, "minimal_window"] }' "$raw" |
+  median_ratio) || fail "no start-up rounds"
+page_paired=$(awk '$1 == "sample" && $2 == "page" {
+    split($4, p, "="); split($5, c, "="); print $3, p[2], c[2] }' "$raw" |
+  median_ratio) || fail "no page rounds"
+
+# The aims are for the ratio of the medians; the paired ratio is shown beside it.
+table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v tm="$tintframe_ms" -v sp="$startup_paired" \
+  -v mp="$minimal_peak" -v tp="$tintframe_peak" -v pm="$page_ms" -v cm="$copy_ms" \
+  -v pp="$page_paired" -v pb="$page_bytes" \
+  -v dk="$default_kib" -v ek="$editor_kib" -v lk="$large_kib" -v xk="$linux_kib" 'BEGIN {
+  if (mm <= 0 || cm <= 0) exit 1
+  su = tm / mm; pr = pm / cm
+  printf "%-46s %9s %9s %7s %7s  %s\n", "median of " runs " runs", "program", "yardstick", "ratio",
+    "paired", "aim"
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n", "start-up to window shown, ms (vs minimal)",
+    tm, mm, su, sp, su <= 1.2 ? "<= 1.2: met" : "<= 1.2: missed"
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n",
+    sprintf("CreateTestPage, %.1f MB page, ms (vs copy)", pb / 1e6), pm, cm, pr, pp,
+    pr <= 2 ? "<= 2: met" : "<= 2: missed"
+  printf "%-46s %9.1f %9.1f\n", "peak working set at start, MiB (vs minimal)", tp / 1024, mp / 1024
+  printf "%-46s %9.1f\n", "peak working set, default page, MiB", dk / 1024
+  printf "%-46s %9.1f\n", "peak working set, 10 MB put in the editor, MiB", ek / 1024
+  printf "%-46s %9.1f  (Linux: %.1f)\n", "peak working set, then a page written, MiB", lk / 1024,
+    xk / 1024
+}') || fail "a timing came out as zero"
+
+{
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) cores, $(wine --version 2>/dev/null)," \
+    "LANG=$LANG"
+  echo "$table"
+} | tee "$out/results.txt"
+echo "measure: samples in $raw"

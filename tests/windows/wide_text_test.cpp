@@ -1,0 +1,48 @@
+// Data text to the ANSI code page: our quick path for ASCII runs must give
+// exactly the bytes of the system's own conversion, in 1252 and in 932.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "ui/wide_text.h"
+
+namespace tintframe::testing {
+namespace {
+
+std::string SystemAnsi(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.data(), size, result.data(), length, nullptr, nullptr);
+    return result;
+}
+
+std::wstring Ascii(std::size_t length) {
+    std::wstring text;
+    for (std::size_t i = 0; i < length; ++i) text += static_cast<wchar_t>(L'!' + i % 90);
+    return text;
+}
+
+TEST(ToAnsiTest, GivesTheSystemsBytes) {
+    // 表 and ソ end in the byte of "\" in Shift-JIS; é is in 1252 only; 丂 in
+    // 932 only; the emoji (a surrogate pair) and U+FFFD in neither.
+    const std::wstring hyo = L"\u8868", so = L"\u30BD", e = L"\u00E9", kou = L"\u4E02";
+    const std::wstring emoji = L"\U0001F600", replacement = L"\uFFFD";
+    const std::wstring mixed = hyo + L"<b>" + so + L"</b>" + e + L"\r\n" + kou + emoji;
+    std::wstring large;
+    while (large.size() < 200000) large += Ascii(700) + L"\r\n" + mixed + Ascii(31) + hyo;
+    for (const std::wstring& text :
+         {std::wstring(), Ascii(1), Ascii(31), Ascii(32), Ascii(33), Ascii(5000),
+          hyo + so + e + kou, mixed, hyo + Ascii(31), hyo + Ascii(32), Ascii(31) + hyo,
+          Ascii(32) + hyo, Ascii(40) + emoji + Ascii(40), emoji + Ascii(31) + emoji,
+          Ascii(33) + replacement + e + Ascii(2) + kou + Ascii(32) + so, large}) {
+        SCOPED_TRACE(text.size());
+        EXPECT_EQ(ui::ToAnsi(text), SystemAnsi(text));
+    }
+}
+
+}  // namespace
+}  // namespace tintframe::testing
