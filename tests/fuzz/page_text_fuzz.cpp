@@ -1,5 +1,6 @@
-// Fuzzes the editor's lines and the page text built from them. Input: the
-// image reference, a line feed, the editor's text.
+// Fuzzes the editor's lines and the page text built from them, or from the
+// editor's text whole. Input: the image reference, a line feed, the editor's
+// text.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!text.empty() && !endsWithBreak) expected += "\r\n";
     expected += "</BODY>\r\n</HTML>\r\n";
     FUZZ_CHECK(page == expected);
+    // The page made from the editor's text whole is the same page.
+    FUZZ_CHECK(PageTextForEditor(reference, text) == page);
 
     // Read back as an editor would, the page has six lines more than the body.
     const std::vector<std::string> pageLines = EditorLines(page);
