@@ -203,11 +203,16 @@ popup_menu_open() { # an open menu is a top-level window of the program's own
   grep -vx "$window" <<<"$windows" >/dev/null
 }
 
-# The first window whose title matches, waiting for it at most some seconds.
+# The first window whose title matches, other than the main window we know
+# (a message box may share its title), waiting for it at most some seconds.
 await_window() { # seconds title-pattern
-  local found
-  found=$(timeout "$1" xdotool search --sync --onlyvisible --name "$2" 2>/dev/null) || true
-  echo "${found%%$'\n'*}"
+  local found=""
+  for _ in $(seq $(($1 * 5))); do
+    found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -vx "$window" | head -n 1) || true
+    [[ -n "$found" ]] && break
+    sleep 0.2
+  done
+  echo "$found"
 }
 
 # Opens the File menu with Alt+F and chooses an item by its access key.
@@ -275,7 +280,7 @@ close_program() { # [message box title]
   for _ in 1 2 3; do
     choose_file_menu_item x
     if [[ -n "${1:-}" ]]; then
-      box=$(other_window 5 "$1")
+      box=$(await_window 5 "$1")
       [[ -n "$box" ]] || continue
       timeout 5 xdotool windowfocus --sync "$box" key Return || true
     fi
@@ -286,18 +291,6 @@ close_program() { # [message box title]
   done
   [[ -n "$closed" ]] || fail "the program did not end after ファイル → 終了"
   program_pid=""
-}
-
-# A window of that title other than the main window (a message box may share
-# its title), waiting for it at most some seconds.
-other_window() { # seconds title-pattern
-  local found
-  for _ in $(seq $(($1 * 5))); do
-    found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -vx "$window" | head -n 1) || true
-    [[ -n "$found" ]] && break
-    sleep 0.2
-  done
-  echo "$found"
 }
 
 # --- the program ---------------------------------------------------------------

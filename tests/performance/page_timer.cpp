@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor_text.h"
+#include "expected_page.h"
 #include "main_window/frm_main.h"
 #include "recording_desktop.h"
 #include "temp_folder.h"
@@ -32,14 +33,8 @@
 namespace tintframe::performance {
 namespace {
 
+using testing::ExpectedPage;
 using testing::ReadFileBytes;
-
-// The page for the image `reference` around `body`, spelt out here rather
-// than built by the code under test.
-std::string ExpectedPage(const std::string& reference, const std::string& body) {
-    return "<HTML>\r\n\r\n<BODY BACKGROUND=\"" + reference + "\" >\r\n\r\n" + body +
-           "</BODY>\r\n</HTML>\r\n";
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;

@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
 #include "timing.h"
 #include "ui/unique_handle.h"
+#include "ui/wide_text.h"
 
 namespace tintframe::performance {
 namespace {
@@ -56,32 +58,10 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM param) {
     return FALSE;
 }
 
-// A folder of its own under the temporary folder, removed with its content.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(int number) {
-        wchar_t base[MAX_PATH + 1]{};
-        GetTempPathW(MAX_PATH + 1, base);
-        path_ = std::filesystem::path(base) /
-                (L"tintframe start " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                 std::to_wstring(number));
-        std::filesystem::create_directories(path_);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-Sample StartOnce(const std::filesystem::path& program, int number) {
-    const ScratchFolder folder(number);
-    const std::filesystem::path copy = folder.Path() / program.filename();
+Sample StartOnce(const std::filesystem::path& program) {
+    const testing::TempFolder folder("tintframe start");
+    const std::filesystem::path folderPath(ui::FromAnsi(folder.Path()));
+    const std::filesystem::path copy = folderPath / program.filename();
     std::filesystem::copy_file(program, copy);
 
     std::wstring commandLine = L"\"" + copy.wstring() + L"\"";
@@ -90,7 +70,7 @@ Sample StartOnce(const std::filesystem::path& program, int number) {
     PROCESS_INFORMATION process{};
     const Stopwatch clock;
     if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.Path().c_str(), &startup, &process)) {
+                        folderPath.c_str(), &startup, &process)) {
         throw std::runtime_error("cannot start " + program.string());
     }
     const KernelHandle processHandle(process.hProcess);
@@ -145,12 +125,11 @@ Sample StartOnce(const std::filesystem::path& program, int number) {
 
 int Main(int runs, const std::vector<std::filesystem::path>& programs) {
     std::vector<std::vector<Sample>> samples(programs.size());
-    int number = 0;
     for (int round = 0; round <= runs; ++round) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             // Every other round in the other order, so neither always goes first.
             const std::size_t which = round % 2 ? programs.size() - 1 - i : i;
-            const Sample sample = StartOnce(programs[which], ++number);
+            const Sample sample = StartOnce(programs[which]);
             std::printf(
                 "sample %ls round=%d shown_ms=%.1f ready_ms=%.1f peak_working_set_kib=%.0f\n",
                 programs[which].stem().c_str(), round, sample.shownMs, sample.readyMs,

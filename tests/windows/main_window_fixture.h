@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expected_page.h"
 #include "main_window/frm_main.h"
 #include "recording_desktop.h"
 #include "temp_folder.h"
@@ -87,12 +88,6 @@ inline HDROP MakeDrop(const std::vector<std::string>& names) {
     }
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
-}
-
-// The page the program writes for `reference` around `bodyLines` (CR LF each).
-inline std::string ExpectedPage(const std::string& reference, const std::string& bodyLines) {
-    return "<HTML>\r\n\r\n<BODY BACKGROUND=\"" + reference + "\" >\r\n\r\n" + bodyLines +
-           "</BODY>\r\n</HTML>\r\n";
 }
 
 }  // namespace tintframe::testing
