@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "text/ansi_encoder.h"
+
+namespace tintframe {
+
+// The three ways a UTF-16 text goes down to the ANSI code page without
+// loss. Where the code page holds every character, all three give exactly
+// the bytes of the system's own conversion.
+
+// Text of the page: a character the code page lacks becomes a numeric
+// character reference, "&#8364;" for €, one per character (a surrogate pair
+// is one character); a lone half of a pair, which is no character at all,
+// becomes "&#65533;", the replacement character a browser would show.
+std::string ToAnsiText(WideStringView text, const AnsiEncoder& encoder);
+
+// A path inside a URL reference: a character the code page lacks becomes
+// its UTF-8 bytes percent-encoded ("é" as "%C3%A9"), and "%" and "#", which
+// a browser would read as an escape and a fragment, become "%25" and "%23".
+std::string ToAnsiReference(WideStringView path, const AnsiEncoder& encoder);
+
+// The whole text in the code page, or false when some character is missing
+// from it (`out` is then left empty).
+bool ToAnsiExact(WideStringView text, const AnsiEncoder& encoder, std::string& out);
+
+}  // namespace tintframe
