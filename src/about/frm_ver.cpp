@@ -4,6 +4,7 @@
 
 #include "about/maker.h"
 #include "ui/desktop_services.h"
+#include "ui/wide_text.h"
 
 namespace tintframe {
 
@@ -12,13 +13,17 @@ TFrm_ver::TFrm_ver(ui::Form& owner) : Form(owner.App(), owner.Services()) {
 }
 
 void TFrm_ver::CoolFlatButton1Click() {
-    // Whether a browser came up is the shell's business: nothing is reported.
-    Services().ShellExecuteFile(Handle(), "open", kMakerHomePage, nullptr, nullptr, SW_SHOWNORMAL);
+    Open(ui::FromUtf8(kMakerHomePage));
 }
 
 void TFrm_ver::CoolFlatButton2Click() {
-    const std::string mail = std::string("mailto:") + kMakerMailAddress;
-    Services().ShellExecuteFile(Handle(), "open", mail.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    Open(ui::FromUtf8(std::string("mailto:") + kMakerMailAddress));
+}
+
+void TFrm_ver::Open(const std::wstring& address) {
+    const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
+        Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result <= 32) ShowError(ui::LaunchFailureMessage(address + L" を", result));
 }
 
 void TFrm_ver::FlatButton1Click() {

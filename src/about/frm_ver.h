@@ -35,6 +35,8 @@ public:
     void FlatButton1Click();
 
 private:
+    // Hands `address` to the shell; the user hears why when nothing opens.
+    void Open(const std::wstring& address);
     void LayOut(HWND owner);
 };
 

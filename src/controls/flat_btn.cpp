@@ -65,6 +65,9 @@ void TFlatButton::DoEnter() {
 void TFlatButton::DoExit() {
     CustomControl::DoExit();
     FHasFocus = false;
+    // Its key-up goes elsewhere now: a space still counted as held would
+    // leave the face sunken after the next Enter.
+    FSpaceHeld = false;
     FFace = ffUp;
     Invalidate();
 }

@@ -3,7 +3,7 @@
 #include "about/frm_ver.h"
 #include "test_page/default_body.h"
 #include "test_page/page.h"
-#include "test_page/path_parts.h"
+#include "text/ansi_text.h"
 #include "text/code_page.h"
 #include "ui/error.h"
 #include "ui/files.h"
@@ -32,7 +32,7 @@ TForm1::TForm1(ui::Application& app, ui::DesktopServices& services)
 }
 
 void TForm1::FormCreate() {
-    ExeDir = std::string(FolderPart(Services().ProgramPath(), SystemCodePage()));
+    ExeDir = std::wstring(ui::FolderOf(Services().ProgramPath()));
     IEPath.clear();
     NNPath.clear();
     LoadSettings();
@@ -53,15 +53,17 @@ void TForm1::ApplyTopMost() {
 }
 
 void TForm1::WMDropFiles(HDROP drop) {
-    std::string imagePath;
+    std::wstring imagePath;
     {
         const ui::DropHandle files(drop);
-        if (DragQueryFileA(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
+        if (DragQueryFileW(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
         // The whole first name, however long: a cut one would name another file.
-        const UINT length = DragQueryFileA(files.Get(), 0, nullptr, 0);
+        const UINT length = DragQueryFileW(files.Get(), 0, nullptr, 0);
         imagePath.resize(length + 1);
-        imagePath.resize(DragQueryFileA(files.Get(), 0, imagePath.data(), length + 1));
+        imagePath.resize(DragQueryFileW(files.Get(), 0, imagePath.data(), length + 1));
     }
+    // A drop without a name is no drop.
+    if (imagePath.empty()) return;
     CreateTestPage(imagePath);
 }
 
@@ -93,12 +95,15 @@ TOpenWay TForm1::OpenWay() const {
     return owAssociated;
 }
 
-void TForm1::CreateTestPage(const std::string& imagePath) {
-    std::string pagePath = ExeDir + "test.htm";
+void TForm1::CreateTestPage(const std::wstring& imagePath) {
+    std::wstring pagePath = ExeDir + L"test.htm";
     if (Chk_SaveHTML.Checked() && SaveDialog1.Execute(Handle())) pagePath = SaveDialog1.FileName;
 
-    const std::string reference =
-        ImageReference(pagePath, imagePath, Chk_Rerative.Checked(), SystemCodePage());
+    // Names go into the page as the code page has them; what it lacks, and
+    // the "%" and "#" a browser would misread, are percent-encoded.
+    const std::string reference = ImageReference(ToAnsiReference(pagePath, SystemAnsiEncoder()),
+                                                 ToAnsiReference(imagePath, SystemAnsiEncoder()),
+                                                 Chk_Rerative.Checked(), SystemCodePage());
     bool saved = false;
     {
         const std::string page = PageTextForEditor(reference, Memo1.AnsiText());
@@ -112,21 +117,29 @@ void TForm1::CreateTestPage(const std::string& imagePath) {
     OpenPage(pagePath);
 }
 
-void TForm1::OpenPage(const std::string& pagePath) {
-    const std::string* browser = nullptr;
+void TForm1::OpenPage(const std::wstring& pagePath) {
+    const std::wstring* browser = nullptr;
     switch (OpenWay()) {
-        case owAssociated:
-            Services().ShellExecuteFile(Handle(), "open", pagePath.c_str(), nullptr, nullptr,
-                                        SW_SHOW);
+        case owAssociated: {
+            const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
+                Handle(), L"open", pagePath.c_str(), nullptr, nullptr, SW_SHOW));
+            if (result <= 32) ShowError(ui::LaunchFailureMessage(pagePath + L" を", result));
             return;
+        }
         case owIE: browser = &IEPath; break;
         case owNN: browser = &NNPath; break;
     }
-    if (!ui::FileExists(*browser)) return;
+    const std::wstring subject = pagePath + L" を " + *browser + L" で";
+    if (!ui::FileExists(*browser)) {
+        // The page is written; the user learns why no browser came up.
+        ShowError(ui::LaunchFailureMessage(subject, SE_ERR_FNF));
+        return;
+    }
     // Quoted, so a folder with a space reaches the browser as one argument.
-    const std::string parameters = "\"" + pagePath + "\"";
-    Services().ShellExecuteFile(Handle(), "open", browser->c_str(), parameters.c_str(), nullptr,
-                                SW_SHOW);
+    const std::wstring parameters = L"\"" + pagePath + L"\"";
+    const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
+        Handle(), L"open", browser->c_str(), parameters.c_str(), nullptr, SW_SHOW));
+    if (result <= 32) ShowError(ui::LaunchFailureMessage(subject, result));
 }
 
 std::optional<LRESULT> TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM) {

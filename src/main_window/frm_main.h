@@ -40,9 +40,9 @@ public:
     ui::CheckBox Chk_Rerative;
 
     // Folder of the executable, ending with "\"; browser executables, empty when not set.
-    std::string ExeDir;
-    std::string IEPath;
-    std::string NNPath;
+    std::wstring ExeDir;
+    std::wstring IEPath;
+    std::wstring NNPath;
 
     void FormCreate();
     void FormShow();
@@ -56,8 +56,8 @@ public:
     // Saves the settings; the window always closes, even when they cannot be saved.
     void FormCloseQuery(bool& canClose);
     void N6Click();
-    // Writes the page for `imagePath` (ANSI bytes) and opens it as chosen.
-    void CreateTestPage(const std::string& imagePath);
+    // Writes the page for `imagePath` and opens it as chosen.
+    void CreateTestPage(const std::wstring& imagePath);
 
     TOpenWay OpenWay() const;
 
@@ -71,8 +71,11 @@ private:
     void SaveSettings();
     // Lets the user pick a browser's executable into `path`; `choice` can be
     // selected while that names an existing file.
-    void ChooseBrowser(const char* filter, std::string& path, ui::RadioButton& choice);
-    void OpenPage(const std::string& pagePath);
+    void ChooseBrowser(const char* filter, std::wstring& path, ui::RadioButton& choice);
+    // A path the settings file can hold: itself, or its short name when it
+    // has characters the ANSI code page lacks; empty when neither will do.
+    static std::wstring StorablePath(const std::wstring& path);
+    void OpenPage(const std::wstring& pagePath);
 };
 
 }  // namespace tintframe

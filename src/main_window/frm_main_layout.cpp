@@ -62,11 +62,13 @@ void TForm1::LayOut() {
         "すべてのファイル(*.*)|*.*";
     OpenDialog1.FilterIndex = 1;
     OpenDialog1.Options = OFN_HIDEREADONLY;
-    SaveDialog1.DefaultExt = "html";
+    SaveDialog1.DefaultExt = L"html";
     SaveDialog1.Filter =
         "HTML(*.htm)|*.htm|HTML(*.html)|*.html|テキスト(*.txt)|*.txt|すべてのファイル(*.*)|*.*";
     SaveDialog1.FilterIndex = 1;
-    SaveDialog1.Options = OFN_HIDEREADONLY;
+    // The system asks before an existing file (the user's own page, or the
+    // image itself under すべてのファイル) is replaced.
+    SaveDialog1.Options = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
 
     SetDesignedClientSize({431, 213});
 }

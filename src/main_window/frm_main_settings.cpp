@@ -6,20 +6,20 @@ namespace tintframe {
 
 namespace {
 
-const std::string kSection = "Settings";
+constexpr wchar_t kSection[] = L"Settings";
 
 }  // namespace
 
 void TForm1::LoadSettings() {
     {
-        const ui::IniFile settings(ExeDir + "tintframe.ini");
-        IEPath = settings.ReadString(kSection, "IEPath", "");
-        NNPath = settings.ReadString(kSection, "NNPath", "");
+        const ui::IniFile settings(ExeDir + L"tintframe.ini");
+        IEPath = settings.ReadString(kSection, L"IEPath", L"");
+        NNPath = settings.ReadString(kSection, L"NNPath", L"");
         // A change of the tick runs its click, so always-on-top follows at once.
-        Chk_TopMost.SetChecked(settings.ReadBool(kSection, "TopMost", true));
-        Chk_SaveHTML.SetChecked(settings.ReadBool(kSection, "SaveHTML", false));
-        Chk_Rerative.SetChecked(settings.ReadBool(kSection, "RerativePath", false));
-        switch (settings.ReadInteger(kSection, "OpenWay", owAssociated)) {
+        Chk_TopMost.SetChecked(settings.ReadBool(kSection, L"TopMost", true));
+        Chk_SaveHTML.SetChecked(settings.ReadBool(kSection, L"SaveHTML", false));
+        Chk_Rerative.SetChecked(settings.ReadBool(kSection, L"RerativePath", false));
+        switch (settings.ReadInteger(kSection, L"OpenWay", owAssociated)) {
             case owAssociated: RB_Direct.SetChecked(true); break;
             case owIE: RB_IE.SetChecked(true); break;
             case owNN: RB_NN.SetChecked(true); break;
@@ -39,13 +39,14 @@ void TForm1::LoadSettings() {
 }
 
 void TForm1::SaveSettings() {
-    ui::IniFile settings(ExeDir + "tintframe.ini");
-    settings.WriteString(kSection, "IEPath", IEPath);
-    settings.WriteString(kSection, "NNPath", NNPath);
-    settings.WriteBool(kSection, "TopMost", Chk_TopMost.Checked());
-    settings.WriteBool(kSection, "SaveHTML", Chk_SaveHTML.Checked());
-    settings.WriteBool(kSection, "RerativePath", Chk_Rerative.Checked());
-    settings.WriteInteger(kSection, "OpenWay", OpenWay());
+    ui::IniFile settings(ExeDir + L"tintframe.ini");
+    settings.WriteString(kSection, L"IEPath", IEPath);
+    settings.WriteString(kSection, L"NNPath", NNPath);
+    settings.WriteBool(kSection, L"TopMost", Chk_TopMost.Checked());
+    settings.WriteBool(kSection, L"SaveHTML", Chk_SaveHTML.Checked());
+    settings.WriteBool(kSection, L"RerativePath", Chk_Rerative.Checked());
+    settings.WriteInteger(kSection, L"OpenWay", OpenWay());
+    settings.Commit();
 }
 
 }  // namespace tintframe

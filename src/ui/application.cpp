@@ -1,6 +1,7 @@
 #include "ui/application.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "ui/form.h"
 
@@ -11,9 +12,17 @@ Application::Application() {
     InitCommonControlsEx(&controls);
 }
 
-int Application::Run(Form& mainForm) {
+Application::ComApartment::ComApartment()
+    : initialised_(SUCCEEDED(
+          CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+
+Application::ComApartment::~ComApartment() {
+    if (initialised_) CoUninitialize();
+}
+
+int Application::Run(Form& mainForm, int showCommand) {
     mainForm_ = &mainForm;
-    mainForm.Show();
+    mainForm.Show(showCommand);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) Handle(message);
     mainForm_ = nullptr;

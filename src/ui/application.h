@@ -23,8 +23,10 @@ public:
     // The form whose closing ends the program.
     Form* MainForm() const { return mainForm_; }
 
-    // Shows `mainForm` and runs the loop until it closes; returns the exit code.
-    int Run(Form& mainForm);
+    // Shows `mainForm` the way `showCommand` says (the program's start-up
+    // show state: normal, minimised, maximised) and runs the loop until it
+    // closes; returns the exit code.
+    int Run(Form& mainForm, int showCommand = SW_SHOWNORMAL);
     // Handles every message waiting in the queue, then returns.
     void ProcessMessages();
     // Waits for the next message and handles it, as a modal loop does; false
@@ -34,6 +36,20 @@ public:
 private:
     void Handle(MSG& message);
 
+    // The shell may hand work to COM objects (ShellExecute says so): the
+    // thread is a single-threaded apartment for the program's whole life.
+    class ComApartment {
+    public:
+        ComApartment();
+        ComApartment(const ComApartment&) = delete;
+        ComApartment& operator=(const ComApartment&) = delete;
+        ~ComApartment();
+
+    private:
+        bool initialised_;
+    };
+
+    ComApartment com_;
     std::wstring title_;
     Form* mainForm_ = nullptr;
 };

@@ -9,8 +9,9 @@ Error::Error(std::wstring message)
 
 std::wstring ExceptionText(const std::exception& error) {
     if (const auto* own = dynamic_cast<const Error*>(&error)) return own->Message();
-    // Library exceptions speak ASCII; the ANSI code page is a superset of it.
-    return FromAnsi(error.what());
+    // Anything else is no failure we foresaw: said as such in Japanese, with
+    // the library's own words (ASCII, a subset of every ANSI code page) beneath.
+    return FromUtf8("予期しないエラーが発生しました") + L"\n" + FromAnsi(error.what());
 }
 
 }  // namespace tintframe::ui

@@ -8,19 +8,50 @@
 
 namespace tintframe::ui {
 
-bool FileExists(const std::string& path) {
+bool FileExists(const std::wstring& path) {
     if (path.empty()) return false;
-    WIN32_FIND_DATAA found{};
-    FindHandle search(FindFirstFileA(path.c_str(), &found));
+    WIN32_FIND_DATAW found{};
+    FindHandle search(FindFirstFileW(path.c_str(), &found));
     if (!search.Valid()) return false;
     do {
         if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    } while (FindNextFileA(search.Get(), &found));
+    } while (FindNextFileW(search.Get(), &found));
     return false;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+std::wstring_view FolderOf(std::wstring_view path) {
+    const std::size_t last = path.find_last_of(L"\\:");
+    return last == std::wstring_view::npos ? std::wstring_view{} : path.substr(0, last + 1);
+}
+
+std::wstring NewTemporaryFile(const std::wstring& folder) {
+    wchar_t name[MAX_PATH + 1]{};
+    // Beside the target, so the final move stays on one volume and is a rename.
+    const std::wstring where = folder.empty() ? L"." : folder;
+    if (!GetTempFileNameW(where.c_str(), L"tf", 0, name)) return {};
+    return name;
+}
+
+bool ReplaceWithFile(const std::wstring& path, const std::wstring& written) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return false;
+    }
+    // ReplaceFile keeps the old file's attributes and security; a new file
+    // needs a plain move. Both reach the disk before we report success.
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        ReplaceFileW(path.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+        return true;
+    }
+    return MoveFileExW(written.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+namespace {
+
+bool WriteAll(const std::wstring& path, std::string_view bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
     while (!bytes.empty()) {
@@ -31,14 +62,25 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
         }
         bytes.remove_prefix(written);
     }
+    if (!FlushFileBuffers(file.Get())) return false;
     return file.Release();
 }
 
-std::string ExecutablePath() {
-    std::string path(MAX_PATH, '\0');
+}  // namespace
+
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+    const std::wstring temporary = NewTemporaryFile(std::wstring(FolderOf(path)));
+    if (temporary.empty()) return false;
+    if (WriteAll(temporary, bytes) && ReplaceWithFile(path, temporary)) return true;
+    DeleteFileW(temporary.c_str());
+    return false;
+}
+
+std::wstring ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         // A full buffer may mean the name was cut: try again with room to spare.
         if (length < path.size()) {
             path.resize(length);
@@ -46,6 +88,16 @@ std::string ExecutablePath() {
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::wstring ShortPath(const std::wstring& path) {
+    const DWORD length = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (length == 0) return {};
+    std::wstring shortPath(length, L'\0');
+    const DWORD copied = GetShortPathNameW(path.c_str(), shortPath.data(), length);
+    if (copied == 0 || copied >= length) return {};
+    shortPath.resize(copied);
+    return shortPath;
 }
 
 }  // namespace tintframe::ui

@@ -131,11 +131,11 @@ void Form::SetDesignedClientSize(Size designed) {
     FollowAnchors();
 }
 
-void Form::Show() {
+void Form::Show(int showCommand) {
     if (!hwnd_ || IsWindowVisible(hwnd_)) return;
     if (OnShow) OnShow();
     if (position_ == FormPosition::kScreenCenter) CenterOnScreen();
-    ShowWindow(hwnd_, SW_SHOW);
+    ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
 }
 
@@ -225,7 +225,23 @@ void Form::ShowCurrentException() {
     }
 }
 
+namespace {
+
+// Esc in a multi-line editor: in dialog mode the edit control would close
+// the window with the user's text in it. An editor ignores Esc.
+bool IsEscapeInEditor(const MSG& message) {
+    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                     message.message == WM_CHAR;
+    if (!key || message.wParam != VK_ESCAPE) return false;
+    wchar_t name[16]{};
+    return GetClassNameW(message.hwnd, name, 16) > 0 && lstrcmpiW(name, L"Edit") == 0 &&
+           (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE);
+}
+
+}  // namespace
+
 bool Form::PreTranslateKey(MSG& message) {
+    if (IsEscapeInEditor(message)) return true;
     return DialogChar(message) || IsDialogMessageW(hwnd_, &message);
 }
 

@@ -73,8 +73,9 @@ public:
     int TextHeight() const { return textHeight_; }
     bool IsOpen() const { return hwnd_ != nullptr; }
 
-    // Runs OnShow, then shows the window, if it is not shown already.
-    void Show();
+    // Runs OnShow, then shows the window, if it is not shown already, as
+    // `showCommand` says.
+    void Show(int showCommand = SW_SHOW);
     // Shows the window with its owner disabled and handles messages until the
     // modal result is set or the window is gone; then hides it and gives the
     // owner back its input. Returns the modal result (mrNone when the window

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "text/ansi_text.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {
@@ -25,7 +26,10 @@ std::string Memo::AnsiText() const {
     const auto buffer =
         std::make_unique_for_overwrite<wchar_t[]>(static_cast<std::size_t>(length) + 1);
     const int copied = GetWindowTextW(hwnd_, buffer.get(), length + 1);
-    return ToAnsi(std::wstring_view(buffer.get(), static_cast<std::size_t>(std::max(copied, 0))));
+    // Characters the code page lacks become character references, so the
+    // page shows what the user typed.
+    return ToAnsiText(std::wstring_view(buffer.get(), static_cast<std::size_t>(std::max(copied, 0))),
+                      SystemAnsiEncoder());
 }
 
 void Memo::SetAnsiText(std::string_view text) {

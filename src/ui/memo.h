@@ -8,7 +8,8 @@
 namespace tintframe::ui {
 
 // A multi-line editor with both scroll bars: lines never wrap. Its text is
-// data, so it is read and written as bytes in the ANSI code page. Enter makes
+// data, so it is read and written as bytes in the ANSI code page; what the
+// code page lacks is read as numeric character references. Enter makes
 // a new line; Tab leaves the editor, as in a dialog (the edit control asks its
 // parent to move on). No length limit.
 class Memo final : public Control {
