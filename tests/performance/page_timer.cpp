@@ -49,12 +49,12 @@ void Check(bool condition, const std::string& what) {
 // The main window as the program has it on its first run, shown.
 class Program {
 public:
-    Program() : desktop(folder.Path() + "tintframe.exe"), form(app, desktop) {
+    Program() : desktop(folder.Path() + L"tintframe.exe"), form(app, desktop) {
         form.Show();
         app.ProcessMessages();
     }
-    std::string PagePath() const { return folder.Path() + "test.htm"; }
-    std::string ImagePath() const { return folder.Path() + "img\\wall.gif"; }
+    std::wstring PagePath() const { return folder.Path() + L"test.htm"; }
+    std::wstring ImagePath() const { return folder.Path() + L"img\\wall.gif"; }
 
     // Puts `text` into the editor and checks that all of it is there.
     void SetEditorText(const std::string& text) {
@@ -73,7 +73,7 @@ public:
     }
 
     ui::Application app;
-    testing::TempFolder folder{"tintframe page"};
+    testing::TempFolder folder{L"tintframe page"};
     testing::RecordingDesktop desktop;
     TForm1 form;
 };
@@ -86,11 +86,11 @@ int Time(int runs) {
     const double setTextMs = setting.Milliseconds();
 
     program.CreatePage();
-    const std::string expected = ExpectedPage(program.ImagePath(), text);
+    const std::string expected = ExpectedPage(ui::ToAnsi(program.ImagePath()), text);
     Check(ReadFileBytes(program.PagePath()) == expected, "the page's bytes are not as expected");
-    const std::string source = program.folder.Path() + "copy source.htm";
-    const std::string copy = program.folder.Path() + "copy.htm";
-    Check(CopyFileA(program.PagePath().c_str(), source.c_str(), FALSE), "cannot copy the page");
+    const std::wstring source = program.folder.Path() + L"copy source.htm";
+    const std::wstring copy = program.folder.Path() + L"copy.htm";
+    Check(CopyFileW(program.PagePath().c_str(), source.c_str(), FALSE), "cannot copy the page");
 
     std::vector<double> pageMs, copyMs;
     for (int round = 0; round < 2 * runs; ++round) {
@@ -101,7 +101,7 @@ int Time(int runs) {
             pageMs.push_back(clock.Milliseconds());
         } else {
             const Stopwatch clock;
-            Check(CopyFileA(source.c_str(), copy.c_str(), FALSE), "CopyFileA failed");
+            Check(CopyFileW(source.c_str(), copy.c_str(), FALSE), "CopyFileW failed");
             copyMs.push_back(clock.Milliseconds());
         }
     }
@@ -122,7 +122,7 @@ int Time(int runs) {
         const std::string held = program.form.Memo1.AnsiText();
         readMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
-        const std::string page = PageTextForEditor(program.ImagePath(), held);
+        const std::string page = PageTextForEditor(ui::ToAnsi(program.ImagePath()), held);
         pageTextMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
         Check(ui::WriteWholeFile(copy, page), "cannot write the page's bytes");
@@ -146,11 +146,11 @@ int Memory() {
     Program program;
     program.CreatePage();
     Check(ReadFileBytes(program.PagePath()) ==
-              ExpectedPage(program.ImagePath(), Lines(DefaultPageBody())),
+              ExpectedPage(ui::ToAnsi(program.ImagePath()), Lines(DefaultPageBody())),
           "the default page's bytes are not as expected");
     const std::size_t defaultPeak = PeakWorkingSetKib();
 
-    std::size_t pageSize = ExpectedPage(program.ImagePath(), "").size();
+    std::size_t pageSize = ExpectedPage(ui::ToAnsi(program.ImagePath()), "").size();
     {
         // Dropped before the page is made: the program would not hold a copy.
         const std::string text = MakeEditorText(kTenMegabytes, EditorTextShape::kHtmlLines);

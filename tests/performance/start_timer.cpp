@@ -59,8 +59,8 @@ BOOL CALLBACK FindShownWindow(HWND window, LPARAM param) {
 }
 
 Sample StartOnce(const std::filesystem::path& program) {
-    const testing::TempFolder folder("tintframe start");
-    const std::filesystem::path folderPath(ui::FromAnsi(folder.Path()));
+    const testing::TempFolder folder(L"tintframe start");
+    const std::filesystem::path folderPath(folder.Path());
     const std::filesystem::path copy = folderPath / program.filename();
     std::filesystem::copy_file(program, copy);
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "main_window_fixture.h"
+#include "text/ansi_text.h"
 #include "ui/files.h"
 
 namespace tintframe::testing {
@@ -16,9 +17,9 @@ using namespace std::string_literals;
 struct Browser {
     const char* name;
     ui::MenuItem TForm1::*command;
-    std::string TForm1::*path;
+    std::wstring TForm1::*path;
     ui::RadioButton TForm1::*choice;
-    std::string filter;  // as the dialog reads it
+    std::wstring filter;  // as the dialog reads it
 };
 
 void PrintTo(const Browser& browser, std::ostream* out) {
@@ -30,10 +31,10 @@ protected:
     BrowserLocationTest() { ui::WriteWholeFile(Executable(), "MZ"); }
 
     // A browser executable that exists.
-    std::string Executable() const { return folder.Path() + "browser.exe"; }
-    std::string& Path() { return form.*GetParam().path; }
+    std::wstring Executable() const { return folder.Path() + L"browser.exe"; }
+    std::wstring& Path() { return form.*GetParam().path; }
     ui::RadioButton& Choice() { return form.*GetParam().choice; }
-    void Locate(std::optional<std::string> answer) {
+    void Locate(std::optional<std::wstring> answer) {
         desktop.answer = [answer](const RecordingDesktop::DialogRun&) { return answer; };
         Choose(form.*GetParam().command);
     }
@@ -46,8 +47,8 @@ TEST_P(BrowserLocationTest, CancelOnAFreshStartLeavesTheChoiceUnavailable) {
     EXPECT_FALSE(run.save);
     EXPECT_EQ(run.owner, form.Handle());
     EXPECT_EQ(run.filter, GetParam().filter);
-    EXPECT_EQ(run.initialName, "");
-    EXPECT_EQ(Path(), "");
+    EXPECT_EQ(run.initialName, L"");
+    EXPECT_EQ(Path(), L"");
     EXPECT_FALSE(Choice().Enabled());
 }
 
@@ -62,19 +63,19 @@ TEST_P(BrowserLocationTest, CancelStartsOnTheStoredPathAndEnablesTheChoiceWhenIt
 }
 
 TEST_P(BrowserLocationTest, TheChosenNameIsStoredAndTheChoiceFollowsItsFile) {
-    CreateDirectoryA((folder.Path() + "folder.exe").c_str(), nullptr);
+    CreateDirectoryW((folder.Path() + L"folder.exe").c_str(), nullptr);
     const struct {
-        std::string chosen;
+        std::wstring chosen;
         bool available;
     } table[] = {
         {Executable(), true},
-        {folder.Path() + "typed but missing.exe", false},
-        {folder.Path() + "folder.exe", false},
-        {folder.Path() + "brow*.exe", true},
-        {folder.Path() + "nothing*.exe", false},
+        {folder.Path() + L"typed but missing.exe", false},
+        {folder.Path() + L"folder.exe", false},
+        {folder.Path() + L"brow*.exe", true},
+        {folder.Path() + L"nothing*.exe", false},
     };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.chosen);
+        SCOPED_TRACE(::testing::PrintToString(row.chosen));
         Locate(row.chosen);
         EXPECT_EQ(Path(), row.chosen);
         EXPECT_EQ(Choice().Enabled(), row.available);
@@ -84,7 +85,7 @@ TEST_P(BrowserLocationTest, TheChosenNameIsStoredAndTheChoiceFollowsItsFile) {
 TEST_P(BrowserLocationTest, AMissingExecutableLeavesTheCheckedChoiceCheckedButUnavailable) {
     Locate(Executable());
     Choice().SetChecked(true);
-    Locate(folder.Path() + "gone.exe");
+    Locate(folder.Path() + L"gone.exe");
     EXPECT_FALSE(Choice().Enabled());
     EXPECT_TRUE(Choice().Checked());
     EXPECT_FALSE(form.RB_Direct.Checked());
@@ -93,7 +94,7 @@ TEST_P(BrowserLocationTest, AMissingExecutableLeavesTheCheckedChoiceCheckedButUn
 TEST_P(BrowserLocationTest, TheImageCommandGetsItsFilterBackButKeepsTheNameAndEntry) {
     // The user opens an image with the second filter entry selected.
     desktop.chosenFilterIndex = 2;
-    desktop.answer = [&](const RecordingDesktop::DialogRun&) { return folder.Path() + "a.png"; };
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) { return folder.Path() + L"a.png"; };
     Choose(form.N3);
     desktop.chosenFilterIndex = 0;
 
@@ -109,12 +110,37 @@ TEST_P(BrowserLocationTest, TheImageCommandGetsItsFilterBackButKeepsTheNameAndEn
     EXPECT_EQ(imageAgain.initialName, Executable()) << "the dialog's name is not restored";
 }
 
+// The settings file is in the ANSI code page: a browser whose path it cannot
+// hold is kept by its short name, which names the same file; one without a
+// short name is refused with a word, and the earlier choice stands.
+TEST_P(BrowserLocationTest, APathOutsideTheCodePageIsStoredByItsShortName) {
+    const std::wstring inside = folder.Path() + L"ブラウザ 한\\";
+    CreateDirectoryW(inside.c_str(), nullptr);
+    const std::wstring browser = inside + L"navigateur é.exe";
+    ASSERT_TRUE(ui::WriteWholeFile(browser, "MZ"));
+    Locate(browser);
+    std::string ansi;
+    EXPECT_TRUE(ToAnsiExact(Path(), SystemAnsiEncoder(), ansi)) << "storable as it is";
+    wchar_t longName[MAX_PATH]{};
+    ASSERT_NE(GetLongPathNameW(Path().c_str(), longName, MAX_PATH), 0u);
+    EXPECT_EQ(std::wstring(longName), browser) << "the same file";
+    EXPECT_TRUE(Choice().Enabled());
+    EXPECT_TRUE(desktop.messages.empty());
+
+    const std::wstring kept = Path();
+    Locate(inside + L"없는 파일.exe");
+    EXPECT_EQ(Path(), kept);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+    EXPECT_NE(desktop.messages[0].text.find(inside + L"없는 파일.exe"), std::wstring::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, BrowserLocationTest,
     ::testing::Values(Browser{"InternetExplorer", &TForm1::I1, &TForm1::IEPath, &TForm1::RB_IE,
-                              "InternetExplorer\0*.exe\0\0"s},
+                              L"InternetExplorer\0*.exe\0\0"s},
                       Browser{"NetscapeNavigator", &TForm1::N8, &TForm1::NNPath, &TForm1::RB_NN,
-                              "NetscapeNavigator\0*.exe\0\0"s}),
+                              L"NetscapeNavigator\0*.exe\0\0"s}),
     [](const ::testing::TestParamInfo<Browser>& info) { return std::string(info.param.name); });
 
 }  // namespace

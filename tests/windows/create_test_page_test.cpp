@@ -2,6 +2,8 @@
 // and save dialogs, references, failures and every way of opening.
 #include <gtest/gtest.h>
 
+#include <cderr.h>
+
 #include "main_window_fixture.h"
 #include "ui/files.h"
 #include "ui/wide_text.h"
@@ -16,11 +18,11 @@ protected:
     CreateTestPageTest() { form.Memo1.SetAnsiText(kBody); }
 
     // The one launch of the page in its associated program.
-    void ExpectOpenedDirectly(const std::string& pagePath) {
+    void ExpectOpenedDirectly(const std::wstring& pagePath) {
         ASSERT_EQ(desktop.launches.size(), 1u);
         const RecordingDesktop::Launch& launch = desktop.launches[0];
         EXPECT_EQ(launch.owner, form.Handle());
-        EXPECT_EQ(launch.verb, "open");
+        EXPECT_EQ(launch.verb, L"open");
         EXPECT_EQ(launch.file, pagePath);
         EXPECT_FALSE(launch.parameters.has_value());
         EXPECT_FALSE(launch.directory.has_value());
@@ -31,18 +33,34 @@ protected:
 TEST_F(CreateTestPageTest, DroppedFilesBuildThePageForTheFirstOnly) {
     SendMessageW(form.Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop(
-                     {"C:\\pics\\wall.gif", "C:\\pics\\second.gif", "C:\\pics\\third.gif"})),
+                     {L"C:\\pics\\wall.gif", L"C:\\pics\\second.gif", L"C:\\pics\\third.gif"})),
                  0);
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
     ExpectOpenedDirectly(DefaultPagePath());
 }
 
 TEST_F(CreateTestPageTest, ALongDroppedNameArrivesWhole) {
-    std::string name = "C:\\pics\\";
-    while (name.size() < 300) name += "very long folder name\\";
-    name += "wall.gif";
+    std::wstring name = L"C:\\pics\\";
+    while (name.size() < 300) name += L"very long folder name\\";
+    name += L"wall.gif";
     form.WMDropFiles(MakeDrop({name}));
-    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(name, kBody));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(name), kBody));
+}
+
+// An older shell's drop holds ANSI names; the system widens them for us.
+TEST_F(CreateTestPageTest, AnAnsiDropArrivesAsTheSameName) {
+    form.WMDropFiles(MakeAnsiDrop({"C:\\pics\\wall.gif"}));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+}
+
+TEST_F(CreateTestPageTest, ADropWithAnEmptyFirstNameDoesNothing) {
+    for (const std::vector<std::wstring>& names :
+         {std::vector<std::wstring>{}, std::vector<std::wstring>{L""}}) {
+        form.WMDropFiles(MakeDrop(names));
+    }
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 TEST_F(CreateTestPageTest, OpenImageCancelledDoesNothing) {
@@ -53,7 +71,7 @@ TEST_F(CreateTestPageTest, OpenImageCancelledDoesNothing) {
 }
 
 TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMissingFile) {
-    const std::string missing = folder.Path() + "not there.png";
+    const std::wstring missing = folder.Path() + L"not there.png";
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return missing; };
     Choose(form.N3);
 
@@ -61,11 +79,11 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     const RecordingDesktop::DialogRun& run = desktop.dialogs[0];
     EXPECT_FALSE(run.save);
     EXPECT_EQ(run.owner, form.Handle());
-    const std::string filter = ui::ToAnsi(
+    const std::wstring filter =
         ui::FromUtf8("画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
-                     "すべてのファイル(*.*)|*.*||"));
-    std::string zeros = filter;
-    for (char& c : zeros) c = c == '|' ? '\0' : c;
+                     "すべてのファイル(*.*)|*.*||");
+    std::wstring zeros = filter;
+    for (wchar_t& c : zeros) c = c == L'|' ? L'\0' : c;
     EXPECT_EQ(run.filter, zeros);
     EXPECT_EQ(run.filterIndex, 1u);
     EXPECT_EQ(run.nameBufferSize, 260u);
@@ -73,7 +91,7 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     EXPECT_TRUE(run.flags & OFN_ENABLESIZING);
     EXPECT_FALSE(run.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST)) << "any name may be typed";
 
-    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(missing, kBody));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(missing), kBody));
     ExpectOpenedDirectly(DefaultPagePath());
 
     // The next run starts on the chosen name and on the entry the user left selected.
@@ -88,27 +106,27 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
 
 TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) {
     form.Chk_SaveHTML.SetChecked(true);
-    const std::string chosen = folder.Path() + "mine.html";
+    const std::wstring chosen = folder.Path() + L"mine.html";
     ui::WriteWholeFile(chosen, "an older page that is longer than the new one will be, by far");
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return chosen; };
-    form.CreateTestPage("C:\\pics\\wall.gif");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
 
     ASSERT_EQ(desktop.dialogs.size(), 1u);
     const RecordingDesktop::DialogRun& run = desktop.dialogs[0];
     EXPECT_TRUE(run.save);
-    EXPECT_EQ(run.defaultExt, "html");
+    EXPECT_EQ(run.defaultExt, L"html");
     EXPECT_EQ(run.filterIndex, 1u);
     EXPECT_EQ(run.nameBufferSize, 260u);
     EXPECT_TRUE(run.flags & OFN_HIDEREADONLY);
-    EXPECT_FALSE(run.flags & OFN_OVERWRITEPROMPT) << "an existing page is replaced unasked";
-    EXPECT_EQ(run.filter.substr(0, 24), std::string("HTML(*.htm)\0*.htm\0HTML(*", 24));
+    EXPECT_TRUE(run.flags & OFN_OVERWRITEPROMPT) << "the system asks before replacing a file";
+    EXPECT_EQ(run.filter.substr(0, 24), std::wstring(L"HTML(*.htm)\0*.htm\0HTML(*", 24));
     EXPECT_EQ(ReadFileBytes(chosen), ExpectedPage("C:\\pics\\wall.gif", kBody));
     ExpectOpenedDirectly(chosen);
 
     // The dialog offers the last name again; cancelled, the page goes to test.htm.
     desktop.answer = nullptr;
     desktop.launches.clear();
-    form.CreateTestPage("C:\\pics\\wall.gif");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
     ASSERT_EQ(desktop.dialogs.size(), 2u);
     EXPECT_EQ(desktop.dialogs[1].initialName, chosen);
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
@@ -118,9 +136,10 @@ TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) 
 struct ReferenceCase {
     const char* name;
     bool relative;
-    std::string image;  // "{}" stands for the page's folder
-    std::string reference;
-    UINT codePage = 0;  // 0: any
+    std::wstring image;      // "{}" stands for the page's folder
+    std::string reference;   // the same, as the page's bytes
+    std::string in1252 = {};  // where code page 1252 gives other bytes; empty: the same
+    UINT codePage = 0;        // 0: any
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* os) {
@@ -130,6 +149,10 @@ void PrintTo(const ReferenceCase& c, std::ostream* os) {
 class ImageReferenceTest : public CreateTestPageTest,
                            public ::testing::WithParamInterface<ReferenceCase> {};
 
+std::wstring Expand(const std::wstring& text, const std::wstring& folder) {
+    const std::size_t at = text.find(L"{}");
+    return at == std::wstring::npos ? text : text.substr(0, at) + folder + text.substr(at + 2);
+}
 std::string Expand(const std::string& text, const std::string& folder) {
     const std::size_t at = text.find("{}");
     return at == std::string::npos ? text : text.substr(0, at) + folder + text.substr(at + 2);
@@ -139,48 +162,96 @@ TEST_P(ImageReferenceTest, BodyLineRefersToTheImage) {
     const ReferenceCase& c = GetParam();
     if (c.codePage && GetACP() != c.codePage) GTEST_SKIP() << "meant for code page " << c.codePage;
     form.Chk_Rerative.SetChecked(c.relative);
-    const std::string pagePath = folder.Path() + "page.htm";
+    const std::wstring pagePath = folder.Path() + L"page.htm";
     form.Chk_SaveHTML.SetChecked(true);
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return pagePath; };
     form.CreateTestPage(Expand(c.image, folder.Path()));
-    EXPECT_EQ(ReadFileBytes(pagePath), ExpectedPage(Expand(c.reference, folder.Path()), kBody));
+    const std::string& reference = GetACP() == 1252 && !c.in1252.empty() ? c.in1252 : c.reference;
+    EXPECT_EQ(ReadFileBytes(pagePath), ExpectedPage(Expand(reference, folder.AnsiPath()), kBody));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     References, ImageReferenceTest,
     ::testing::Values(
-        ReferenceCase{"relative below the page", true, "{}img\\wall.gif", "img/wall.gif"},
-        ReferenceCase{"relative beside the page", true, "{}wall.gif", "wall.gif"},
-        ReferenceCase{"full path keeps backslashes", false, "{}img\\wall.gif", "{}img\\wall.gif"},
-        ReferenceCase{"other drive", true, "D:\\pics\\wall.gif", "D:/pics/wall.gif"},
+        ReferenceCase{"RelativeBelowThePage", true, L"{}img\\wall.gif", "img/wall.gif"},
+        ReferenceCase{"RelativeBesideThePage", true, L"{}wall.gif", "wall.gif"},
+        ReferenceCase{"FullPathKeepsBackslashes", false, L"{}img\\wall.gif", "{}img\\wall.gif"},
+        ReferenceCase{"OtherDrive", true, L"D:\\pics\\wall.gif", "D:/pics/wall.gif"},
         // 表 is 0x95 0x5C in Shift-JIS: its second byte is no separator.
-        ReferenceCase{"trail byte 0x5C", true, "{}\x95\x5C\\wall.gif", "\x95\x5C/wall.gif", 932},
-        ReferenceCase{"trail byte 0x5C, full", false, "D:\\\x95\x5C\\wall.gif",
-                      "D:\\\x95\x5C\\wall.gif", 932}),
-    [](const ::testing::TestParamInfo<ReferenceCase>& info) {
-        return "Case" + std::to_string(info.index);
-    });
+        ReferenceCase{"TrailByte5C", true, L"{}表\\wall.gif", "\x95\x5C/wall.gif", "", 932},
+        ReferenceCase{"TrailByte5CFull", false, L"D:\\表\\wall.gif", "D:\\\x95\x5C\\wall.gif", "",
+                      932},
+        // A browser reads "#" as the start of a fragment and "%41" as "A".
+        ReferenceCase{"HashAndPercentRelative", true, L"{}#1\\%41.gif", "%231/%2541.gif"},
+        ReferenceCase{"HashAndPercentFull", false, L"D:\\#1\\%41.gif", "D:\\%231\\%2541.gif"},
+        // What the code page lacks goes as UTF-8, which browsers resolve to the file.
+        ReferenceCase{"OutsideTheCodePageRelative", true, L"{}café\\한.gif",
+                      "caf%C3%A9/%ED%95%9C.gif", "caf\xE9/%ED%95%9C.gif"},
+        ReferenceCase{"OutsideTheCodePageFull", false, L"D:\\😀 €.png", "D:\\%F0%9F%98%80 %E2%82%AC.png",
+                      "D:\\%F0%9F%98%80 \x80.png"}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
 
 TEST_F(CreateTestPageTest, ShiftJisFolderOfThePageKeepsItsCharacter) {
     if (GetACP() != 932) GTEST_SKIP() << "meant for code page 932";
     // A real folder named 表ソ (both with trail byte 0x5C) holds the page and the image.
-    TempFolder japanese("\x95\x5C\x83\x5C");
+    TempFolder japanese(L"表ソ");
     form.ExeDir = japanese.Path();
     form.Chk_Rerative.SetChecked(true);
-    form.CreateTestPage(japanese.Path() + "img\\wall.gif");
-    EXPECT_EQ(ReadFileBytes(japanese.Path() + "test.htm"), ExpectedPage("img/wall.gif", kBody));
-    ExpectOpenedDirectly(japanese.Path() + "test.htm");
+    form.CreateTestPage(japanese.Path() + L"img\\wall.gif");
+    EXPECT_EQ(ReadFileBytes(japanese.Path() + L"test.htm"), ExpectedPage("img/wall.gif", kBody));
+    ExpectOpenedDirectly(japanese.Path() + L"test.htm");
+}
+
+// A program folder whose name no ANSI code page holds whole: the page goes
+// there all the same, and its reference to an image beside it is right.
+TEST_F(CreateTestPageTest, AProgramFolderOutsideTheCodePageWorks) {
+    TempFolder program(L"Tintframe 한 é");
+    RecordingDesktop there(program.Path() + L"tintframe.exe");
+    TForm1 moved(app, there);
+    EXPECT_EQ(moved.ExeDir, program.Path());
+    moved.Memo1.SetAnsiText(kBody);
+    moved.Chk_Rerative.SetChecked(true);
+    moved.CreateTestPage(program.Path() + L"img\\wall.gif");
+    EXPECT_EQ(ReadFileBytes(program.Path() + L"test.htm"), ExpectedPage("img/wall.gif", kBody));
+    ASSERT_EQ(there.launches.size(), 1u);
+    EXPECT_EQ(there.launches[0].file, program.Path() + L"test.htm");
+}
+
+struct EditorTextCase {
+    const char* name;
+    std::wstring typed;
+    std::string in932;
+    std::string in1252;
+};
+
+// What the user typed reaches the page: as the code page's bytes where it has
+// them, else as character references, never as "?" or a look-alike.
+TEST_F(CreateTestPageTest, EditorTextOutsideTheCodePageBecomesCharacterReferences) {
+    const std::vector<EditorTextCase> cases = {
+        {"ascii", L"<P>plain</P>", "<P>plain</P>", "<P>plain</P>"},
+        {"japanese", L"<P>表ソ　全角</P>", "<P>\x95\x5C\x83\x5C\x81\x40\x91\x53\x8A\x70</P>",
+         "<P>&#34920;&#12477;&#12288;&#20840;&#35282;</P>"},
+        {"others", L"€é한😀", "&#8364;&#233;&#54620;&#128512;", "\x80\xE9&#54620;&#128512;"},
+        {"no_best_fit", L"¥Ａ", "&#165;\x82\x60", "\xA5&#65313;"},
+    };
+    for (const EditorTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextW(form.Memo1.Handle(), (c.typed + L"\r\n").c_str());
+        form.CreateTestPage(L"C:\\pics\\wall.gif");
+        const std::string& body = GetACP() == 932 ? c.in932 : c.in1252;
+        EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", body + "\r\n"));
+    }
 }
 
 TEST_F(CreateTestPageTest, AnUnwritablePageShowsTheErrorAndOpensNothing) {
     form.Chk_SaveHTML.SetChecked(true);
-    CreateDirectoryA((folder.Path() + "a folder").c_str(), nullptr);
+    CreateDirectoryW((folder.Path() + L"a folder").c_str(), nullptr);
     // A folder that is not there, and a name that is taken by a folder.
-    for (const char* name : {"no such folder\\page.htm", "a folder"}) {
-        SCOPED_TRACE(name);
+    for (const wchar_t* name : {L"no such folder\\page.htm", L"a folder"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(name)));
         desktop.messages.clear();
         desktop.answer = [&](const RecordingDesktop::DialogRun&) { return folder.Path() + name; };
-        form.CreateTestPage("C:\\pics\\wall.gif");
+        form.CreateTestPage(L"C:\\pics\\wall.gif");
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_EQ(desktop.messages[0].owner, form.Handle());
         EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
@@ -188,50 +259,129 @@ TEST_F(CreateTestPageTest, AnUnwritablePageShowsTheErrorAndOpensNothing) {
         EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
         EXPECT_TRUE(desktop.launches.empty());
     }
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"a folder"})
+        << "no half-written file is left behind";
+}
+
+// A page that cannot be replaced (another program holds it open) stays as it
+// was, whole: the new page is written beside it and only then moved over it.
+TEST_F(CreateTestPageTest, AFailedWriteLeavesTheOldPageWhole) {
+    const std::string old = "<HTML>the user's own page</HTML>\r\n";
+    ASSERT_TRUE(ui::WriteWholeFile(DefaultPagePath(), old));
+    {
+        const ui::FileHandle held(CreateFileW(DefaultPagePath().c_str(), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held.Valid());
+        form.CreateTestPage(L"C:\\pics\\wall.gif");
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
+        EXPECT_TRUE(desktop.launches.empty());
+    }
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), old);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"test.htm"});
+
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"test.htm"});
 }
 
 // Neither the page nor the settings can be written beside the program (names
 // taken by folders, as good as a read-only folder here): each failure is told
 // once, the window stays usable in between, and closing still works.
 TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) {
-    CreateDirectoryA(DefaultPagePath().c_str(), nullptr);
-    CreateDirectoryA(folder.SettingsPath().c_str(), nullptr);
+    CreateDirectoryW(DefaultPagePath().c_str(), nullptr);
+    CreateDirectoryW(folder.SettingsPath().c_str(), nullptr);
     ShowForm();
 
-    form.WMDropFiles(MakeDrop({"C:\\pics\\wall.gif"}));
+    form.WMDropFiles(MakeDrop({L"C:\\pics\\wall.gif"}));
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
     EXPECT_TRUE(desktop.launches.empty());
     EXPECT_TRUE(form.IsOpen());
 
     TempFolder elsewhere;
-    const std::string saved = elsewhere.Path() + "page.htm";
+    const std::wstring saved = elsewhere.Path() + L"page.htm";
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return saved; };
     Click(form.Chk_SaveHTML);
-    form.WMDropFiles(MakeDrop({"C:\\pics\\wall.gif"}));
+    form.WMDropFiles(MakeDrop({L"C:\\pics\\wall.gif"}));
     EXPECT_EQ(ReadFileBytes(saved), ExpectedPage("C:\\pics\\wall.gif", kBody));
     ExpectOpenedDirectly(saved);
 
     Choose(form.N5);
     EXPECT_FALSE(form.IsOpen());
     ASSERT_EQ(desktop.messages.size(), 2u);
-    EXPECT_EQ(desktop.messages[1].text,
-              ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
+    EXPECT_EQ(desktop.messages[1].text, folder.SettingsPath() + ui::FromUtf8(" に書き込めません"));
 }
+
 TEST_F(CreateTestPageTest, AnEmptyEditorGivesSixLines) {
     form.Memo1.SetAnsiText("");
-    form.CreateTestPage("C:\\pics\\wall.gif");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", ""));
+}
+
+struct DialogFailureCase {
+    const char* name;
+    DWORD error;
+    const char* reason;
+};
+
+// A dialog that fails is no cancel: the user reads why, and nothing is written.
+TEST_F(CreateTestPageTest, AFailedDialogSaysWhyAndDoesNothing) {
+    const std::vector<DialogFailureCase> cases = {
+        {"buffer", FNERR_BUFFERTOOSMALL, "ファイル名が長すぎます。"},
+        {"memory", CDERR_MEMALLOCFAILURE, "メモリが足りません。"},
+        {"other", CDERR_DIALOGFAILURE, "エラー番号 0xFFFF"},
+    };
+    for (const DialogFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.messages.clear();
+        desktop.dialogError = c.error;
+        desktop.failingRuns = 1;
+        Choose(form.N3);
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  ui::FromUtf8("ファイルダイアログを開けませんでした。\n") + ui::FromUtf8(c.reason));
+        EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+        EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+    EXPECT_TRUE(desktop.launches.empty());
+
+    // A chosen name longer than the dialog's room is told, not dropped.
+    desktop.messages.clear();
+    desktop.answer = [](const RecordingDesktop::DialogRun&) {
+        return L"C:\\" + std::wstring(300, L'a') + L".gif";
+    };
+    Choose(form.N3);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_NE(desktop.messages[0].text.find(ui::FromUtf8("ファイル名が長すぎます。")),
+              std::wstring::npos);
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+}
+
+// A stored name the dialog will not start on: it opens on that name's folder instead.
+TEST_F(CreateTestPageTest, ARefusedStartNameOpensTheDialogOnItsFolder) {
+    form.OpenDialog1.FileName = L"C:\\pics\\bad<name>.gif";
+    desktop.dialogError = FNERR_INVALIDFILENAME;
+    desktop.failingRuns = 1;
+    desktop.answer = [](const RecordingDesktop::DialogRun&) { return L"C:\\pics\\wall.gif"; };
+    Choose(form.N3);
+    ASSERT_EQ(desktop.dialogs.size(), 2u);
+    EXPECT_EQ(desktop.dialogs[0].initialName, L"C:\\pics\\bad<name>.gif");
+    EXPECT_EQ(desktop.dialogs[1].initialName, L"");
+    EXPECT_EQ(desktop.dialogs[1].initialFolder, L"C:\\pics\\");
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
 }
 
 enum class Browser { kNone, kMissing, kPresent };
 
 struct OpenWayCase {
     const char* name;
-    int radio;  // 0 RB_Direct, 1 RB_IE, 2 RB_NN
+    TOpenWay way;
     Browser ie;
     Browser nn;
-    int launched;  // -1 nothing, 0 the page itself, 1 the IE path, 2 the NN path
+    int launched;  // -1 nothing (and the user is told), 0 the page itself, 1 the IE path, 2 the NN path
 };
 
 void PrintTo(const OpenWayCase& c, std::ostream* os) {
@@ -240,9 +390,9 @@ void PrintTo(const OpenWayCase& c, std::ostream* os) {
 
 class OpenWayTest : public CreateTestPageTest, public ::testing::WithParamInterface<OpenWayCase> {
 protected:
-    std::string BrowserPath(Browser browser, const char* name) {
-        if (browser == Browser::kNone) return "";
-        const std::string path = folder.Path() + name;
+    std::wstring BrowserPath(Browser browser, const wchar_t* name) {
+        if (browser == Browser::kNone) return L"";
+        const std::wstring path = folder.Path() + name;
         if (browser == Browser::kPresent) ui::WriteWholeFile(path, "MZ");
         return path;
     }
@@ -250,28 +400,35 @@ protected:
 
 TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
     const OpenWayCase& c = GetParam();
-    form.IEPath = BrowserPath(c.ie, "iexplore.exe");
-    form.NNPath = BrowserPath(c.nn, "netscape.exe");
+    form.IEPath = BrowserPath(c.ie, L"iexplore.exe");
+    form.NNPath = BrowserPath(c.nn, L"netscape.exe");
     ui::RadioButton* radios[] = {&form.RB_Direct, &form.RB_IE, &form.RB_NN};
-    radios[c.radio]->SetChecked(true);
+    radios[c.way]->SetChecked(true);
     // A folder with a space in its name, as under "Program Files".
-    TempFolder pages("pages with spaces");
+    TempFolder pages(L"pages with spaces");
     form.ExeDir = pages.Path();
-    form.CreateTestPage("C:\\pics\\wall.gif");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
 
-    const std::string page = pages.Path() + "test.htm";
+    const std::wstring page = pages.Path() + L"test.htm";
     EXPECT_EQ(ReadFileBytes(page), ExpectedPage("C:\\pics\\wall.gif", kBody));
     if (c.launched == -1) {
         EXPECT_TRUE(desktop.launches.empty());
-    } else if (c.launched == 0) {
+        const std::wstring& browser = c.way == owIE ? form.IEPath : form.NNPath;
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  page + L" を " + browser + ui::FromUtf8(" で開けませんでした。\nファイルが見つかりません。"));
+        EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+        return;
+    }
+    if (c.launched == 0) {
         ExpectOpenedDirectly(page);
     } else {
         ASSERT_EQ(desktop.launches.size(), 1u);
         const RecordingDesktop::Launch& launch = desktop.launches[0];
         EXPECT_EQ(launch.owner, form.Handle());
-        EXPECT_EQ(launch.verb, "open");
+        EXPECT_EQ(launch.verb, L"open");
         EXPECT_EQ(launch.file, c.launched == 1 ? form.IEPath : form.NNPath);
-        EXPECT_EQ(launch.parameters, "\"" + page + "\"");
+        EXPECT_EQ(launch.parameters, L"\"" + page + L"\"");
         EXPECT_FALSE(launch.directory.has_value());
         EXPECT_EQ(launch.show, SW_SHOW);
     }
@@ -280,23 +437,52 @@ TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OpenWayTest,
-    ::testing::Values(OpenWayCase{"associated", 0, Browser::kPresent, Browser::kPresent, 0},
-                      OpenWayCase{"IE", 1, Browser::kPresent, Browser::kPresent, 1},
-                      OpenWayCase{"NN", 2, Browser::kPresent, Browser::kPresent, 2},
-                      OpenWayCase{"IE not set", 1, Browser::kNone, Browser::kPresent, -1},
-                      OpenWayCase{"IE deleted", 1, Browser::kMissing, Browser::kPresent, -1},
-                      OpenWayCase{"NN not set", 2, Browser::kPresent, Browser::kNone, -1},
-                      OpenWayCase{"NN deleted", 2, Browser::kPresent, Browser::kMissing, -1}),
-    [](const ::testing::TestParamInfo<OpenWayCase>& info) {
-        return "Case" + std::to_string(info.index);
-    });
+    ::testing::Values(OpenWayCase{"Associated", owAssociated, Browser::kPresent, Browser::kPresent, 0},
+                      OpenWayCase{"IE", owIE, Browser::kPresent, Browser::kPresent, 1},
+                      OpenWayCase{"NN", owNN, Browser::kPresent, Browser::kPresent, 2},
+                      OpenWayCase{"IENotSet", owIE, Browser::kNone, Browser::kPresent, -1},
+                      OpenWayCase{"IEDeleted", owIE, Browser::kMissing, Browser::kPresent, -1},
+                      OpenWayCase{"NNNotSet", owNN, Browser::kPresent, Browser::kNone, -1},
+                      OpenWayCase{"NNDeleted", owNN, Browser::kPresent, Browser::kMissing, -1}),
+    [](const ::testing::TestParamInfo<OpenWayCase>& info) { return info.param.name; });
+
+struct LaunchFailureCase {
+    INT_PTR result;
+    const char* reason;
+};
+
+// The shell's refusal is told with the page's path; the page stays written.
+TEST_F(CreateTestPageTest, AShellThatCannotOpenThePageSaysWhy) {
+    const std::vector<LaunchFailureCase> cases = {
+        {SE_ERR_FNF, "ファイルが見つかりません。"},
+        {SE_ERR_PNF, "ファイルが見つかりません。"},
+        {SE_ERR_ACCESSDENIED, "アクセスが拒否されました。"},
+        {SE_ERR_NOASSOC, "この種類のファイルを開くプログラムが関連付けられていません。"},
+        {SE_ERR_ASSOCINCOMPLETE, "この種類のファイルを開くプログラムが関連付けられていません。"},
+        {0, "メモリが足りません。"},
+        {SE_ERR_DDEFAIL, "エラー番号 29"},
+    };
+    for (const LaunchFailureCase& c : cases) {
+        SCOPED_TRACE(c.result);
+        desktop.messages.clear();
+        desktop.launchResult = c.result;
+        form.CreateTestPage(L"C:\\pics\\wall.gif");
+        EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text, DefaultPagePath() + ui::FromUtf8(" を開けませんでした。\n") +
+                                                ui::FromUtf8(c.reason));
+        EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+        EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+}
 
 TEST_F(CreateTestPageTest, AFolderIsNoBrowser) {
-    form.IEPath = folder.Path() + "a folder";
-    CreateDirectoryA(form.IEPath.c_str(), nullptr);
+    form.IEPath = folder.Path() + L"a folder";
+    CreateDirectoryW(form.IEPath.c_str(), nullptr);
     form.RB_IE.SetChecked(true);
-    form.CreateTestPage("C:\\pics\\wall.gif");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
     EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 
 namespace tintframe::testing {
 
+// The caption of the program's error boxes, as the program sets it.
+inline const std::wstring kProgramTitle = L"Orvenna Tintframe";
+
 // A fresh temporary folder standing in for the program's folder, holding the
 // settings file `settings` when there is one.
 class ProgramFolder : public TempFolder {
@@ -27,7 +30,7 @@ public:
     explicit ProgramFolder(std::optional<std::string_view> settings) {
         if (settings) ui::WriteWholeFile(SettingsPath(), *settings);
     }
-    std::string SettingsPath() const { return Path() + "tintframe.ini"; }
+    std::wstring SettingsPath() const { return Path() + L"tintframe.ini"; }
 };
 
 // A main window of its own for each test, talking to a recording desktop,
@@ -36,7 +39,9 @@ public:
 class MainWindowTest : public ::testing::Test {
 protected:
     explicit MainWindowTest(std::optional<std::string_view> settings = std::nullopt)
-        : folder(settings), form(app, desktop) {}
+        : folder(settings), form(app, desktop) {
+        app.SetTitle(kProgramTitle);
+    }
 
     // As the menu does it.
     void Choose(const ui::MenuItem& item) {
@@ -65,16 +70,16 @@ protected:
             if (settled < 10) Sleep(10);
         }
     }
-    std::string DefaultPagePath() const { return folder.Path() + "test.htm"; }
+    std::wstring DefaultPagePath() const { return folder.Path() + L"test.htm"; }
 
     ui::Application app;
     ProgramFolder folder;
-    RecordingDesktop desktop{folder.Path() + "tintframe.exe"};
+    RecordingDesktop desktop{folder.Path() + L"tintframe.exe"};
     TForm1 form;
 };
 
-// A drop handle as the shell makes it, holding ANSI names.
-inline HDROP MakeDrop(const std::vector<std::string>& names) {
+// A drop handle as an older shell makes it, holding ANSI names.
+inline HDROP MakeAnsiDrop(const std::vector<std::string>& names) {
     std::size_t size = sizeof(DROPFILES) + 1;
     for (const std::string& name : names) size += name.size() + 1;
     const HGLOBAL memory = GlobalAlloc(GHND, size);
@@ -83,6 +88,23 @@ inline HDROP MakeDrop(const std::vector<std::string>& names) {
     header->fWide = FALSE;
     char* next = reinterpret_cast<char*>(header + 1);
     for (const std::string& name : names) {
+        name.copy(next, name.size());
+        next += name.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+// A drop handle as the shell makes it, holding UTF-16 names.
+inline HDROP MakeDrop(const std::vector<std::wstring>& names) {
+    std::size_t size = sizeof(DROPFILES) + sizeof(wchar_t);
+    for (const std::wstring& name : names) size += (name.size() + 1) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GHND, size);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    auto* next = reinterpret_cast<wchar_t*>(header + 1);
+    for (const std::wstring& name : names) {
         name.copy(next, name.size());
         next += name.size() + 1;
     }

@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, ExeDirIsTheFolderOfTheProgram) {
     EXPECT_TRUE(form.IEPath.empty());
     EXPECT_TRUE(form.NNPath.empty());
 
-    char program[MAX_PATH]{};
-    GetModuleFileNameA(nullptr, program, MAX_PATH);
+    wchar_t program[MAX_PATH]{};
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
     EXPECT_EQ(ui::SystemDesktopServices().ProgramPath(), program);
 }
 

@@ -16,14 +16,14 @@ namespace tintframe::testing {
 namespace {
 
 // The program sits at the top of the build tree, two folders above us.
-std::string ProgramPath() {
-    std::string path = ui::ExecutablePath();
-    for (int i = 0; i < 3; ++i) path.erase(path.find_last_of('\\'));
-    return path + "\\tintframe.exe";
+std::wstring ProgramPath() {
+    std::wstring path = ui::ExecutablePath();
+    for (int i = 0; i < 3; ++i) path.erase(path.find_last_of(L'\\'));
+    return path + L"\\tintframe.exe";
 }
 
 // Names of the imported libraries, in lower case, read from the file itself.
-std::vector<std::string> ImportedLibraries(const std::string& path) {
+std::vector<std::string> ImportedLibraries(const std::wstring& path) {
     const std::string image = ReadFileBytes(path);
     const auto at = [&](std::size_t offset, std::size_t size) {
         if (offset + size > image.size()) throw std::out_of_range("outside the file");

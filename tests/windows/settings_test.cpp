@@ -63,8 +63,8 @@ TEST_P(SettingsLoadTest, StartsWithTheStoredState) {
     EXPECT_TRUE(form.RB_Direct.Enabled());
     EXPECT_EQ(form.RB_IE.Enabled(), c.ieEnabled);
     EXPECT_EQ(form.RB_NN.Enabled(), c.nnEnabled);
-    EXPECT_EQ(form.IEPath, c.iePath);
-    EXPECT_EQ(form.NNPath, c.nnPath);
+    EXPECT_EQ(ui::ToAnsi(form.IEPath), c.iePath);
+    EXPECT_EQ(ui::ToAnsi(form.NNPath), c.nnPath);
 }
 
 const std::string kLocated = "IEPath=C:\\ie.exe\r\nNNPath=C:\\nn.exe\r\n";
@@ -155,7 +155,7 @@ protected:
 };
 
 TEST_F(SettingsSaveTest, ChoosingInternetExplorerWritesTheSixKeysInOrder) {
-    const std::string browser = folder.Path() + "iexplore.exe";
+    const std::wstring browser = folder.Path() + L"iexplore.exe";
     ASSERT_TRUE(ui::WriteWholeFile(browser, "MZ"));
     ShowForm();
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return browser; };
@@ -165,7 +165,7 @@ TEST_F(SettingsSaveTest, ChoosingInternetExplorerWritesTheSixKeysInOrder) {
 
     Choose(form.N5);
     EXPECT_FALSE(form.IsOpen());
-    EXPECT_EQ(WrittenFile(), "[Settings]\r\nIEPath=" + browser +
+    EXPECT_EQ(WrittenFile(), "[Settings]\r\nIEPath=" + ui::ToAnsi(browser) +
                                  "\r\nNNPath=\r\nTopMost=1\r\nSaveHTML=0\r\nRerativePath=0\r\n"
                                  "OpenWay=1\r\n");
     EXPECT_TRUE(desktop.messages.empty());
@@ -195,7 +195,7 @@ TEST_F(SettingsSaveTest, AskedBeforeLogOffItWritesAndAgainAtTheNextClose) {
     Click(form.Chk_Rerative);
     EXPECT_TRUE(SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0));
     EXPECT_TRUE(form.IsOpen());
-    EXPECT_EQ(ui::IniFile(folder.SettingsPath()).ReadString("Settings", "RerativePath", ""), "1");
+    EXPECT_EQ(ui::IniFile(folder.SettingsPath()).ReadString(L"Settings", L"RerativePath", L""), L"1");
 
     // The log-off was called off; the user carries on and closes.
     Click(form.Chk_TopMost);
@@ -206,11 +206,49 @@ TEST_F(SettingsSaveTest, AskedBeforeLogOffItWritesAndAgainAtTheNextClose) {
                                         "SaveHTML=0", "RerativePath=1", "OpenWay=0"}));
 }
 
+// A settings file that cannot be replaced (another program holds it) keeps
+// every byte it had; nothing is left beside it.
+TEST_F(SettingsKeptBesideOthersTest, AFailedWriteLeavesTheOldFileWhole) {
+    const std::string before = WrittenFile();
+    {
+        const ui::FileHandle held(CreateFileW(folder.SettingsPath().c_str(), GENERIC_READ, 0,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        ASSERT_TRUE(held.Valid());
+        form.Close();
+    }
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(WrittenFile(), before);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"tintframe.ini"});
+}
+
+// A program folder named with characters outside the code page keeps its
+// settings like any other.
+TEST(SettingsOutsideTheCodePage, AreReadBackFromAFolderOfAnyName) {
+    ui::Application app;
+    TempFolder program(L"Tintframe 한 é");
+    RecordingDesktop desktop(program.Path() + L"tintframe.exe");
+    {
+        TForm1 form(app, desktop);
+        form.Chk_Rerative.SetChecked(true);
+        form.Chk_TopMost.SetChecked(false);
+        form.Close();
+    }
+    EXPECT_EQ(NonEmptyLines(ReadFileBytes(program.Path() + L"tintframe.ini")),
+              (std::vector<std::string>{"[Settings]", "IEPath=", "NNPath=", "TopMost=0",
+                                        "SaveHTML=0", "RerativePath=1", "OpenWay=0"}));
+    TForm1 again(app, desktop);
+    EXPECT_TRUE(again.Chk_Rerative.Checked());
+    EXPECT_FALSE(again.Chk_TopMost.Checked());
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
 // Something that keeps the settings file from being written, for as long as
 // the handle it gives lives.
 struct Blocker {
     const char* name;
-    ui::FileHandle (*block)(const std::string& path);
+    ui::FileHandle (*block)(const std::wstring& path);
 };
 
 void PrintTo(const Blocker& blocker, std::ostream* out) {
@@ -226,23 +264,22 @@ TEST_P(UnwritableSettingsTest, IsReportedAndTheWindowStillCloses) {
     form.Close();
     EXPECT_FALSE(form.IsOpen()) << "never trapped in the window";
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text,
-              ui::FromAnsi(folder.SettingsPath()) + ui::FromUtf8(" に書き込めません"));
-    EXPECT_EQ(desktop.messages[0].caption, app.Title());
+    EXPECT_EQ(desktop.messages[0].text, folder.SettingsPath() + ui::FromUtf8(" に書き込めません"));
+    EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
     EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Blockers, UnwritableSettingsTest,
     ::testing::Values(Blocker{"HeldOpenByAnotherProgram",
-                              [](const std::string& path) {
-                                  return ui::FileHandle(CreateFileA(
+                              [](const std::wstring& path) {
+                                  return ui::FileHandle(CreateFileW(
                                       path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
                               }},
                       Blocker{"AFolderOfThatName",
-                              [](const std::string& path) {
-                                  CreateDirectoryA(path.c_str(), nullptr);
+                              [](const std::wstring& path) {
+                                  CreateDirectoryW(path.c_str(), nullptr);
                                   return ui::FileHandle();
                               }}),
     [](const ::testing::TestParamInfo<Blocker>& info) { return std::string(info.param.name); });

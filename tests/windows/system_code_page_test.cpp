@@ -11,7 +11,9 @@
 
 #include "test_page/page.h"
 #include "test_page/relative_path.h"
+#include "text/ansi_text.h"
 #include "text/code_page.h"
+#include "text/windows_code_page.h"
 
 namespace tintframe {
 namespace {
@@ -82,6 +84,50 @@ TEST_F(SystemCodePageUnderWine, ComparesIgnoringCaseByTheCodePage) {
             EXPECT_EQ(ShiftJisCodePage().EqualIgnoreCase(pair.a, pair.b), pair.equalIn932);
         }
     }
+}
+
+// The bytes are the system's code page whatever the regional settings: a
+// Japanese system set to English formats still tells ア from ツ.
+TEST_F(SystemCodePageUnderWine, ComparisonReadsBytesInTheAnsiCodePageUnderAnyLocale) {
+    const WindowsAnsiCodePage english(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                                               SORT_DEFAULT));
+    const WindowsAnsiCodePage japanese(MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT),
+                                                SORT_DEFAULT));
+    for (const WindowsAnsiCodePage* cp : {&english, &japanese}) {
+        EXPECT_EQ(cp->EqualIgnoreCase("\x83\x41", "\x83\x61"), !ShiftJis());  // ア / ツ
+        EXPECT_TRUE(cp->EqualIgnoreCase("C:\\Site", "c:\\SITE"));
+        EXPECT_EQ(cp->EqualIgnoreCase("\x82\x60", "\x82\x81"), ShiftJis());  // Ａ / ａ
+    }
+    EXPECT_EQ(MakeRelativePath("C:\\\x83\x41\\test.htm", "C:\\\x83\x61\\bg.gif", english),
+              ShiftJis() ? "..\\\x83\x61\\bg.gif" : "bg.gif");
+}
+
+struct SystemConversionCase {
+    const wchar_t* name;
+    std::wstring text;
+    std::string in932;
+    std::string in1252;
+};
+
+// The real conversion: what the code page holds keeps its bytes, with no best
+// fit (é as e, ¥ as \, Ａ as A) for what it lacks.
+TEST_F(SystemCodePageUnderWine, TextConvertsWithoutLossOrBestFit) {
+    const std::vector<SystemConversionCase> cases = {
+        {L"ascii", L"<P>a\\b</P>\r\n", "<P>a\\b</P>\r\n", "<P>a\\b</P>\r\n"},
+        {L"japanese", L"表ソ", kHyo + "\x83\x5C", "&#34920;&#12477;"},
+        {L"euro_e_acute", L"€é", "&#8364;&#233;", "\x80\xE9"},
+        {L"hangul_emoji", L"한😀", "&#54620;&#128512;", "&#54620;&#128512;"},
+        {L"yen_not_backslash", L"¥", "&#165;", "\xA5"},
+        {L"full_width_not_ascii", L"Ａ", "\x82\x60", "&#65313;"},
+        {L"lone_surrogate", std::wstring(1, wchar_t(0xD83D)), "&#65533;", "&#65533;"},
+    };
+    for (const SystemConversionCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
+        EXPECT_EQ(ToAnsiText(c.text, SystemAnsiEncoder()), ShiftJis() ? c.in932 : c.in1252);
+    }
+    EXPECT_EQ(ToAnsiReference(L"C:\\café\\#1 表.png", SystemAnsiEncoder()),
+              ShiftJis() ? "C:\\caf%C3%A9\\%231 " + kHyo + ".png"
+                         : "C:\\caf\xE9\\%231 %E8%A1%A8.png");
 }
 
 // A folder named 表 stays one folder only where the system knows 0x95 as a

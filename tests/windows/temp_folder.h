@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/unique_handle.h"
 #include "ui/wide_text.h"
@@ -12,38 +13,39 @@
 namespace tintframe::testing {
 
 // A fresh folder under the temporary folder, removed with everything in it at
-// the end. Its path is ANSI bytes and ends with "\"; `name` may hold
-// double-byte characters of the running code page.
+// the end. Its path ends with "\"; `name` may hold any character, also ones
+// the ANSI code page lacks.
 class TempFolder {
 public:
-    explicit TempFolder(std::string_view name = "tintframe test") {
-        char base[MAX_PATH + 1]{};
-        GetTempPathA(MAX_PATH + 1, base);
-        path_ = std::string(base) + std::string(name) + " " +
-                std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Counter()) + "\\";
-        CreateDirectoryA(path_.c_str(), nullptr);
+    explicit TempFolder(std::wstring_view name = L"tintframe test") {
+        wchar_t base[MAX_PATH + 1]{};
+        GetTempPathW(MAX_PATH + 1, base);
+        path_ = std::wstring(base) + std::wstring(name) + L" " +
+                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) + L"\\";
+        CreateDirectoryW(path_.c_str(), nullptr);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
         std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(ui::FromAnsi(path_)), ignored);
+        std::filesystem::remove_all(std::filesystem::path(path_), ignored);
     }
 
-    const std::string& Path() const { return path_; }
+    const std::wstring& Path() const { return path_; }
+    // The path as the page has it, for a folder whose name the code page holds.
+    std::string AnsiPath() const { return ui::ToAnsi(path_); }
 
 private:
     static int& Counter() {
         static int counter = 0;
         return counter;
     }
-    std::string path_;
+    std::wstring path_;
 };
 
-// The whole content of a file named in ANSI bytes, or "<missing>" when it
-// cannot be opened.
-inline std::string ReadFileBytes(const std::string& path) {
-    const ui::FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+// The whole content of a file, or "<missing>" when it cannot be opened.
+inline std::string ReadFileBytes(const std::wstring& path) {
+    const ui::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return "<missing>";
     std::string bytes;
@@ -53,6 +55,16 @@ inline std::string ReadFileBytes(const std::string& path) {
         bytes.append(buffer, read);
     }
     return bytes;
+}
+
+// The names of the files in `folder`, for checking that nothing was left behind.
+inline std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+        names.push_back(entry.path().filename().wstring());
+    }
+    return names;
 }
 
 }  // namespace tintframe::testing
