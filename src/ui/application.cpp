@@ -13,8 +13,8 @@ Application::Application() {
 }
 
 Application::ComApartment::ComApartment()
-    : initialised_(SUCCEEDED(
-          CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    : initialised_(
+          SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
 
 Application::ComApartment::~ComApartment() {
     if (initialised_) CoUninitialize();

@@ -37,13 +37,10 @@ bool ReplaceWithFile(const std::wstring& path, const std::wstring& written) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         return false;
     }
-    // ReplaceFile keeps the old file's attributes and security; a new file
-    // needs a plain move. Both reach the disk before we report success.
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileW(path.c_str(), written.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr)) {
-        return true;
-    }
+    // A rename over the old file: it is the old file or the new one at every
+    // moment, and on the disk before we report success. (ReplaceFile would
+    // keep more of the old file's attributes, but leaves a backup file of
+    // its own behind when it fails.)
     return MoveFileExW(written.c_str(), path.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }

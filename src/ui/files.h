@@ -19,7 +19,7 @@ bool FileExists(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 // Puts the finished file `written` in the place of `path`, replacing the old
-// file (keeping its attributes) or making a new one. False when it cannot.
+// file or making a new one. False when it cannot.
 bool ReplaceWithFile(const std::wstring& path, const std::wstring& written);
 
 // A new empty file in `folder` (ending with "\") for writing before it

@@ -230,8 +230,8 @@ namespace {
 // Esc in a multi-line editor: in dialog mode the edit control would close
 // the window with the user's text in it. An editor ignores Esc.
 bool IsEscapeInEditor(const MSG& message) {
-    const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
-                     message.message == WM_CHAR;
+    const bool key =
+        message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
     if (!key || message.wParam != VK_ESCAPE) return false;
     wchar_t name[16]{};
     return GetClassNameW(message.hwnd, name, 16) > 0 && lstrcmpiW(name, L"Edit") == 0 &&

@@ -28,8 +28,9 @@ std::string Memo::AnsiText() const {
     const int copied = GetWindowTextW(hwnd_, buffer.get(), length + 1);
     // Characters the code page lacks become character references, so the
     // page shows what the user typed.
-    return ToAnsiText(std::wstring_view(buffer.get(), static_cast<std::size_t>(std::max(copied, 0))),
-                      SystemAnsiEncoder());
+    return ToAnsiText(
+        std::wstring_view(buffer.get(), static_cast<std::size_t>(std::max(copied, 0))),
+        SystemAnsiEncoder());
 }
 
 void Memo::SetAnsiText(std::string_view text) {

@@ -115,7 +115,10 @@ TEST_P(BrowserLocationTest, TheImageCommandGetsItsFilterBackButKeepsTheNameAndEn
 // short name is refused with a word, and the earlier choice stands.
 TEST_P(BrowserLocationTest, APathOutsideTheCodePageIsStoredByItsShortName) {
     const std::wstring inside = folder.Path() + L"ブラウザ 한\\";
-    CreateDirectoryW(inside.c_str(), nullptr);
+    if (!CreateDirectoryW(inside.c_str(), nullptr)) {
+        GTEST_SKIP() << "this file system cannot hold the name (Wine under the C locale "
+                        "stores names in code page 1252)";
+    }
     const std::wstring browser = inside + L"navigateur é.exe";
     ASSERT_TRUE(ui::WriteWholeFile(browser, "MZ"));
     Locate(browser);

@@ -79,9 +79,9 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     const RecordingDesktop::DialogRun& run = desktop.dialogs[0];
     EXPECT_FALSE(run.save);
     EXPECT_EQ(run.owner, form.Handle());
-    const std::wstring filter =
-        ui::FromUtf8("画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
-                     "すべてのファイル(*.*)|*.*||");
+    const std::wstring filter = ui::FromUtf8(
+        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
+        "すべてのファイル(*.*)|*.*||");
     std::wstring zeros = filter;
     for (wchar_t& c : zeros) c = c == L'|' ? L'\0' : c;
     EXPECT_EQ(run.filter, zeros);
@@ -136,8 +136,8 @@ TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) 
 struct ReferenceCase {
     const char* name;
     bool relative;
-    std::wstring image;      // "{}" stands for the page's folder
-    std::string reference;   // the same, as the page's bytes
+    std::wstring image;       // "{}" stands for the page's folder
+    std::string reference;    // the same, as the page's bytes
     std::string in1252 = {};  // where code page 1252 gives other bytes; empty: the same
     UINT codePage = 0;        // 0: any
 };
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What the code page lacks goes as UTF-8, which browsers resolve to the file.
         ReferenceCase{"OutsideTheCodePageRelative", true, L"{}café\\한.gif",
                       "caf%C3%A9/%ED%95%9C.gif", "caf\xE9/%ED%95%9C.gif"},
-        ReferenceCase{"OutsideTheCodePageFull", false, L"D:\\😀 €.png", "D:\\%F0%9F%98%80 %E2%82%AC.png",
-                      "D:\\%F0%9F%98%80 \x80.png"}),
+        ReferenceCase{"OutsideTheCodePageFull", false, L"D:\\😀 €.png",
+                      "D:\\%F0%9F%98%80 %E2%82%AC.png", "D:\\%F0%9F%98%80 \x80.png"}),
     [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
 
 TEST_F(CreateTestPageTest, ShiftJisFolderOfThePageKeepsItsCharacter) {
@@ -206,6 +206,7 @@ TEST_F(CreateTestPageTest, ShiftJisFolderOfThePageKeepsItsCharacter) {
 // there all the same, and its reference to an image beside it is right.
 TEST_F(CreateTestPageTest, AProgramFolderOutsideTheCodePageWorks) {
     TempFolder program(L"Tintframe 한 é");
+    SKIP_UNLESS_MADE(program);
     RecordingDesktop there(program.Path() + L"tintframe.exe");
     TForm1 moved(app, there);
     EXPECT_EQ(moved.ExeDir, program.Path());
@@ -239,7 +240,8 @@ TEST_F(CreateTestPageTest, EditorTextOutsideTheCodePageBecomesCharacterReference
         SetWindowTextW(form.Memo1.Handle(), (c.typed + L"\r\n").c_str());
         form.CreateTestPage(L"C:\\pics\\wall.gif");
         const std::string& body = GetACP() == 932 ? c.in932 : c.in1252;
-        EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", body + "\r\n"));
+        EXPECT_EQ(ReadFileBytes(DefaultPagePath()),
+                  ExpectedPage("C:\\pics\\wall.gif", body + "\r\n"));
     }
 }
 
@@ -339,8 +341,9 @@ TEST_F(CreateTestPageTest, AFailedDialogSaysWhyAndDoesNothing) {
         desktop.failingRuns = 1;
         Choose(form.N3);
         ASSERT_EQ(desktop.messages.size(), 1u);
-        EXPECT_EQ(desktop.messages[0].text,
-                  ui::FromUtf8("ファイルダイアログを開けませんでした。\n") + ui::FromUtf8(c.reason));
+        EXPECT_EQ(
+            desktop.messages[0].text,
+            ui::FromUtf8("ファイルダイアログを開けませんでした。\n") + ui::FromUtf8(c.reason));
         EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
         EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     }
@@ -381,7 +384,8 @@ struct OpenWayCase {
     TOpenWay way;
     Browser ie;
     Browser nn;
-    int launched;  // -1 nothing (and the user is told), 0 the page itself, 1 the IE path, 2 the NN path
+    int launched;  // -1 nothing (and the user is told), 0 the page itself, 1 the IE path, 2 the NN
+                   // path
 };
 
 void PrintTo(const OpenWayCase& c, std::ostream* os) {
@@ -416,7 +420,8 @@ TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
         const std::wstring& browser = c.way == owIE ? form.IEPath : form.NNPath;
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_EQ(desktop.messages[0].text,
-                  page + L" を " + browser + ui::FromUtf8(" で開けませんでした。\nファイルが見つかりません。"));
+                  page + L" を " + browser +
+                      ui::FromUtf8(" で開けませんでした。\nファイルが見つかりません。"));
         EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
         return;
     }
@@ -437,7 +442,8 @@ TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OpenWayTest,
-    ::testing::Values(OpenWayCase{"Associated", owAssociated, Browser::kPresent, Browser::kPresent, 0},
+    ::testing::Values(OpenWayCase{"Associated", owAssociated, Browser::kPresent, Browser::kPresent,
+                                  0},
                       OpenWayCase{"IE", owIE, Browser::kPresent, Browser::kPresent, 1},
                       OpenWayCase{"NN", owNN, Browser::kPresent, Browser::kPresent, 2},
                       OpenWayCase{"IENotSet", owIE, Browser::kNone, Browser::kPresent, -1},
@@ -469,8 +475,9 @@ TEST_F(CreateTestPageTest, AShellThatCannotOpenThePageSaysWhy) {
         form.CreateTestPage(L"C:\\pics\\wall.gif");
         EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
         ASSERT_EQ(desktop.messages.size(), 1u);
-        EXPECT_EQ(desktop.messages[0].text, DefaultPagePath() + ui::FromUtf8(" を開けませんでした。\n") +
-                                                ui::FromUtf8(c.reason));
+        EXPECT_EQ(
+            desktop.messages[0].text,
+            DefaultPagePath() + ui::FromUtf8(" を開けませんでした。\n") + ui::FromUtf8(c.reason));
         EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
         EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     }

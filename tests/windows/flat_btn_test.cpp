@@ -7,6 +7,7 @@
 
 #include "button_host.h"
 #include "pixels.h"
+#include "ui/wide_text.h"
 
 namespace tintframe::testing {
 namespace {
@@ -113,6 +114,21 @@ TEST_F(FlatButtonTest, EnterDuringAHeldSpaceClicksAndTheSpaceStillCounts) {
     EXPECT_EQ(host.Flat.Face(), ffUp);
 }
 
+// The space's key-up goes to whoever has the focus then: the button must not
+// think the space still held when the focus comes back.
+TEST_F(FlatButtonTest, LosingTheFocusForgetsAHeldSpace) {
+    input.Key(WM_KEYDOWN, VK_SPACE);
+    EXPECT_EQ(host.Flat.Face(), ffDown);
+    host.Other.SetFocus();
+    host.Flat.SetFocus();
+    input.Key(WM_KEYDOWN, VK_RETURN);
+    input.Key(WM_KEYUP, VK_RETURN);
+    EXPECT_EQ(host.flatClicks, 1);
+    EXPECT_EQ(host.Flat.Face(), ffUp) << "not left sunken after the Enter";
+    input.Key(WM_KEYUP, VK_SPACE);
+    EXPECT_EQ(host.flatClicks, 1) << "a stray key-up clicks nothing";
+}
+
 TEST_F(FlatButtonTest, EnterClicksAtOnceWithoutASunkenFace) {
     UpdateWindow(Button());
     int clicksSeen = -1;
@@ -194,7 +210,8 @@ TEST_F(FlatButtonTest, AFailingClickHandlerIsReportedAndTheButtonCarriesOn) {
     host.Flat.OnClick = [] { throw std::runtime_error("handler failed"); };
     input.Key(WM_KEYDOWN, VK_RETURN);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text, L"handler failed");
+    EXPECT_EQ(desktop.messages[0].text,
+              ui::FromUtf8("予期しないエラーが発生しました") + L"\nhandler failed");
     EXPECT_EQ(desktop.messages[0].owner, host.Handle());
     input.ClickAt(Button(), 40, 12);
     EXPECT_EQ(desktop.messages.size(), 2u);

@@ -50,7 +50,10 @@ TEST(FormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
     EXPECT_EQ(desktop.messages[0].caption, L"Orvenna Tintframe");
     EXPECT_EQ(desktop.messages[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_EQ(desktop.messages[0].owner, form.Handle());
-    EXPECT_EQ(desktop.messages[1].text, L"index out of range");
+    // An exception that is none of the program's own is said in Japanese as
+    // unexpected, with the library's words beneath.
+    EXPECT_EQ(desktop.messages[1].text,
+              ui::FromUtf8("予期しないエラーが発生しました") + L"\nindex out of range");
     EXPECT_TRUE(form.IsOpen());
     EXPECT_TRUE(form.Own.Checked()) << "the click itself went through";
 }

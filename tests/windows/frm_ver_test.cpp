@@ -52,8 +52,8 @@ protected:
     static void ExpectLaunch(const RecordingDesktop::Launch& launch, HWND box,
                              const std::string& file) {
         EXPECT_EQ(launch.owner, box);
-        EXPECT_EQ(launch.verb, "open");
-        EXPECT_EQ(launch.file, file);
+        EXPECT_EQ(launch.verb, L"open");
+        EXPECT_EQ(launch.file, ui::FromUtf8(file));
         EXPECT_FALSE(launch.parameters);
         EXPECT_FALSE(launch.directory);
         EXPECT_EQ(launch.show, SW_SHOWNORMAL);
@@ -223,7 +223,7 @@ TEST_F(AboutBoxTest, LinkButtonsOpenTheHomePageAndStartAnEmail) {
     ExpectLaunch(desktop.launches[3], box, mail);
 }
 
-TEST_F(AboutBoxTest, WithoutAMailProgramNothingIsReportedAndTheBoxStaysOpen) {
+TEST_F(AboutBoxTest, WithoutAMailProgramTheUserIsToldAndTheBoxStaysOpen) {
     ShowForm();
     desktop.launchResult = SE_ERR_NOASSOC;
     HWND box = nullptr;
@@ -240,7 +240,13 @@ TEST_F(AboutBoxTest, WithoutAMailProgramNothingIsReportedAndTheBoxStaysOpen) {
     });
     EXPECT_TRUE(closed);
     EXPECT_EQ(desktop.launches.size(), 1u);
-    EXPECT_TRUE(desktop.messages.empty());
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].owner, box);
+    EXPECT_EQ(desktop.messages[0].text,
+              ui::FromUtf8(std::string("mailto:") + kMakerMailAddress) +
+                  ui::FromUtf8(" を開けませんでした。\nこの種類のファイルを開くプログラムが"
+                               "関連付けられていません。"));
+    EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "layout_expectations.h"
 #include "main_window_fixture.h"
@@ -271,6 +274,97 @@ TEST_F(MainWindowKeysTest, EnterInTheEditorMakesANewLine) {
     // The loop translates the key into its character.
     Press(VK_RETURN);
     EXPECT_EQ(form.Memo1.AnsiText(), "a\r\nb");
+}
+
+// Real key strokes, as a person types them, modifiers included.
+void Type(std::initializer_list<WORD> held, WORD key) {
+    std::vector<INPUT> inputs;
+    const auto add = [&](WORD virtualKey, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = virtualKey;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : held) add(modifier, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    for (WORD modifier : held) add(modifier, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+struct EditorKeyCase {
+    const char* name;
+    std::initializer_list<WORD> held;
+    WORD key;
+    std::string text;  // the editor's text afterwards
+    bool editorFocused;
+    bool selectAllFirst = false;
+};
+
+// Every key a person presses in the editor keeps the window open and the
+// text theirs: Esc above all, which a dialog would take for "close".
+TEST_F(MainWindowKeysTest, NoKeyInTheEditorClosesTheWindowOrLosesItsText) {
+    ShowForm();
+    form.Memo1.SetAnsiText("<P>mine</P>");
+    form.Memo1.SetFocus();
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 11, 11);
+    const std::vector<EditorKeyCase> steps = {
+        {"Esc", {}, VK_ESCAPE, "<P>mine</P>", true},
+        {"Ctrl+A", {VK_CONTROL}, 'A', "<P>mine</P>", true},
+        {"Ctrl+C", {VK_CONTROL}, 'C', "<P>mine</P>", true, true},
+        {"Ctrl+X", {VK_CONTROL}, 'X', "", true, true},
+        {"Ctrl+Z", {VK_CONTROL}, 'Z', "<P>mine</P>", true},
+        {"Esc again", {}, VK_ESCAPE, "<P>mine</P>", true},
+        {"Ctrl+V", {VK_CONTROL}, 'V', "<P>mine</P><P>mine</P>", true},
+        {"Enter", {}, VK_RETURN, "<P>mine</P><P>mine</P>\r\n", true},
+        {"Shift+Esc", {VK_SHIFT}, VK_ESCAPE, "<P>mine</P><P>mine</P>\r\n", true},
+        {"Tab", {}, VK_TAB, "<P>mine</P><P>mine</P>\r\n", false},
+    };
+    for (const EditorKeyCase& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.selectAllFirst) SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, -1);
+        if (std::string(step.name) == "Ctrl+V") {
+            SendMessageW(form.Memo1.Handle(), EM_SETSEL, 11, 11);
+        }
+        Type(step.held, step.key);
+        for (int i = 0; i < 20; ++i) {
+            app.ProcessMessages();
+            Sleep(5);
+        }
+        ASSERT_TRUE(form.IsOpen());
+        EXPECT_TRUE(IsWindowVisible(form.Handle()));
+        EXPECT_EQ(form.Memo1.AnsiText(), step.text);
+        EXPECT_EQ(form.Memo1.Focused(), step.editorFocused);
+    }
+}
+
+// Esc elsewhere in the main window closes nothing either.
+TEST_F(MainWindowKeysTest, EscOnTheOptionsClosesNothing) {
+    ShowForm();
+    form.Chk_SaveHTML.SetFocus();
+    Type({}, VK_ESCAPE);
+    for (int i = 0; i < 20; ++i) {
+        app.ProcessMessages();
+        Sleep(5);
+    }
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_FALSE(form.Chk_SaveHTML.Checked());
+}
+
+// Started from a shortcut set to "minimised", the window starts minimised.
+TEST_F(MainWindowTest, TheProgramLoopShowsTheWindowAsTheStartUpStateSays) {
+    bool iconic = false;
+    bool visible = false;
+    form.OnCloseQuery = [&](bool&) {
+        iconic = IsIconic(form.Handle()) != FALSE;
+        visible = IsWindowVisible(form.Handle()) != FALSE;
+    };
+    PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    app.Run(form, SW_SHOWMINNOACTIVE);
+    EXPECT_TRUE(iconic);
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(form.IsOpen());
 }
 
 TEST_F(MainWindowTest, ExitClosesThroughTheCloseQuery) {

@@ -77,8 +77,8 @@ public:
     HINSTANCE ShellExecuteFile(HWND owner, const wchar_t* verb, const wchar_t* file,
                                const wchar_t* parameters, const wchar_t* directory,
                                int show) override {
-        Launch launch{owner, verb ? verb : L"", file ? file : L"", std::nullopt, std::nullopt,
-                      show};
+        Launch launch{owner,        verb ? verb : L"", file ? file : L"",
+                      std::nullopt, std::nullopt,      show};
         if (parameters) launch.parameters = parameters;
         if (directory) launch.directory = directory;
         launches.push_back(launch);

@@ -195,7 +195,8 @@ TEST_F(SettingsSaveTest, AskedBeforeLogOffItWritesAndAgainAtTheNextClose) {
     Click(form.Chk_Rerative);
     EXPECT_TRUE(SendMessageW(form.Handle(), WM_QUERYENDSESSION, 0, 0));
     EXPECT_TRUE(form.IsOpen());
-    EXPECT_EQ(ui::IniFile(folder.SettingsPath()).ReadString(L"Settings", L"RerativePath", L""), L"1");
+    EXPECT_EQ(ui::IniFile(folder.SettingsPath()).ReadString(L"Settings", L"RerativePath", L""),
+              L"1");
 
     // The log-off was called off; the user carries on and closes.
     Click(form.Chk_TopMost);
@@ -228,6 +229,7 @@ TEST_F(SettingsKeptBesideOthersTest, AFailedWriteLeavesTheOldFileWhole) {
 TEST(SettingsOutsideTheCodePage, AreReadBackFromAFolderOfAnyName) {
     ui::Application app;
     TempFolder program(L"Tintframe 한 é");
+    SKIP_UNLESS_MADE(program);
     RecordingDesktop desktop(program.Path() + L"tintframe.exe");
     {
         TForm1 form(app, desktop);

@@ -18,8 +18,8 @@ std::wstring OwnFolder() {
 
 std::string Utf8(const std::wstring& text) {
     const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), size, bytes.data(), length, nullptr, nullptr);
     return bytes;
@@ -40,6 +40,7 @@ class ShellLaunchTest : public ::testing::TestWithParam<const wchar_t*> {};
 TEST_P(ShellLaunchTest, BrowserReceivesThePagePathAsOneArgument) {
     ui::Application app;
     TempFolder folder(GetParam());
+    SKIP_UNLESS_MADE(folder);
     TForm1 form(app, ui::SystemDesktopServices());
     form.ExeDir = folder.Path();
     form.IEPath = OwnFolder() + L"record_command_line.exe";

@@ -89,10 +89,10 @@ TEST_F(SystemCodePageUnderWine, ComparesIgnoringCaseByTheCodePage) {
 // The bytes are the system's code page whatever the regional settings: a
 // Japanese system set to English formats still tells ア from ツ.
 TEST_F(SystemCodePageUnderWine, ComparisonReadsBytesInTheAnsiCodePageUnderAnyLocale) {
-    const WindowsAnsiCodePage english(MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
-                                               SORT_DEFAULT));
-    const WindowsAnsiCodePage japanese(MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT),
-                                                SORT_DEFAULT));
+    const WindowsAnsiCodePage english(
+        MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT));
+    const WindowsAnsiCodePage japanese(
+        MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SORT_DEFAULT));
     for (const WindowsAnsiCodePage* cp : {&english, &japanese}) {
         EXPECT_EQ(cp->EqualIgnoreCase("\x83\x41", "\x83\x61"), !ShiftJis());  // ア / ツ
         EXPECT_TRUE(cp->EqualIgnoreCase("C:\\Site", "c:\\SITE"));
@@ -125,9 +125,9 @@ TEST_F(SystemCodePageUnderWine, TextConvertsWithoutLossOrBestFit) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         EXPECT_EQ(ToAnsiText(c.text, SystemAnsiEncoder()), ShiftJis() ? c.in932 : c.in1252);
     }
-    EXPECT_EQ(ToAnsiReference(L"C:\\café\\#1 表.png", SystemAnsiEncoder()),
-              ShiftJis() ? "C:\\caf%C3%A9\\%231 " + kHyo + ".png"
-                         : "C:\\caf\xE9\\%231 %E8%A1%A8.png");
+    EXPECT_EQ(
+        ToAnsiReference(L"C:\\café\\#1 表.png", SystemAnsiEncoder()),
+        ShiftJis() ? "C:\\caf%C3%A9\\%231 " + kHyo + ".png" : "C:\\caf\xE9\\%231 %E8%A1%A8.png");
 }
 
 // A folder named 表 stays one folder only where the system knows 0x95 as a

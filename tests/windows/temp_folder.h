@@ -21,8 +21,9 @@ public:
         wchar_t base[MAX_PATH + 1]{};
         GetTempPathW(MAX_PATH + 1, base);
         path_ = std::wstring(base) + std::wstring(name) + L" " +
-                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) + L"\\";
-        CreateDirectoryW(path_.c_str(), nullptr);
+                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) +
+                L"\\";
+        made_ = CreateDirectoryW(path_.c_str(), nullptr) != FALSE;
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
@@ -32,6 +33,9 @@ public:
     }
 
     const std::wstring& Path() const { return path_; }
+    // False where the file system cannot hold the name: Wine under the C
+    // locale keeps file names in code page 1252 on the Unix side as well.
+    bool Made() const { return made_; }
     // The path as the page has it, for a folder whose name the code page holds.
     std::string AnsiPath() const { return ui::ToAnsi(path_); }
 
@@ -41,7 +45,13 @@ private:
         return counter;
     }
     std::wstring path_;
+    bool made_ = false;
 };
+
+#define SKIP_UNLESS_MADE(folder)                                                      \
+    if (!(folder).Made())                                                             \
+    GTEST_SKIP() << "this file system cannot hold the name (Wine under the C locale " \
+                    "stores names in code page 1252)"
 
 // The whole content of a file, or "<missing>" when it cannot be opened.
 inline std::string ReadFileBytes(const std::wstring& path) {
