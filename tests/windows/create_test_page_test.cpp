@@ -4,6 +4,8 @@
 
 #include <cderr.h>
 
+#include <cstdlib>
+
 #include "main_window_fixture.h"
 #include "ui/files.h"
 #include "ui/wide_text.h"
@@ -285,6 +287,33 @@ TEST_F(CreateTestPageTest, AFailedWriteLeavesTheOldPageWhole) {
     form.CreateTestPage(L"C:\\pics\\wall.gif");
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::wstring>{L"test.htm"});
+}
+
+// The disk fills up half-way through the page: the user's earlier page is
+// still there, whole, and no part-written file is left behind.
+TEST_F(CreateTestPageTest, ADiskThatFillsUpLeavesTheOldPageWhole) {
+    const char* small = std::getenv("TINTFRAME_SMALL_DISK");
+    if (!small) GTEST_SKIP() << "run through CTest, which provides the small disk";
+    std::wstring disk = ui::FromUtf8(small);
+    for (wchar_t& c : disk) c = c == L'/' ? L'\\' : c;
+    disk += L"\\";
+    ULARGE_INTEGER total{};
+    if (!GetDiskFreeSpaceExW(disk.c_str(), nullptr, &total, nullptr) ||
+        total.QuadPart > 1024 * 1024) {
+        GTEST_SKIP() << "no small disk could be mounted here (it takes root)";
+    }
+    TempFolder::RemoveContents(disk);
+    const std::string old = "<HTML>the user's own page</HTML>\r\n";
+    ASSERT_TRUE(ui::WriteWholeFile(disk + L"test.htm", old));
+    form.ExeDir = disk;
+    form.Memo1.SetAnsiText(std::string(total.QuadPart, 'x') + "\r\n");
+    form.CreateTestPage(L"C:\\pics\\wall.gif");
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_EQ(ReadFileBytes(disk + L"test.htm"), old);
+    EXPECT_EQ(FilesIn(disk), std::vector<std::wstring>{L"test.htm"});
+    TempFolder::RemoveContents(disk);
 }
 
 // Neither the page nor the settings can be written beside the program (names

@@ -33,6 +33,13 @@ public:
     }
 
     const std::wstring& Path() const { return path_; }
+    // Empties a folder that is not ours, such as a mounted disk.
+    static void RemoveContents(const std::wstring& folder) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
     // False where the file system cannot hold the name: Wine under the C
     // locale keeps file names in code page 1252 on the Unix side as well.
     bool Made() const { return made_; }
