@@ -1,5 +1,6 @@
 // The form base on its own: what reaches the user when a handler fails.
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <array>
 #include <stdexcept>
@@ -56,6 +57,22 @@ TEST(FormTest, AnExceptionInAHandlerIsShownAndTheProgramCarriesOn) {
               ui::FromUtf8("予期しないエラーが発生しました") + L"\nindex out of range");
     EXPECT_TRUE(form.IsOpen());
     EXPECT_TRUE(form.Own.Checked()) << "the click itself went through";
+}
+
+// The shell may hand a launch to COM objects, which need the thread to be a
+// single-threaded apartment for as long as the program runs.
+TEST(ApplicationTest, MakesTheThreadASingleThreadedApartmentForItsLife) {
+    {
+        ui::Application app;
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), S_FALSE)
+            << "already initialised, in this model";
+        CoUninitialize();
+        EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE);
+    }
+    // Gone with the application.
+    const HRESULT after = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(after, S_OK);
+    if (SUCCEEDED(after)) CoUninitialize();
 }
 
 }  // namespace
