@@ -56,6 +56,9 @@ void TForm1::WMDropFiles(HDROP drop) {
     std::wstring imagePath;
     {
         const ui::DropHandle files(drop);
+        // While a dialog or the about box is open the drop starts nothing,
+        // now or later: the user is answering that window.
+        if (InModalState()) return;
         if (DragQueryFileW(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
         // The whole first name, however long: a cut one would name another file.
         const UINT length = DragQueryFileW(files.Get(), 0, nullptr, 0);
@@ -64,10 +67,16 @@ void TForm1::WMDropFiles(HDROP drop) {
     }
     // A drop without a name is no drop.
     if (imagePath.empty()) return;
+    // A folder, or a file gone since the drag began, is no background.
+    if (!ui::IsExistingFile(imagePath)) {
+        ShowError(imagePath + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
+        return;
+    }
     CreateTestPage(imagePath);
 }
 
 void TForm1::N3Click() {
+    const ModalScope modal(*this);
     if (OpenDialog1.Execute(Handle())) CreateTestPage(OpenDialog1.FileName);
 }
 
@@ -96,6 +105,7 @@ TOpenWay TForm1::OpenWay() const {
 }
 
 void TForm1::CreateTestPage(const std::wstring& imagePath) {
+    const ModalScope modal(*this);
     std::wstring pagePath = ExeDir + L"test.htm";
     if (Chk_SaveHTML.Checked() && SaveDialog1.Execute(Handle())) pagePath = SaveDialog1.FileName;
 
@@ -110,6 +120,7 @@ void TForm1::CreateTestPage(const std::wstring& imagePath) {
         saved = ui::WriteWholeFile(pagePath, page);
     }
     if (!saved) {
+        const ModalScope box(*this);
         Services().ShowMessageBox(Handle(), ui::FromUtf8("HTML保存に失敗しました"),
                                   ui::FromUtf8("エラー"), MB_OK | MB_ICONERROR);
         return;

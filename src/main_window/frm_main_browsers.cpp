@@ -32,6 +32,7 @@ void TForm1::ChooseBrowser(const char* filter, std::wstring& path, ui::RadioButt
         std::string filter = dialog.Filter;
         ~FilterRestorer() { dialog.Filter = std::move(filter); }
     } restorer{OpenDialog1};
+    const ModalScope modal(*this);
 
     OpenDialog1.Filter = filter;
     OpenDialog1.FileName = path;

@@ -19,6 +19,14 @@ bool FileExists(const std::wstring& path) {
     return false;
 }
 
+bool IsExistingFile(const std::wstring& path) {
+    // A dropped name may be longer than MAX_PATH: asked in its long form then.
+    const bool longDrivePath = path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':';
+    const std::wstring asked = longDrivePath ? L"\\\\?\\" + path : path;
+    const DWORD attributes = GetFileAttributesW(asked.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::wstring_view FolderOf(std::wstring_view path) {
     const std::size_t last = path.find_last_of(L"\\:");
     return last == std::wstring_view::npos ? std::wstring_view{} : path.substr(0, last + 1);

@@ -12,6 +12,9 @@ namespace tintframe::ui {
 // not a folder: a name with wildcards counts when some file matches it.
 bool FileExists(const std::wstring& path);
 
+// True when `path` names an existing file that is not a folder (no wildcards).
+bool IsExistingFile(const std::wstring& path);
+
 // Writes `bytes` as the whole content of `path`: first to a new file in the
 // same folder, which then takes the old file's place, so a write that fails
 // half-way leaves the old file whole. False when any step fails; no

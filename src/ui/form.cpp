@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "ui/application.h"
@@ -166,6 +167,9 @@ int Form::ShowModal() {
     modalResult_ = mrNone;
     modal_ = true;
     {
+        Form* ownerForm = FromHandle(GetWindow(hwnd_, GW_OWNER));
+        std::optional<ModalScope> ownerBusy;
+        if (ownerForm) ownerBusy.emplace(*ownerForm);
         const DisabledWindow owner(GetWindow(hwnd_, GW_OWNER));
         Show();
         while (hwnd_ && modalResult_ == mrNone && app_->HandleMessage()) {
@@ -212,7 +216,24 @@ bool Form::CloseQuery() {
 }
 
 void Form::ShowError(const std::wstring& text) {
+    const ModalScope modal(*this);
     services_->ShowMessageBox(hwnd_, text, app_->Title(), MB_OK | MB_ICONERROR);
+}
+
+bool Form::InModalState() const {
+    return modalDepth_ > 0 || (hwnd_ && !IsWindowEnabled(hwnd_));
+}
+
+void Form::CloseRequested() {
+    if (!InModalState()) {
+        Close();
+        return;
+    }
+    // As Windows does for a window that a modal dialog disables: the dialog
+    // comes forward, and the user answers it first. Nothing it would lead to
+    // can then run after the window has gone.
+    const HWND popup = GetLastActivePopup(hwnd_);
+    if (popup && popup != hwnd_) SetForegroundWindow(popup);
 }
 
 void Form::ShowCurrentException() {
@@ -293,8 +314,20 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Form::StandardHandling(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: Command(wParam, lParam); return 0;
-        case WM_SIZE: FollowAnchors(); return 0;
-        case WM_CLOSE: Close(); return 0;
+        case WM_SIZE:
+            FollowAnchors();
+            // Restored from the task bar: the control that had the focus gets it back.
+            if (wParam == SIZE_RESTORED && GetActiveWindow() == hwnd_ &&
+                !(GetFocus() && IsChild(hwnd_, GetFocus()))) {
+                FocusControl();
+            }
+            return 0;
+        case WM_CLOSE: CloseRequested(); return 0;
+        case WM_SYSCOMMAND:
+            // A dialog saves its focus before it is minimised: afterwards the
+            // system has taken it away.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) SaveFocus();
+            return DefWindowProcW(hwnd_, message, wParam, lParam);
         case WM_QUERYENDSESSION: return CloseQuery() ? TRUE : FALSE;
         case WM_DESTROY:
             if (app_->MainForm() == this) PostQuitMessage(0);
@@ -344,12 +377,18 @@ void Form::MoveFocus(WPARAM wParam, LPARAM lParam) {
     if (next) ::SetFocus(next);
 }
 
+void Form::SaveFocus() {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+}
+
 void Form::Activate(WPARAM wParam) {
     if (LOWORD(wParam) == WA_INACTIVE) {
-        const HWND focus = GetFocus();
-        if (focus && IsChild(hwnd_, focus)) lastFocus_ = focus;
+        SaveFocus();
         return;
     }
+    // Activated while still minimised: the focus goes back once it is restored.
+    if (HIWORD(wParam) != 0) return;
     FocusControl();
 }
 

@@ -91,6 +91,23 @@ public:
 
     // Shows `text` in an error message box titled with the application's title.
     void ShowError(const std::wstring& text);
+
+    // True while a modal window of this form is open (a modal form it owns,
+    // a file dialog or a message box it runs) or the window is disabled:
+    // input such as a drop must then start nothing.
+    bool InModalState() const;
+
+    // Marks a modal window run by this form for as long as it lives.
+    class ModalScope {
+    public:
+        explicit ModalScope(Form& form) : form_(form) { ++form_.modalDepth_; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+        ~ModalScope() { --form_.modalDepth_; }
+
+    private:
+        Form& form_;
+    };
     // Inside a catch block: shows the text of the exception being handled.
     void ShowCurrentException();
 
@@ -133,6 +150,10 @@ private:
     void FollowAnchors();
     void MoveFocus(WPARAM wParam, LPARAM lParam);
     void Activate(WPARAM wParam);
+    // Notes the focused control, to give the focus back to it later.
+    void SaveFocus();
+    // A close request while a modal window is open brings that window forward instead.
+    void CloseRequested();
     // Gives the focus back to the control that had it last, or the first in the tab order.
     void FocusControl();
     // Offers a character to every control as an access key; true when one took it.
@@ -151,6 +172,7 @@ private:
     FormPosition position_ = FormPosition::kDesigned;
     bool designing_ = false;
     bool modal_ = false;
+    int modalDepth_ = 0;
     ModalResult modalResult_ = mrNone;
 };
 

@@ -33,26 +33,49 @@ protected:
 };
 
 TEST_F(CreateTestPageTest, DroppedFilesBuildThePageForTheFirstOnly) {
+    const std::wstring wall = MakeImage(L"pics\\wall.gif");
     SendMessageW(form.Handle(), WM_DROPFILES,
                  reinterpret_cast<WPARAM>(MakeDrop(
-                     {L"C:\\pics\\wall.gif", L"C:\\pics\\second.gif", L"C:\\pics\\third.gif"})),
+                     {wall, MakeImage(L"pics\\second.gif"), MakeImage(L"pics\\third.gif")})),
                  0);
-    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
     ExpectOpenedDirectly(DefaultPagePath());
 }
 
 TEST_F(CreateTestPageTest, ALongDroppedNameArrivesWhole) {
-    std::wstring name = L"C:\\pics\\";
-    while (name.size() < 300) name += L"very long folder name\\";
-    name += L"wall.gif";
+    std::wstring relative;
+    while (folder.Path().size() + relative.size() < 300) relative += L"very long folder name\\";
+    const std::wstring name = MakeImage(relative + L"wall.gif");
+    ASSERT_GT(name.size(), 300u);
     form.WMDropFiles(MakeDrop({name}));
+    EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(name), kBody));
 }
 
 // An older shell's drop holds ANSI names; the system widens them for us.
 TEST_F(CreateTestPageTest, AnAnsiDropArrivesAsTheSameName) {
-    form.WMDropFiles(MakeAnsiDrop({"C:\\pics\\wall.gif"}));
-    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+    const std::wstring wall = MakeImage(L"wall.gif");
+    form.WMDropFiles(MakeAnsiDrop({ui::ToAnsi(wall)}));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
+}
+
+// A folder, or a name whose file has gone, is no image: the user is told, no
+// page is written, and the window goes on.
+TEST_F(CreateTestPageTest, ADroppedFolderOrMissingFileWritesNoPage) {
+    MakeImage(L"pics\\wall.gif");
+    for (const std::wstring& name :
+         {folder.Path() + L"pics", folder.Path() + L"pics\\", folder.Path() + L"pics\\gone.gif"}) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        desktop.messages.clear();
+        form.WMDropFiles(MakeDrop({name}));
+        ASSERT_EQ(desktop.messages.size(), 1u);
+        EXPECT_EQ(desktop.messages[0].text,
+                  name + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
+        EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+    }
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_TRUE(form.IsOpen());
 }
 
 TEST_F(CreateTestPageTest, ADropWithAnEmptyFirstNameDoesNothing) {
@@ -324,7 +347,8 @@ TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) 
     CreateDirectoryW(folder.SettingsPath().c_str(), nullptr);
     ShowForm();
 
-    form.WMDropFiles(MakeDrop({L"C:\\pics\\wall.gif"}));
+    const std::wstring wall = MakeImage(L"wall.gif");
+    form.WMDropFiles(MakeDrop({wall}));
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
     EXPECT_TRUE(desktop.launches.empty());
@@ -334,8 +358,8 @@ TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) 
     const std::wstring saved = elsewhere.Path() + L"page.htm";
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return saved; };
     Click(form.Chk_SaveHTML);
-    form.WMDropFiles(MakeDrop({L"C:\\pics\\wall.gif"}));
-    EXPECT_EQ(ReadFileBytes(saved), ExpectedPage("C:\\pics\\wall.gif", kBody));
+    form.WMDropFiles(MakeDrop({wall}));
+    EXPECT_EQ(ReadFileBytes(saved), ExpectedPage(ui::ToAnsi(wall), kBody));
     ExpectOpenedDirectly(saved);
 
     Choose(form.N5);
@@ -404,6 +428,50 @@ TEST_F(CreateTestPageTest, ARefusedStartNameOpensTheDialogOnItsFolder) {
     EXPECT_EQ(desktop.dialogs[1].initialFolder, L"C:\\pics\\");
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
+}
+
+// While the save dialog is open, a second drop starts nothing: no second
+// dialog, no page; the first goes on to its end as the user chose.
+TEST_F(CreateTestPageTest, ADropDuringTheSaveDialogStartsNothing) {
+    form.Chk_SaveHTML.SetChecked(true);
+    const std::wstring wall = MakeImage(L"wall.gif");
+    const std::wstring other = MakeImage(L"other.gif");
+    const std::wstring chosen = folder.Path() + L"chosen.htm";
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) -> std::optional<std::wstring> {
+        SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
+        return chosen;
+    };
+    form.WMDropFiles(MakeDrop({wall}));
+    EXPECT_EQ(desktop.dialogs.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(chosen), ExpectedPage(ui::ToAnsi(wall), kBody));
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+// A close request while the save dialog is open (the task bar's "close
+// window") does not close the program under the dialog: the page is written
+// as chosen, with the editor's text and the relative reference, and the
+// window closes when asked again.
+TEST_F(CreateTestPageTest, ACloseDuringTheSaveDialogWaitsForIt) {
+    ShowForm();
+    form.Chk_SaveHTML.SetChecked(true);
+    form.Chk_Rerative.SetChecked(true);
+    const std::wstring wall = MakeImage(L"img\\wall.gif");
+    bool openDuringDialog = false;
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) -> std::optional<std::wstring> {
+        SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+        openDuringDialog = form.IsOpen();
+        return DefaultPagePath();
+    };
+    form.WMDropFiles(MakeDrop({wall}));
+    EXPECT_TRUE(openDuringDialog);
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("img/wall.gif", kBody));
+    EXPECT_EQ(ReadFileBytes(folder.SettingsPath()), "<missing>") << "no settings written yet";
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_NE(ReadFileBytes(folder.SettingsPath()).find("RerativePath=1"), std::string::npos);
 }
 
 enum class Browser { kNone, kMissing, kPresent };

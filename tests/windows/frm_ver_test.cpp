@@ -223,6 +223,40 @@ TEST_F(AboutBoxTest, LinkButtonsOpenTheHomePageAndStartAnEmail) {
     ExpectLaunch(desktop.launches[3], box, mail);
 }
 
+// While the about box is open, a drop on the main window starts nothing, now
+// or after the box closes, and the main window stays disabled until then.
+TEST_F(AboutBoxTest, ADropWhileTheBoxIsOpenStartsNothing) {
+    ShowForm();
+    form.Chk_SaveHTML.SetChecked(true);
+    const std::wstring wall = MakeImage(L"wall.gif");
+    bool enabledDuring = true;
+    const bool closed = OpenAboutBoxAnd({
+        [&] {
+            SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({wall})),
+                         0);
+            PostMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({wall})),
+                         0);
+        },
+        [&] {
+            enabledDuring = IsWindowEnabled(form.Handle()) != FALSE;
+            // The task bar's close: the box comes forward, the program stays.
+            PostMessageW(form.Handle(), WM_CLOSE, 0, 0);
+        },
+        [&] {
+            EXPECT_TRUE(ShownAboutBox()) << "still open";
+            PostMessageW(ShownAboutBox(), WM_CLOSE, 0, 0);
+        },
+    });
+    EXPECT_TRUE(closed);
+    app.ProcessMessages();
+    EXPECT_FALSE(enabledDuring);
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_TRUE(IsWindowEnabled(form.Handle()));
+    EXPECT_TRUE(desktop.dialogs.empty()) << "no save dialog over the box";
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+}
+
 TEST_F(AboutBoxTest, WithoutAMailProgramTheUserIsToldAndTheBoxStaysOpen) {
     ShowForm();
     desktop.launchResult = SE_ERR_NOASSOC;

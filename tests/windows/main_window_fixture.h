@@ -17,6 +17,7 @@
 #include "temp_folder.h"
 #include "ui/application.h"
 #include "ui/files.h"
+#include "ui/unique_handle.h"
 
 namespace tintframe::testing {
 
@@ -71,6 +72,20 @@ protected:
         }
     }
     std::wstring DefaultPagePath() const { return folder.Path() + L"test.htm"; }
+    // A small file at `relative` in the program's folder, its folders made
+    // as needed (however long the path); returns its full path.
+    std::wstring MakeImage(const std::wstring& relative) {
+        const std::wstring path = folder.Path() + relative;
+        for (std::size_t at = folder.Path().size();
+             (at = path.find(L'\\', at)) != std::wstring::npos; ++at) {
+            CreateDirectoryW((L"\\\\?\\" + path.substr(0, at)).c_str(), nullptr);
+        }
+        ui::FileHandle file(CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        WriteFile(file.Get(), "GIF89a", 6, &written, nullptr);
+        return path;
+    }
 
     ui::Application app;
     ProgramFolder folder;

@@ -367,6 +367,40 @@ TEST_F(MainWindowTest, TheProgramLoopShowsTheWindowAsTheStartUpStateSays) {
     EXPECT_FALSE(form.IsOpen());
 }
 
+// The focus comes back to the control that had it, after the window was
+// minimised and restored, or another window was active meanwhile.
+TEST_F(MainWindowKeysTest, TheFocusComesBackAfterMinimiseOrAnotherWindow) {
+    ShowForm();
+    const auto settle = [&] {
+        for (int i = 0; i < 30; ++i) {
+            app.ProcessMessages();
+            Sleep(5);
+        }
+    };
+    form.Chk_SaveHTML.SetFocus();
+    SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    settle();
+    ASSERT_TRUE(IsIconic(form.Handle()));
+    SendMessageW(form.Handle(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    SetForegroundWindow(form.Handle());
+    settle();
+    EXPECT_FALSE(IsIconic(form.Handle()));
+    EXPECT_TRUE(form.Chk_SaveHTML.Focused())
+        << "not the editor, where a Space would go into the HTML";
+
+    form.RB_NN.SetFocus();
+    const HWND other =
+        CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                        200, 100, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    settle();
+    EXPECT_NE(GetActiveWindow(), form.Handle());
+    SetForegroundWindow(form.Handle());
+    settle();
+    EXPECT_TRUE(form.RB_NN.Focused());
+    DestroyWindow(other);
+}
+
 TEST_F(MainWindowTest, ExitClosesThroughTheCloseQuery) {
     ShowForm();
     int queries = 0;
