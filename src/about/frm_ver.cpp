@@ -3,7 +3,6 @@
 #include <string>
 
 #include "about/maker.h"
-#include "ui/desktop_services.h"
 #include "ui/wide_text.h"
 
 namespace tintframe {
@@ -21,9 +20,7 @@ void TFrm_ver::CoolFlatButton2Click() {
 }
 
 void TFrm_ver::Open(const std::wstring& address) {
-    const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
-        Handle(), L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (result <= 32) ShowError(ui::LaunchFailureMessage(address + L" を", result));
+    OpenWithShell(address, nullptr, SW_SHOWNORMAL, address + L" を");
 }
 
 void TFrm_ver::FlatButton1Click() {

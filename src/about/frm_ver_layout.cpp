@@ -1,6 +1,4 @@
 // The about box's form description: every position, caption and setting in one place.
-#include <windows.h>
-
 #include <array>
 
 #include "about/frm_ver.h"

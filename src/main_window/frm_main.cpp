@@ -7,27 +7,16 @@
 #include "text/code_page.h"
 #include "ui/error.h"
 #include "ui/files.h"
-#include "ui/unique_handle.h"
 #include "ui/wide_text.h"
 
 namespace tintframe {
-
-namespace {
-
-std::string EditorText(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text.append(line).append("\r\n");
-    return text;
-}
-
-}  // namespace
 
 TForm1::TForm1(ui::Application& app, ui::DesktopServices& services)
     : Form(app, services),
       OpenDialog1(ui::FileDialog::Kind::kOpen, services),
       SaveDialog1(ui::FileDialog::Kind::kSave, services) {
     LayOut();
-    Memo1.SetAnsiText(EditorText(DefaultPageBody()));
+    Memo1.SetAnsiText(DefaultEditorText());
     FormCreate();
 }
 
@@ -39,7 +28,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-    DragAcceptFiles(Handle(), TRUE);
+    SetAcceptFiles(true);
     ApplyTopMost();
 }
 
@@ -48,25 +37,10 @@ void TForm1::Chk_TopMostClick() {
 }
 
 void TForm1::ApplyTopMost() {
-    SetWindowPos(Handle(), Chk_TopMost.Checked() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+    SetTopMost(Chk_TopMost.Checked());
 }
 
-void TForm1::WMDropFiles(HDROP drop) {
-    std::wstring imagePath;
-    {
-        const ui::DropHandle files(drop);
-        // While a dialog or the about box is open the drop starts nothing,
-        // now or later: the user is answering that window.
-        if (InModalState()) return;
-        if (DragQueryFileW(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
-        // The whole first name, however long: a cut one would name another file.
-        const UINT length = DragQueryFileW(files.Get(), 0, nullptr, 0);
-        imagePath.resize(length + 1);
-        imagePath.resize(DragQueryFileW(files.Get(), 0, imagePath.data(), length + 1));
-    }
-    // A drop without a name is no drop.
-    if (imagePath.empty()) return;
+void TForm1::WMDropFiles(const std::wstring& imagePath) {
     // A folder, or a file gone since the drag began, is no background.
     if (!ui::IsExistingFile(imagePath)) {
         ShowError(imagePath + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
@@ -116,8 +90,9 @@ void TForm1::CreateTestPage(const std::wstring& imagePath) {
                                                  Chk_Rerative.Checked(), SystemCodePage());
     bool saved = false;
     {
-        const std::string page = PageTextForEditor(reference, Memo1.AnsiText());
-        saved = ui::WriteWholeFile(pagePath, page);
+        const std::string text = Memo1.AnsiText();
+        const PagePieces page = PageFor(reference, text);
+        saved = ui::WriteWholeFile(pagePath, page.Views());
     }
     if (!saved) {
         const ModalScope box(*this);
@@ -131,34 +106,19 @@ void TForm1::CreateTestPage(const std::wstring& imagePath) {
 void TForm1::OpenPage(const std::wstring& pagePath) {
     const std::wstring* browser = nullptr;
     switch (OpenWay()) {
-        case owAssociated: {
-            const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
-                Handle(), L"open", pagePath.c_str(), nullptr, nullptr, SW_SHOW));
-            if (result <= 32) ShowError(ui::LaunchFailureMessage(pagePath + L" を", result));
-            return;
-        }
+        case owAssociated: OpenWithShell(pagePath, nullptr, SW_SHOW, pagePath + L" を"); return;
         case owIE: browser = &IEPath; break;
         case owNN: browser = &NNPath; break;
     }
+    // The page is written either way; the user learns why no browser came up.
     const std::wstring subject = pagePath + L" を " + *browser + L" で";
     if (!ui::FileExists(*browser)) {
-        // The page is written; the user learns why no browser came up.
-        ShowError(ui::LaunchFailureMessage(subject, SE_ERR_FNF));
+        ReportMissingFile(subject);
         return;
     }
     // Quoted, so a folder with a space reaches the browser as one argument.
     const std::wstring parameters = L"\"" + pagePath + L"\"";
-    const auto result = reinterpret_cast<INT_PTR>(Services().ShellExecuteFile(
-        Handle(), L"open", browser->c_str(), parameters.c_str(), nullptr, SW_SHOW));
-    if (result <= 32) ShowError(ui::LaunchFailureMessage(subject, result));
-}
-
-std::optional<LRESULT> TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_DROPFILES) {
-        WMDropFiles(reinterpret_cast<HDROP>(wParam));
-        return 0;
-    }
-    return std::nullopt;
+    OpenWithShell(*browser, &parameters, SW_SHOW, subject);
 }
 
 }  // namespace tintframe

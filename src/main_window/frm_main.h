@@ -1,10 +1,5 @@
 #pragma once
 
-#include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
-
-#include <optional>
 #include <string>
 
 #include "ui/buttons.h"
@@ -48,7 +43,8 @@ public:
     void FormShow();
     void Chk_TopMostClick();
     void ApplyTopMost();
-    void WMDropFiles(HDROP drop);
+    // The first of the files dropped on the window.
+    void WMDropFiles(const std::wstring& imagePath);
     void N3Click();
     void N5Click();
     void I1Click();
@@ -60,9 +56,6 @@ public:
     void CreateTestPage(const std::wstring& imagePath);
 
     TOpenWay OpenWay() const;
-
-protected:
-    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void LayOut();

@@ -1,6 +1,4 @@
 // The main window's form description: every position, caption and setting in one place.
-#include <windows.h>
-
 #include <array>
 
 #include "main_window/frm_main.h"
@@ -16,6 +14,7 @@ void TForm1::LayOut() {
                       .caption = "Orvenna Tintframe",
                       .font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET}});
     OnShow = [this] { FormShow(); };
+    OnDropFiles = [this](const std::wstring& imagePath) { WMDropFiles(imagePath); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
 
     const std::array<ControlPlacement, 9> controls{{

@@ -113,4 +113,10 @@ std::vector<std::string> DefaultPageBody() {
     return lines;
 }
 
+std::string DefaultEditorText() {
+    std::string text;
+    for (const std::string& line : DefaultPageBody()) text.append(line).append("\r\n");
+    return text;
+}
+
 }  // namespace tintframe

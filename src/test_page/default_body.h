@@ -10,4 +10,7 @@ namespace tintframe {
 // out to black, and a credit line. 26 lines, without line ends.
 std::vector<std::string> DefaultPageBody();
 
+// The same as the editor holds it: every line ended by CR LF.
+std::string DefaultEditorText();
+
 }  // namespace tintframe

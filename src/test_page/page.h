@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/code_page.h"
 
@@ -14,17 +14,22 @@ namespace tintframe {
 std::string ImageReference(std::string_view pagePath, std::string_view imagePath, bool relative,
                            const CodePage& cp);
 
-// The editor's text as lines, divided at CR LF. The empty line after a final
-// line break is not a line. Lines are kept whole, whatever their length.
-std::vector<std::string> EditorLines(std::string_view text);
+// The page as the pieces it is written in, so the editor's megabytes are
+// never copied into a page string: the head with the image reference, the
+// editor's text as it stands, a CR LF when its last line has none, and the
+// tail. `text` points into the editor's text, which must outlive the pieces.
+struct PagePieces {
+    std::string head;
+    std::string_view text;
+    std::string_view lineCloser;
+    std::string_view tail;
 
-// The bytes of the page file: the HTML and BODY lines around `bodyLines`,
-// each line ended by CR LF, the last one too.
-std::string PageText(std::string_view imageReference, const std::vector<std::string>& bodyLines);
+    std::array<std::string_view, 4> Views() const { return {head, text, lineCloser, tail}; }
+    std::size_t Size() const { return head.size() + text.size() + lineCloser.size() + tail.size(); }
+};
+PagePieces PageFor(std::string_view imageReference, std::string_view editorText);
 
-// The same bytes as PageText over EditorLines(editorText), made without
-// dividing the text: it goes into the page whole, with a CR LF added when
-// its last line has none.
+// The same bytes as one string.
 std::string PageTextForEditor(std::string_view imageReference, std::string_view editorText);
 
 }  // namespace tintframe

@@ -19,16 +19,6 @@ std::size_t FileNameStart(std::string_view path, const CodePage& cp) {
 
 }  // namespace
 
-std::size_t FindSeparator(std::string_view path, std::size_t from, std::string_view separators,
-                          const CodePage& cp) {
-    for (std::size_t i = from; i < path.size();) {
-        const std::size_t length = cp.CharLength(path, i);
-        if (length == 1 && separators.find(path[i]) != npos) return i;
-        i += length;
-    }
-    return npos;
-}
-
 std::string_view DrivePart(std::string_view path, const CodePage& cp) {
     if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
     if (path.substr(0, 2) != "\\\\") return {};

@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "text/code_page.h"
+#include "text/separators.h"
 
 namespace tintframe {
 
 // Pieces of a Windows path in an ANSI code page. Scans walk characters, so
 // the trail byte of a double-byte character is never taken for "\" or ":".
-
-// Position of the next single-byte character that is one of `separators`,
-// from the character boundary `from` on; npos if none.
-std::size_t FindSeparator(std::string_view path, std::size_t from, std::string_view separators,
-                          const CodePage& cp);
 
 // "C:" when the second byte is ":"; else the "\\server\share" prefix of a
 // UNC path (the whole path when it ends inside it); else empty.

@@ -4,8 +4,17 @@
 
 namespace tintframe {
 
-std::string MakeRelativePath(std::string_view base, std::string_view dest, const CodePage& cp) {
-    if (!cp.EqualIgnoreCase(DrivePart(base, cp), DrivePart(dest, cp))) return std::string(dest);
+std::string MakeRelativePath(std::string_view base, std::string_view dest, const CodePage& cp,
+                             char separator) {
+    if (!cp.EqualIgnoreCase(DrivePart(base, cp), DrivePart(dest, cp))) {
+        std::string whole(dest);
+        if (separator == '\\') return whole;
+        for (std::size_t i = FindSeparator(whole, 0, "\\", cp); i != std::string::npos;
+             i = FindSeparator(whole, i + 1, "\\", cp)) {
+            whole[i] = separator;
+        }
+        return whole;
+    }
 
     const auto baseFolders = FolderList(base, cp);
     const auto destFolders = FolderList(dest, cp);
@@ -17,10 +26,13 @@ std::string MakeRelativePath(std::string_view base, std::string_view dest, const
     }
 
     std::string result;
-    for (std::size_t i = shared; i < baseFolders.size(); ++i) result += "..\\";
+    for (std::size_t i = shared; i < baseFolders.size(); ++i) {
+        result += "..";
+        result += separator;
+    }
     for (std::size_t i = shared; i < destFolders.size(); ++i) {
         result += destFolders[i];
-        result += '\\';
+        result += separator;
     }
     result += FileNamePart(dest, cp);
     return result;

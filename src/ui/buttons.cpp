@@ -1,5 +1,8 @@
 #include "ui/buttons.h"
 
+#include <algorithm>
+#include <span>
+
 #include "ui/form.h"
 
 namespace tintframe::ui {
@@ -23,7 +26,7 @@ void RadioButton::SetChecked(bool checked) {
     const bool changed = checked != checked_;
     if (checked) {
         // Disabled members too, which the system's own group walk passes by.
-        for (RadioButton* other : Parent().RadioGroupOf(*this)) {
+        for (RadioButton* other : Group()) {
             if (other != this) other->SetState(false);
         }
     }
@@ -36,6 +39,24 @@ void RadioButton::SetState(bool checked) {
     SendMessageW(hwnd_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
     SetWindowLongPtrW(hwnd_, GWL_STYLE, checked ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+bool RadioButton::StartsGroupAfter(const Control* previous) const {
+    return dynamic_cast<const RadioButton*>(previous) == nullptr;
+}
+
+std::vector<RadioButton*> RadioButton::Group() const {
+    const std::span<Control* const> controls = Parent().Controls();
+    const auto at = std::find(controls.begin(), controls.end(), this);
+    if (at == controls.end()) return {};
+    auto isRadio = [](Control* control) { return dynamic_cast<RadioButton*>(control) != nullptr; };
+    auto first = at;
+    while (first != controls.begin() && isRadio(*(first - 1))) --first;
+    auto last = at;
+    while (last != controls.end() && isRadio(*last)) ++last;
+    std::vector<RadioButton*> group;
+    for (auto it = first; it != last; ++it) group.push_back(static_cast<RadioButton*>(*it));
+    return group;
 }
 
 void RadioButton::Command(WORD code) {

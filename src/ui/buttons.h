@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -39,6 +40,7 @@ class RadioButton final : public CheckableButton {
 public:
     void SetChecked(bool checked) override;
     void Command(WORD code) override;
+    bool StartsGroupAfter(const Control* previous) const override;
 
 protected:
     // Automatic, so that the arrow keys of the dialog manager choose as they move.
@@ -46,6 +48,8 @@ protected:
 
 private:
     void SetState(bool checked);
+    // Its run of adjacent radio buttons in the form's tab order, itself included.
+    std::vector<RadioButton*> Group() const;
 
     // The state as we last settled it: the button may change its own before telling us.
     bool checked_ = false;

@@ -3,12 +3,28 @@
 #include <string_view>
 
 #include "ui/font.h"
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 #include "ui/window.h"
 
 namespace tintframe::ui {
 
 class Form;
+
+// Notifications between our own windows, in the application's range of
+// message numbers, so the system's controls never mistake them for theirs.
+enum ControlMessage : UINT {
+    CM_ENABLEDCHANGED = WM_APP + 0x100,
+    CM_FONTCHANGED,
+    CM_TEXTCHANGED,
+    CM_SYSCOLORCHANGE,
+    // wParam: the character; the answer is 1 when a control took it.
+    CM_DIALOGCHAR,
+    CM_MOUSEENTER,
+    CM_MOUSELEAVE,
+    // To the siblings of a speed button that latched down; wParam: its group
+    // index, lParam: its window.
+    CM_BUTTONPRESSED,
+};
 
 // One line of a form description: where a control sits on a 96-dpi screen,
 // its caption (UTF-8), the sides it is anchored to and its place in the tab
@@ -38,6 +54,10 @@ public:
 
     // A notification code from WM_COMMAND, sent to the parent about this control.
     virtual void Command(WORD /*code*/) {}
+    // Whether this control, coming after `previous` in the tab order, starts
+    // a group of its own for the dialog keys; only a run of controls of one
+    // kind (radio buttons) is one group.
+    virtual bool StartsGroupAfter(const Control* /*previous*/) const { return true; }
 
 protected:
     Control() = default;

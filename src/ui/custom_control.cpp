@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ui/access_key.h"
 #include "ui/device_context.h"
 #include "ui/form.h"
+#include "ui/portable/access_key.h"
 #include "ui/unique_handle.h"
 
 namespace tintframe::ui {

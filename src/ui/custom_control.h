@@ -11,22 +11,6 @@
 
 namespace tintframe::ui {
 
-// Notifications between our own windows, in the application's range of
-// message numbers, so the system's controls never mistake them for theirs.
-enum ControlMessage : UINT {
-    CM_ENABLEDCHANGED = WM_APP + 0x100,
-    CM_FONTCHANGED,
-    CM_TEXTCHANGED,
-    CM_SYSCOLORCHANGE,
-    // wParam: the character; the answer is 1 when a control took it.
-    CM_DIALOGCHAR,
-    CM_MOUSEENTER,
-    CM_MOUSELEAVE,
-    // To the siblings of a speed button that latched down; wParam: its group
-    // index, lParam: its window.
-    CM_BUTTONPRESSED,
-};
-
 enum class MouseButton { kLeft, kRight, kMiddle };
 
 // Keys and mouse buttons held during an input event.

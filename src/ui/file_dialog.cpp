@@ -10,7 +10,7 @@
 #include "text/code_page.h"
 #include "ui/error.h"
 #include "ui/files.h"
-#include "ui/filter_list.h"
+#include "ui/portable/filter_list.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {

@@ -55,17 +55,19 @@ bool ReplaceWithFile(const std::wstring& path, const std::wstring& written) {
 
 namespace {
 
-bool WriteAll(const std::wstring& path, std::string_view bytes) {
+bool WriteAll(const std::wstring& path, std::span<const std::string_view> pieces) {
     FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) return false;
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-        DWORD written = 0;
-        if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr) || written == 0) {
-            return false;
+    for (std::string_view bytes : pieces) {
+        while (!bytes.empty()) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+            DWORD written = 0;
+            if (!WriteFile(file.Get(), bytes.data(), chunk, &written, nullptr) || written == 0) {
+                return false;
+            }
+            bytes.remove_prefix(written);
         }
-        bytes.remove_prefix(written);
     }
     if (!FlushFileBuffers(file.Get())) return false;
     return file.Release();
@@ -74,9 +76,13 @@ bool WriteAll(const std::wstring& path, std::string_view bytes) {
 }  // namespace
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+    return WriteWholeFile(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+bool WriteWholeFile(const std::wstring& path, std::span<const std::string_view> pieces) {
     const std::wstring temporary = NewTemporaryFile(std::wstring(FolderOf(path)));
     if (temporary.empty()) return false;
-    if (WriteAll(temporary, bytes) && ReplaceWithFile(path, temporary)) return true;
+    if (WriteAll(temporary, pieces) && ReplaceWithFile(path, temporary)) return true;
     DeleteFileW(temporary.c_str());
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ bool IsExistingFile(const std::wstring& path);
 // half-way leaves the old file whole. False when any step fails; no
 // temporary file is left behind then.
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
+// The same for bytes in pieces, written one after the other.
+bool WriteWholeFile(const std::wstring& path, std::span<const std::string_view> pieces);
 
 // Puts the finished file `written` in the place of `path`, replacing the old
 // file or making a new one. False when it cannot.

@@ -1,15 +1,17 @@
 #include "ui/form.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
 #include "ui/application.h"
-#include "ui/buttons.h"
 #include "ui/custom_control.h"
 #include "ui/desktop_services.h"
 #include "ui/error.h"
 #include "ui/menu.h"
+#include "ui/unique_handle.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {
@@ -96,13 +98,13 @@ void Form::AddControls(std::span<const ControlPlacement> placements) {
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
         return a->layout.tabOrder < b->layout.tabOrder;
     });
-    bool previousIsRadio = false;
+    const Control* previous = nullptr;
     for (const ControlPlacement* placement : ordered) {
-        const bool isRadio = dynamic_cast<RadioButton*>(&placement->control) != nullptr;
         const int id = kFirstControlId + static_cast<int>(controls_.size());
-        placement->control.Create(*this, placement->layout, id, !(isRadio && previousIsRadio));
+        placement->control.Create(*this, placement->layout, id,
+                                  placement->control.StartsGroupAfter(previous));
         controls_.push_back(&placement->control);
-        previousIsRadio = isRadio;
+        previous = &placement->control;
     }
     for (const ControlPlacement* placement : ordered) placement->control.Loaded();
 }
@@ -287,17 +289,43 @@ bool Form::DialogChar(const MSG& message) {
     return false;
 }
 
-std::vector<RadioButton*> Form::RadioGroupOf(const Control& member) const {
-    const auto at = std::find(controls_.begin(), controls_.end(), &member);
-    if (at == controls_.end()) return {};
-    auto isRadio = [](Control* control) { return dynamic_cast<RadioButton*>(control) != nullptr; };
-    auto first = at;
-    while (first != controls_.begin() && isRadio(*(first - 1))) --first;
-    auto last = at;
-    while (last != controls_.end() && isRadio(*last)) ++last;
-    std::vector<RadioButton*> group;
-    for (auto it = first; it != last; ++it) group.push_back(dynamic_cast<RadioButton*>(*it));
-    return group;
+void Form::SetAcceptFiles(bool accept) {
+    DragAcceptFiles(hwnd_, accept ? TRUE : FALSE);
+}
+
+void Form::SetTopMost(bool topMost) {
+    SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void Form::DropFiles(WPARAM drop) {
+    std::wstring name;
+    {
+        const DropHandle files(reinterpret_cast<HDROP>(drop));
+        // While a dialog or a modal form is open the drop starts nothing,
+        // now or later: the user is answering that window.
+        if (InModalState() || !OnDropFiles) return;
+        if (DragQueryFileW(files.Get(), 0xFFFFFFFF, nullptr, 0) == 0) return;
+        // The whole first name, however long: a cut one would name another file.
+        const UINT length = DragQueryFileW(files.Get(), 0, nullptr, 0);
+        name.resize(length + 1);
+        name.resize(DragQueryFileW(files.Get(), 0, name.data(), length + 1));
+    }
+    // A drop without a name is no drop.
+    if (!name.empty()) OnDropFiles(name);
+}
+
+bool Form::OpenWithShell(const std::wstring& file, const std::wstring* parameters, int show,
+                         const std::wstring& subject) {
+    const auto result = reinterpret_cast<INT_PTR>(services_->ShellExecuteFile(
+        hwnd_, L"open", file.c_str(), parameters ? parameters->c_str() : nullptr, nullptr, show));
+    if (result > 32) return true;
+    ShowError(LaunchFailureMessage(subject, result));
+    return false;
+}
+
+void Form::ReportMissingFile(const std::wstring& subject) {
+    ShowError(LaunchFailureMessage(subject, SE_ERR_FNF));
 }
 
 std::optional<LRESULT> Form::HandleMessage(UINT, WPARAM, LPARAM) {
@@ -323,6 +351,7 @@ LRESULT Form::StandardHandling(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CLOSE: CloseRequested(); return 0;
+        case WM_DROPFILES: DropFiles(wParam); return 0;
         case WM_SYSCOMMAND:
             // A dialog saves its focus before it is minimised: afterwards the
             // system has taken it away.

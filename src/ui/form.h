@@ -11,7 +11,7 @@
 
 #include "ui/control.h"
 #include "ui/font.h"
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 #include "ui/window.h"
 
 namespace tintframe::ui {
@@ -19,7 +19,6 @@ namespace tintframe::ui {
 class Application;
 class DesktopServices;
 class MainMenu;
-class RadioButton;
 
 // A sizeable window whose controls keep to their anchors, or a dialog's fixed
 // frame without minimise and maximise boxes.
@@ -120,9 +119,24 @@ public:
     bool Designing() const { return designing_; }
     void SetDesigning(bool designing);
 
-    // The radio buttons grouped with `member`: its run of adjacent radio
-    // buttons in the tab order, itself included.
-    std::vector<RadioButton*> RadioGroupOf(const Control& member) const;
+    // The controls in their tab order.
+    std::span<Control* const> Controls() const { return controls_; }
+
+    // Files dropped from the shell: the first name, whole, reaches OnDropFiles.
+    // None reaches it while a modal window is open (InModalState): such a
+    // drop starts nothing, now or later.
+    std::function<void(const std::wstring& firstName)> OnDropFiles;
+    void SetAcceptFiles(bool accept);
+    // Kept above all windows that are not.
+    void SetTopMost(bool topMost);
+
+    // Hands `file` to the shell's "open", with `parameters` when given; when
+    // the shell cannot, tells the user why, naming `subject` ("… を"), and
+    // returns false.
+    bool OpenWithShell(const std::wstring& file, const std::wstring* parameters, int show,
+                       const std::wstring& subject);
+    // Tells the user that the file `subject` names is not there.
+    void ReportMissingFile(const std::wstring& subject);
 
 protected:
     Form(Application& app, DesktopServices& services);
@@ -154,6 +168,8 @@ private:
     void SaveFocus();
     // A close request while a modal window is open brings that window forward instead.
     void CloseRequested();
+    // wParam of WM_DROPFILES: the drop handle, released here.
+    void DropFiles(WPARAM drop);
     // Gives the focus back to the control that had it last, or the first in the tab order.
     void FocusControl();
     // Offers a character to every control as an access key; true when one took it.

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "main_window/ini_integer.h"
 #include "ui/error.h"
 #include "ui/files.h"
+#include "ui/portable/ini_integer.h"
 #include "ui/wide_text.h"
 
 namespace tintframe::ui {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_text.h"
+#include "reference_page.h"
 #include "test_page/page.h"
 
 namespace tintframe {
@@ -24,7 +25,7 @@ void Processed(benchmark::State& state, std::size_t bytes) {
 void BM_EditorLines(benchmark::State& state, EditorTextShape shape) {
     const std::string text = performance::MakeEditorText(performance::kTenMegabytes, shape);
     for (auto _ : state) {
-        std::vector<std::string> lines = EditorLines(text);
+        std::vector<std::string> lines = reference::EditorLines(text);
         benchmark::DoNotOptimize(lines.data());
     }
     Processed(state, text.size());
@@ -32,10 +33,10 @@ void BM_EditorLines(benchmark::State& state, EditorTextShape shape) {
 
 void BM_PageText(benchmark::State& state, EditorTextShape shape) {
     const std::vector<std::string> lines =
-        EditorLines(performance::MakeEditorText(performance::kTenMegabytes, shape));
+        reference::EditorLines(performance::MakeEditorText(performance::kTenMegabytes, shape));
     std::size_t size = 0;
     for (auto _ : state) {
-        std::string page = PageText(kReference, lines);
+        std::string page = reference::PageText(kReference, lines);
         size = page.size();
         benchmark::DoNotOptimize(page.data());
     }
@@ -46,7 +47,7 @@ void BM_PageText(benchmark::State& state, EditorTextShape shape) {
 void BM_PageFromEditorLines(benchmark::State& state, EditorTextShape shape) {
     const std::string text = performance::MakeEditorText(performance::kTenMegabytes, shape);
     for (auto _ : state) {
-        std::string page = PageText(kReference, EditorLines(text));
+        std::string page = reference::PageText(kReference, reference::EditorLines(text));
         benchmark::DoNotOptimize(page.data());
     }
     Processed(state, text.size());

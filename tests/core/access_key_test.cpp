@@ -1,4 +1,4 @@
-#include "ui/access_key.h"
+#include "ui/portable/access_key.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "reference_page.h"
 #include "test_page/page.h"
 
 namespace tintframe {
@@ -121,9 +122,9 @@ TEST(DefaultPageBody, MatchesTheKnownCells) {
 // reports exactly the same 26 lines.
 TEST(DefaultPageBody, RoundTripsThroughTheEditorText) {
     const auto lines = DefaultPageBody();
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    EXPECT_EQ(EditorLines(text), lines);
+    const std::string text = DefaultEditorText();
+    EXPECT_TRUE(text.ends_with("\r\n"));
+    EXPECT_EQ(reference::EditorLines(text), lines);
 }
 
 }  // namespace

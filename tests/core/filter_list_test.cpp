@@ -1,4 +1,4 @@
-#include "ui/filter_list.h"
+#include "ui/portable/filter_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main_window/ini_integer.h"
+#include "ui/portable/ini_integer.h"
 
 #include <gtest/gtest.h>
 

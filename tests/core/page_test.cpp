@@ -1,4 +1,5 @@
 #include "test_page/page.h"
+#include "reference_page.h"
 
 #include <gtest/gtest.h>
 
@@ -61,12 +62,13 @@ void PrintTo(const LinesCase& c, std::ostream* os) {
 class EditorLinesTable : public testing::TestWithParam<LinesCase> {};
 
 TEST_P(EditorLinesTable, SplitsAtCrLfOnly) {
-    EXPECT_EQ(EditorLines(GetParam().text), GetParam().lines);
+    EXPECT_EQ(reference::EditorLines(GetParam().text), GetParam().lines);
 }
 
 // The page made from the editor's text whole is the page of its lines.
 TEST_P(EditorLinesTable, PageTextForEditorIsThePageOfTheLines) {
-    EXPECT_EQ(PageTextForEditor("bg.gif", GetParam().text), PageText("bg.gif", GetParam().lines));
+    EXPECT_EQ(PageTextForEditor("bg.gif", GetParam().text),
+              reference::PageText("bg.gif", GetParam().lines));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EditorLinesLong, KeepsLongLinesWhole) {
     const std::string longLine(100000, 'x');
     const std::string text = "<P>\r\n" + longLine + "\r\n</P>";
-    EXPECT_EQ(EditorLines(text), (std::vector<std::string>{"<P>", longLine, "</P>"}));
+    EXPECT_EQ(reference::EditorLines(text), (std::vector<std::string>{"<P>", longLine, "</P>"}));
 }
 
 TEST(PageTextBytes, WrapsTheBodyLinesInThePage) {
-    EXPECT_EQ(PageText("img/wall.gif", {"<H1>Hi</H1>", "", "x"}),
+    EXPECT_EQ(reference::PageText("img/wall.gif", {"<H1>Hi</H1>", "", "x"}),
               "<HTML>\r\n"
               "\r\n"
               "<BODY BACKGROUND=\"img/wall.gif\" >\r\n"
@@ -100,19 +102,19 @@ TEST(PageTextBytes, WrapsTheBodyLinesInThePage) {
 }
 
 TEST(PageTextBytes, EmptyEditorGivesSixLines) {
-    const std::string page = PageText("C:\\pics\\wall.gif", EditorLines(""));
+    const std::string page = reference::PageText("C:\\pics\\wall.gif", reference::EditorLines(""));
     EXPECT_EQ(page,
               "<HTML>\r\n\r\n<BODY BACKGROUND=\"C:\\pics\\wall.gif\" >\r\n\r\n</BODY>\r\n"
               "</HTML>\r\n");
-    EXPECT_EQ(EditorLines(page).size(), 6u);
+    EXPECT_EQ(reference::EditorLines(page).size(), 6u);
 }
 
 TEST(PageTextBytes, KeepsBytesAsTheyAreWithoutEscaping) {
     const std::string reference = "a\"b<" + kHyo;
     const std::vector<std::string> body = {kSo + "&<>", std::string("nul\0byte", 8)};
-    EXPECT_EQ(PageText(reference, body), "<HTML>\r\n\r\n<BODY BACKGROUND=\"" + reference +
-                                             "\" >\r\n\r\n" + body[0] + "\r\n" + body[1] +
-                                             "\r\n</BODY>\r\n</HTML>\r\n");
+    EXPECT_EQ(reference::PageText(reference, body),
+              "<HTML>\r\n\r\n<BODY BACKGROUND=\"" + reference + "\" >\r\n\r\n" + body[0] + "\r\n" +
+                  body[1] + "\r\n</BODY>\r\n</HTML>\r\n");
 }
 
 // The editor's text comes back unchanged, line for line, inside the page.
@@ -120,8 +122,8 @@ TEST(PageTextBytes, EditorTextRoundTrips) {
     const std::string text = "one\r\n\r\n" + std::string(5000, 'y') + "\r\nlast";
     const std::string head = "<HTML>\r\n\r\n<BODY BACKGROUND=\"bg.gif\" >\r\n\r\n";
     const std::string tail = "</BODY>\r\n</HTML>\r\n";
-    for (const std::string& page :
-         {PageText("bg.gif", EditorLines(text)), PageTextForEditor("bg.gif", text)}) {
+    for (const std::string& page : {reference::PageText("bg.gif", reference::EditorLines(text)),
+                                    PageTextForEditor("bg.gif", text)}) {
         ASSERT_EQ(page.substr(0, head.size()), head);
         ASSERT_EQ(page.substr(page.size() - tail.size()), tail);
         EXPECT_EQ(page.substr(head.size(), page.size() - head.size() - tail.size()), text + "\r\n");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shift_jis.h"
+#include "text/separators.h"
 
 namespace tintframe {
 namespace {
@@ -27,6 +28,19 @@ class RelativePath : public testing::TestWithParam<RelativeCase> {};
 TEST_P(RelativePath, GivesThePathFromTheBaseFolder) {
     const auto& c = GetParam();
     EXPECT_EQ(MakeRelativePath(c.base, c.dest, ShiftJisCodePage()), c.expected);
+}
+
+// Built with "/" straight away, it is the same path with every separator
+// turned, while a trail byte 0x5C stays inside its character.
+TEST_P(RelativePath, WithSlashesEverySeparatorIsTurned) {
+    const auto& c = GetParam();
+    const CodePage& cp = ShiftJisCodePage();
+    std::string expected = c.expected;
+    for (std::size_t i = FindSeparator(expected, 0, "\\", cp); i != std::string::npos;
+         i = FindSeparator(expected, i + 1, "\\", cp)) {
+        expected[i] = '/';
+    }
+    EXPECT_EQ(sjis::Escaped(MakeRelativePath(c.base, c.dest, cp, '/')), sjis::Escaped(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

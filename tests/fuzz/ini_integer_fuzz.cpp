@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "main_window/ini_integer.h"
+#include "ui/portable/ini_integer.h"
 
 namespace tintframe {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "reference_page.h"
 #include "test_page/page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The lines joined by CR LF give the text back: no byte is lost or added,
     // however long a line, and only CR LF divides lines.
-    const std::vector<std::string> lines = EditorLines(text);
+    const std::vector<std::string> lines = reference::EditorLines(text);
     std::string joined;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         FUZZ_CHECK(lines[i].find("\r\n") == std::string::npos);
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(joined == text);
 
     // The page is the text between its fixed head and tail, every line ended.
-    const std::string page = PageText(reference, lines);
+    const std::string page = reference::PageText(reference, lines);
     std::string expected = "<HTML>\r\n\r\n<BODY BACKGROUND=\"";
     expected += reference;
     expected += "\" >\r\n\r\n";
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(PageTextForEditor(reference, text) == page);
 
     // Read back as an editor would, the page has six lines more than the body.
-    const std::vector<std::string> pageLines = EditorLines(page);
+    const std::vector<std::string> pageLines = reference::EditorLines(page);
     FUZZ_CHECK(pageLines.size() == lines.size() + 6);
     FUZZ_CHECK(pageLines[2] == "<BODY BACKGROUND=\"" + std::string(reference) + "\" >");
     for (std::size_t i = 0; i < lines.size(); ++i) FUZZ_CHECK(pageLines[4 + i] == lines[i]);

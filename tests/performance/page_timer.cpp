@@ -36,12 +36,6 @@ namespace {
 using testing::ExpectedPage;
 using testing::ReadFileBytes;
 
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
-    return text;
-}
-
 void Check(bool condition, const std::string& what) {
     if (!condition) throw std::runtime_error(what);
 }
@@ -146,7 +140,7 @@ int Memory() {
     Program program;
     program.CreatePage();
     Check(ReadFileBytes(program.PagePath()) ==
-              ExpectedPage(ui::ToAnsi(program.ImagePath()), Lines(DefaultPageBody())),
+              ExpectedPage(ui::ToAnsi(program.ImagePath()), DefaultEditorText()),
           "the default page's bytes are not as expected");
     const std::size_t defaultPeak = PeakWorkingSetKib();
 

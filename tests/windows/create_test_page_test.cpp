@@ -34,10 +34,7 @@ protected:
 
 TEST_F(CreateTestPageTest, DroppedFilesBuildThePageForTheFirstOnly) {
     const std::wstring wall = MakeImage(L"pics\\wall.gif");
-    SendMessageW(form.Handle(), WM_DROPFILES,
-                 reinterpret_cast<WPARAM>(MakeDrop(
-                     {wall, MakeImage(L"pics\\second.gif"), MakeImage(L"pics\\third.gif")})),
-                 0);
+    Drop(MakeDrop({wall, MakeImage(L"pics\\second.gif"), MakeImage(L"pics\\third.gif")}));
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
     ExpectOpenedDirectly(DefaultPagePath());
 }
@@ -47,7 +44,7 @@ TEST_F(CreateTestPageTest, ALongDroppedNameArrivesWhole) {
     while (folder.Path().size() + relative.size() < 300) relative += L"very long folder name\\";
     const std::wstring name = MakeImage(relative + L"wall.gif");
     ASSERT_GT(name.size(), 300u);
-    form.WMDropFiles(MakeDrop({name}));
+    Drop(MakeDrop({name}));
     EXPECT_TRUE(desktop.messages.empty());
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(name), kBody));
 }
@@ -55,7 +52,7 @@ TEST_F(CreateTestPageTest, ALongDroppedNameArrivesWhole) {
 // An older shell's drop holds ANSI names; the system widens them for us.
 TEST_F(CreateTestPageTest, AnAnsiDropArrivesAsTheSameName) {
     const std::wstring wall = MakeImage(L"wall.gif");
-    form.WMDropFiles(MakeAnsiDrop({ui::ToAnsi(wall)}));
+    Drop(MakeAnsiDrop({ui::ToAnsi(wall)}));
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
 }
 
@@ -67,7 +64,7 @@ TEST_F(CreateTestPageTest, ADroppedFolderOrMissingFileWritesNoPage) {
          {folder.Path() + L"pics", folder.Path() + L"pics\\", folder.Path() + L"pics\\gone.gif"}) {
         SCOPED_TRACE(::testing::PrintToString(name));
         desktop.messages.clear();
-        form.WMDropFiles(MakeDrop({name}));
+        Drop(MakeDrop({name}));
         ASSERT_EQ(desktop.messages.size(), 1u);
         EXPECT_EQ(desktop.messages[0].text,
                   name + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
@@ -81,7 +78,7 @@ TEST_F(CreateTestPageTest, ADroppedFolderOrMissingFileWritesNoPage) {
 TEST_F(CreateTestPageTest, ADropWithAnEmptyFirstNameDoesNothing) {
     for (const std::vector<std::wstring>& names :
          {std::vector<std::wstring>{}, std::vector<std::wstring>{L""}}) {
-        form.WMDropFiles(MakeDrop(names));
+        Drop(MakeDrop(names));
     }
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
     EXPECT_TRUE(desktop.launches.empty());
@@ -348,7 +345,7 @@ TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) 
     ShowForm();
 
     const std::wstring wall = MakeImage(L"wall.gif");
-    form.WMDropFiles(MakeDrop({wall}));
+    Drop(MakeDrop({wall}));
     ASSERT_EQ(desktop.messages.size(), 1u);
     EXPECT_EQ(desktop.messages[0].text, ui::FromUtf8("HTML保存に失敗しました"));
     EXPECT_TRUE(desktop.launches.empty());
@@ -358,7 +355,7 @@ TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) 
     const std::wstring saved = elsewhere.Path() + L"page.htm";
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return saved; };
     Click(form.Chk_SaveHTML);
-    form.WMDropFiles(MakeDrop({wall}));
+    Drop(MakeDrop({wall}));
     EXPECT_EQ(ReadFileBytes(saved), ExpectedPage(ui::ToAnsi(wall), kBody));
     ExpectOpenedDirectly(saved);
 
@@ -438,10 +435,10 @@ TEST_F(CreateTestPageTest, ADropDuringTheSaveDialogStartsNothing) {
     const std::wstring other = MakeImage(L"other.gif");
     const std::wstring chosen = folder.Path() + L"chosen.htm";
     desktop.answer = [&](const RecordingDesktop::DialogRun&) -> std::optional<std::wstring> {
-        SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({other})), 0);
+        Drop(MakeDrop({other}));
         return chosen;
     };
-    form.WMDropFiles(MakeDrop({wall}));
+    Drop(MakeDrop({wall}));
     EXPECT_EQ(desktop.dialogs.size(), 1u);
     EXPECT_EQ(ReadFileBytes(chosen), ExpectedPage(ui::ToAnsi(wall), kBody));
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
@@ -464,7 +461,7 @@ TEST_F(CreateTestPageTest, ACloseDuringTheSaveDialogWaitsForIt) {
         openDuringDialog = form.IsOpen();
         return DefaultPagePath();
     };
-    form.WMDropFiles(MakeDrop({wall}));
+    Drop(MakeDrop({wall}));
     EXPECT_TRUE(openDuringDialog);
     EXPECT_TRUE(form.IsOpen());
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("img/wall.gif", kBody));

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "ui/control.h"
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 #include "ui/wide_text.h"
 #include "window_queries.h"
 

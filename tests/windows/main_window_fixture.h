@@ -72,6 +72,10 @@ protected:
         }
     }
     std::wstring DefaultPagePath() const { return folder.Path() + L"test.htm"; }
+    // As the shell drops files on the window.
+    void Drop(HDROP files) {
+        SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(files), 0);
+    }
     // A small file at `relative` in the program's folder, its folders made
     // as needed (however long the path); returns its full path.
     std::wstring MakeImage(const std::wstring& relative) {

@@ -10,7 +10,7 @@
 #include "layout_expectations.h"
 #include "main_window_fixture.h"
 #include "test_page/default_body.h"
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 #include "ui/wide_text.h"
 #include "window_queries.h"
 
@@ -114,9 +114,7 @@ TEST_F(MainWindowTest, FirstRunStartsOnTopOnDirectOpeningWithTheEditorFocused) {
 }
 
 TEST_F(MainWindowTest, EditorStartsWithTheDefaultBodyAndTakesLongText) {
-    std::string expected;
-    for (const std::string& line : DefaultPageBody()) expected += line + "\r\n";
-    EXPECT_EQ(form.Memo1.AnsiText(), expected);
+    EXPECT_EQ(form.Memo1.AnsiText(), DefaultEditorText());
 
     const LONG style = GetWindowLongW(form.Memo1.Handle(), GWL_STYLE);
     EXPECT_TRUE(style & WS_HSCROLL) << "lines scroll sideways, never wrap";

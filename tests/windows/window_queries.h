@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 
 namespace tintframe::testing {
 

@@ -1,6 +1,6 @@
-#include "ui/filter_list.h"
+#include "ui/portable/filter_list.h"
 
-#include "test_page/path_parts.h"
+#include "text/separators.h"
 
 namespace tintframe::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/geometry.h"
+#include "ui/portable/geometry.h"
 
 #include <algorithm>
 #include <cstdint>
