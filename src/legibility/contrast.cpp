@@ -6,26 +6,25 @@
 namespace tintframe {
 namespace {
 
-// The linear value of each 8-bit sRGB level, computed once: pixels are
-// counted by colour and never pay for pow().
-const std::array<double, 256>& LinearLevels() {
-    static const std::array<double, 256> levels = [] {
-        std::array<double, 256> table{};
-        for (int level = 0; level < 256; ++level) {
-            const double c = level / 255.0;
-            table[level] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        }
-        return table;
-    }();
-    return levels;
+// The linear value of each 8-bit sRGB level, computed once, before main: a
+// colour's luminance is three lookups, with no pow() and no check whether
+// the table is ready, which the histogram's sorting of its colours notices.
+std::array<double, 256> LinearLevels() {
+    std::array<double, 256> table{};
+    for (int level = 0; level < 256; ++level) {
+        const double c = level / 255.0;
+        table[level] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return table;
 }
+
+const std::array<double, 256> kLinearLevels = LinearLevels();
 
 }  // namespace
 
 double RelativeLuminance(Rgb colour) {
-    const auto& linear = LinearLevels();
-    return 0.2126 * linear[colour.red] + 0.7152 * linear[colour.green] +
-           0.0722 * linear[colour.blue];
+    return 0.2126 * kLinearLevels[colour.red] + 0.7152 * kLinearLevels[colour.green] +
+           0.0722 * kLinearLevels[colour.blue];
 }
 
 double ContrastRatio(double luminanceA, double luminanceB) {

@@ -44,17 +44,24 @@ constexpr std::uint32_t OverWhite(std::uint32_t level, std::uint32_t alpha) {
     return (level * alpha + 255 * (255 - alpha) + 127) / 255;
 }
 
-// 16-bit counters, 512 colours (an 8 x 8 x 8 cube) to a block; a counter
-// that wraps past 65535 leaves its key in `wrapped_` once for each 65536.
+// 8-bit counters, 512 colours (an 8 x 8 x 8 cube) to a block: half the
+// memory of 16-bit ones, and so half the cache misses and page faults of the
+// pass over the pixels, which is most of its time. A counter that wraps past
+// 255 leaves its key in `wrapped_`, once for each 256.
 class ColourCounter {
 public:
     static constexpr int kBlockBits = 9;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+    static constexpr std::array<std::uint32_t, kBlockSize> kLowBits = [] {
+        std::array<std::uint32_t, kBlockSize> table{};
+        for (std::uint32_t i = 0; i < kBlockSize; ++i) table[i] = RgbOfKey(i);
+        return table;
+    }();
 
     ColourCounter() : blocks_(std::size_t{1} << (24 - kBlockBits), nullptr) {}
 
     void Count(std::uint32_t key) {
-        std::uint16_t* block = blocks_[key >> kBlockBits];
+        std::uint8_t* block = blocks_[key >> kBlockBits];
         if (block == nullptr) block = NewBlock(key >> kBlockBits);
         if (++block[key & (kBlockSize - 1)] == 0) wrapped_.push_back(key);
     }
@@ -65,13 +72,17 @@ public:
         std::sort(wrapped_.begin(), wrapped_.end());
         auto wrapped = wrapped_.begin();
         for (std::uint32_t b = 0; b < blocks_.size(); ++b) {
-            const std::uint16_t* block = blocks_[b];
+            const std::uint8_t* block = blocks_[b];
             if (block == nullptr) continue;
+            // A block's key holds the high bits of each channel, the index
+            // within it the low three.
+            const std::uint32_t high = RgbOfKey(b << kBlockBits);
             for (std::uint32_t i = 0; i < kBlockSize; ++i) {
-                const std::uint32_t key = b << kBlockBits | i;
                 std::uint32_t count = block[i];
-                for (; wrapped != wrapped_.end() && *wrapped == key; ++wrapped) count += 65536;
-                if (count != 0) visit(RgbOfKey(key), count);
+                for (; wrapped != wrapped_.end() && *wrapped == (b << kBlockBits | i); ++wrapped) {
+                    count += 256;
+                }
+                if (count != 0) visit(high | kLowBits[i], count);
             }
         }
     }
@@ -81,55 +92,55 @@ private:
     // is touched only as colours appear.
     static constexpr std::size_t kChunkSize = std::size_t{1} << 16;
 
-    std::uint16_t* NewBlock(std::uint32_t index) {
+    std::uint8_t* NewBlock(std::uint32_t index) {
         if (chunks_.empty() || chunkUsed_ == kChunkSize) {
-            chunks_.push_back(std::make_unique<std::uint16_t[]>(kChunkSize));
+            chunks_.push_back(std::make_unique<std::uint8_t[]>(kChunkSize));
             chunkUsed_ = 0;
         }
-        std::uint16_t* block = chunks_.back().get() + chunkUsed_;
+        std::uint8_t* block = chunks_.back().get() + chunkUsed_;
         chunkUsed_ += kBlockSize;
         blocks_[index] = block;
         return block;
     }
 
-    std::vector<std::uint16_t*> blocks_;  // into chunks_
-    std::vector<std::unique_ptr<std::uint16_t[]>> chunks_;
+    std::vector<std::uint8_t*> blocks_;  // into chunks_
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::vector<std::uint32_t> wrapped_;
 };
 
-struct CountedColour {
-    double luminance;
-    std::uint32_t rgb;
-    std::uint32_t count;
-};
-
-bool Darker(const CountedColour& a, const CountedColour& b) {
-    return a.luminance != b.luminance ? a.luminance < b.luminance : a.rgb < b.rgb;
+// Which of `slices` equal parts of [0, 1] a colour's luminance falls in.
+// Scaling by a power of two is exact, so slices keep luminance order.
+std::size_t Slice(std::uint32_t rgb, std::size_t slices) {
+    const double scaled = RelativeLuminance(Unpacked(rgb)) * static_cast<double>(slices);
+    return std::min(static_cast<std::size_t>(scaled), slices - 1);
 }
 
-// Sorts by luminance in two steps: a counting sort into as many slices of
-// [0, 1] as there are colours (luminance times a power of two is exact, so a
-// colour's slice never puts it out of order), then a sort of each small slice.
-std::vector<CountedColour> ByLuminance(const std::vector<CountedColour>& colours) {
-    const std::size_t slices = std::min(std::bit_ceil(colours.size()), std::size_t{1} << 22);
-    const auto slice = [&](double luminance) {
-        return std::min(static_cast<std::size_t>(luminance * static_cast<double>(slices)),
-                        slices - 1);
-    };
-    std::vector<std::size_t> start(slices + 1, 0);
-    for (const CountedColour& colour : colours) ++start[slice(colour.luminance) + 1];
+// Where each slice's colours begin among all colours sorted by slice; one
+// more at the end for the number of colours.
+std::vector<std::uint32_t> SliceStarts(ColourCounter& counter, std::size_t slices) {
+    std::vector<std::uint32_t> start(slices + 1, 0);
+    counter.ForEachColour(
+        [&](std::uint32_t rgb, std::uint32_t) { ++start[Slice(rgb, slices) + 1]; });
     for (std::size_t s = 0; s < slices; ++s) start[s + 1] += start[s];
-    std::vector<CountedColour> sorted(colours.size());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (const CountedColour& colour : colours) sorted[next[slice(colour.luminance)]++] = colour;
-    for (std::size_t s = 0; s < slices; ++s) {
-        if (start[s + 1] - start[s] > 1) {
-            std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[s]),
-                      sorted.begin() + static_cast<std::ptrdiff_t>(start[s + 1]), Darker);
+    return start;
+}
+
+// Sorts the few colours within each slice by luminance, equal ones by colour.
+template <typename Entry>
+void SortEachSlice(std::vector<Entry>& entries, const std::vector<std::uint32_t>& sliceStart) {
+    std::vector<std::pair<double, Entry>> slice;
+    for (std::size_t s = 0; s + 1 < sliceStart.size(); ++s) {
+        if (sliceStart[s + 1] - sliceStart[s] < 2) continue;
+        slice.clear();
+        for (std::uint32_t i = sliceStart[s]; i < sliceStart[s + 1]; ++i) {
+            slice.emplace_back(RelativeLuminance(Unpacked(entries[i].rgb)), entries[i]);
         }
+        std::sort(slice.begin(), slice.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first < b.first : a.second.rgb < b.second.rgb;
+        });
+        for (std::size_t k = 0; k < slice.size(); ++k) entries[sliceStart[s] + k] = slice[k].second;
     }
-    return sorted;
 }
 
 void CheckShape(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t height,
@@ -144,12 +155,9 @@ void CheckShape(std::span<const std::uint8_t> pixels, std::size_t width, std::si
     }
 }
 
-}  // namespace
-
-LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pixels,
-                                                std::size_t width, std::size_t height,
-                                                std::size_t stride) {
-    CheckShape(pixels, width, height, stride);
+// The one pass over the pixels.
+ColourCounter CountPixels(std::span<const std::uint8_t> pixels, std::size_t width,
+                          std::size_t height, std::size_t stride) {
     ColourCounter counter;
     for (std::size_t y = 0; y < height; ++y) {
         const std::uint8_t* pixel = pixels.data() + y * stride;
@@ -166,19 +174,35 @@ LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pi
             counter.Count(MortonKey(red, green, blue));
         }
     }
+    return counter;
+}
 
-    std::vector<CountedColour> colours;
+}  // namespace
+
+LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pixels,
+                                                std::size_t width, std::size_t height,
+                                                std::size_t stride) {
+    CheckShape(pixels, width, height, stride);
+    ColourCounter counter = CountPixels(pixels, width, height, stride);
+
+    // A counting sort into slices of luminance, about eight colours to a
+    // slice (and few enough slices to stay in the cache), then a sort of each.
+    std::size_t colourCount = 0;
+    counter.ForEachColour([&](std::uint32_t, std::uint32_t) { ++colourCount; });
+    const std::size_t slices = std::clamp<std::size_t>(std::bit_ceil(colourCount) / 8, 1, 1 << 17);
+    const std::vector<std::uint32_t> sliceStart = SliceStarts(counter, slices);
+    std::vector<Entry> entries(colourCount);
+    std::vector<std::uint32_t> next(sliceStart.begin(), sliceStart.end() - 1);
     counter.ForEachColour([&](std::uint32_t rgb, std::uint32_t count) {
-        colours.push_back({RelativeLuminance(Unpacked(rgb)), rgb, count});
+        entries[next[Slice(rgb, slices)]++] = {rgb, count};  // the count, for now
     });
-    colours = ByLuminance(colours);
+    SortEachSlice(entries, sliceStart);
 
-    std::vector<Entry> entries;
-    entries.reserve(colours.size());
     std::uint32_t before = 0;
-    for (const CountedColour& colour : colours) {
-        entries.push_back({colour.rgb, before});
-        before += colour.count;
+    for (Entry& entry : entries) {
+        const std::uint32_t count = entry.pixelsBefore;
+        entry.pixelsBefore = before;
+        before += count;
     }
     return LuminanceHistogram(std::move(entries), before);
 }

@@ -107,14 +107,22 @@ TEST(LuminanceHistogram, ReadsRowsByStrideAndNotThePaddingBetween) {
     EXPECT_EQ(histogram.PixelsReaching({255, 255, 255}, 4.5), 3u);
 }
 
-// Each counter holds 16 bits; a colour on more pixels must still count whole.
-TEST(LuminanceHistogram, CountsAColourOnMoreThanTwiceSixtyFiveThousandPixels) {
+// Colours on more pixels than a counter holds count whole: on exactly 256
+// (a byte that has come round to zero), 512, and hundreds of thousands.
+TEST(LuminanceHistogram, CountsColoursPastWhatACounterHolds) {
     std::vector<Bgra> pixels(400 * 400, Opaque(0x000000));
+    for (std::size_t i = 0; i < 256; ++i) pixels[i * 7] = Opaque(0xFF0000);
+    for (std::size_t i = 0; i < 512; ++i) pixels[i * 7 + 3] = Opaque(0x0000FF);
     pixels[12345] = Opaque(0xFFFFFF);
     const auto histogram = Histogram(MakeImage(400, pixels));
     EXPECT_EQ(histogram.PixelCount(), 160000u);
-    EXPECT_EQ(histogram.PixelsReaching({255, 255, 255}, 4.5), 159999u);
-    EXPECT_EQ(histogram.PixelsReaching({0, 0, 0}, 4.5), 1u);
+    EXPECT_EQ(histogram.ColourCount(), 4u);
+    // Only a colour itself is at 1:1 with it.
+    const double aboveOne = std::nextafter(1.0, 2.0);
+    EXPECT_EQ(histogram.PixelsReaching({255, 0, 0}, aboveOne), 160000u - 256);
+    EXPECT_EQ(histogram.PixelsReaching({0, 0, 255}, aboveOne), 160000u - 512);
+    EXPECT_EQ(histogram.PixelsReaching({0, 0, 0}, aboveOne), 256u + 512 + 1);
+    EXPECT_EQ(histogram.PixelsReaching({255, 255, 255}, aboveOne), 160000u - 1);
 }
 
 TEST(LuminanceHistogram, RejectsShapesItCannotRead) {
