@@ -12,7 +12,8 @@ bool IsAsciiLetter(char c) {
 }
 
 // Elements whose content the tokenizer reads as plain characters up to their
-// end tag, and which show no page text in the page's colours.
+// end tag. Only XMP shows it as page text; the rest show none in the page's
+// colours (a text area has its own).
 bool HasRawText(const HtmlTag& tag) {
     constexpr std::array<std::string_view, 9> kNames = {
         "script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes", "noscript"};
@@ -44,7 +45,14 @@ bool HtmlScanner::AtMarkup(std::size_t pos) const {
 }
 
 HtmlScanner::Token HtmlScanner::Next() {
-    if (!rawTextEnd_.empty()) SkipRawText();
+    if (!rawTextEnd_.empty()) {
+        const bool shown = ascii::EqualIgnoringCase(rawTextEnd_, "xmp");
+        const std::string_view raw = SkipRawText();
+        if (shown && !raw.empty()) {
+            text_ = raw;
+            return Token::kText;
+        }
+    }
     while (pos_ < html_.size()) {
         if (!AtMarkup(pos_)) {
             const std::size_t start = pos_;
@@ -152,10 +160,11 @@ bool HtmlScanner::ReadTag() {
 }
 
 // Up to the end tag of the element whose raw text this is: "</name" then a
-// space, "/" or ">", in any case.
-void HtmlScanner::SkipRawText() {
+// space, "/" or ">", in any case. Returns what it passed over.
+std::string_view HtmlScanner::SkipRawText() {
     const std::string_view name = rawTextEnd_;
     rawTextEnd_ = {};
+    const std::size_t start = pos_;
     for (std::size_t open = html_.find("</", pos_); open != std::string_view::npos;
          open = html_.find("</", open + 2)) {
         const std::size_t after = open + 2 + name.size();
@@ -164,10 +173,11 @@ void HtmlScanner::SkipRawText() {
         if (after == html_.size() || ascii::IsSpace(html_[after]) || html_[after] == '/' ||
             html_[after] == '>') {
             pos_ = open;
-            return;
+            return html_.substr(start, pos_ - start);
         }
     }
     pos_ = html_.size();
+    return html_.substr(start);
 }
 
 }  // namespace tintframe

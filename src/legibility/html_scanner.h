@@ -27,7 +27,7 @@ struct HtmlTag {
 // over, attribute values may be quoted or not, a "<" that begins no tag is
 // text, a tag cut off by the end of the input is dropped. The content of
 // script, style, title, textarea and the like is passed over too: it is
-// neither markup nor page text in the page's text colour.
+// neither markup nor page text in the page's text colour (XMP's is text).
 //
 // Every byte that delimits markup is below 0x40 and so never the trail byte
 // of a double-byte character; the trail bytes that are letters only ever
@@ -50,7 +50,7 @@ private:
     void SkipComment();
     void SkipToGreaterThan();
     bool ReadTag();
-    void SkipRawText();
+    std::string_view SkipRawText();
 
     std::string_view html_;
     std::size_t pos_ = 0;

@@ -136,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
         HtmlCase{"colours in the text", "color: red; #FF0000 &lt;FONT COLOR=red&gt;", {kBlack}},
         HtmlCase{"a script", "<SCRIPT>document.write('<FONT COLOR=red>a</FONT>')</SCRIPT>", {}},
         HtmlCase{"a style sheet", "<STYLE>p { color: red }</STYLE>", {}},
-        HtmlCase{"after the script", "<script>x</SCRIPT ><font color=red>a", {kRed}}));
+        HtmlCase{"after the script", "<script>x</SCRIPT ><font color=red>a", {kRed}},
+        HtmlCase{"markup in a quoted value", "<IMG ALT=\"<FONT COLOR=red>x\">y", {kBlack}},
+        HtmlCase{"XMP shows its content as text", "<XMP><FONT COLOR=red></XMP>", {kBlack}},
+        HtmlCase{"a title shows none", "<TITLE>a</TITLE>", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Unreadable, TextColoursTable,
