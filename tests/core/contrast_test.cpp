@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PairCase{0xFF0000, 0x000000, 5.252, "5.25"},
                     PairCase{0x000080, 0x000000, 1.3117025621644704, "1.31"},
                     PairCase{0xFFFFFF, 0xFFFFFF, 1.0, "1.00"},
-                    PairCase{0x0A0A0A, 0x000000, 1.0607053967097675, "1.06"},  // linear part
+                    // Both under the sRGB threshold, on its straight line.
+                    PairCase{0x0A0A0A, 0x000000, 1.0607053967097675, "1.06"},
                     PairCase{0xFFFF00, 0x000000, 19.556, "19.55"},
                     PairCase{0x00FF00, 0x000000, 15.304, "15.30"},
                     PairCase{0x808080, 0x000000, 5.3172100022779833, "5.31"},
