@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "legibility/report.h"
+
+// The report as text, for the window and the clipboard. Words are Japanese,
+// kept in the source as UTF-8 and returned as UTF-8 (the functions ending in
+// Utf8); the window converts them to UTF-16. Numbers are ASCII with "." as
+// the decimal point, whatever the locale.
+namespace tintframe {
+
+// Two decimals, rounded down, so a ratio under 4.5:1 never shows as 4.50
+// nor one under 3:1 as 3.00: "21.00", "5.25", "3.99" for red on white.
+std::string RatioText(double ratio);
+
+// `part` of `whole` in percent with one decimal, rounded down the same way:
+// "100.0" only when every pixel counts, "0.0" for none or no pixels at all.
+std::string ShareText(std::uint32_t part, std::uint32_t whole);
+
+std::string_view VerdictUtf8(Verdict verdict);
+std::string_view ColumnTitleUtf8(ReportColumn column);
+// A row's cell as the window shows it and the copy holds it: "#RRGGBB", a
+// ratio, a share or a verdict.
+std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
+
+// Tab-separated: the column titles, then a line per row in the order given,
+// every line ended by CR LF.
+std::string ReportTsvUtf8(std::span<const LegibilityRow> rows);
+
+// Why an image gave no report.
+enum class ImageProblem { kUnknownFormat, kDamagedFile, kNotFound };
+
+// The report's whole text for an image it cannot read: one line, without a
+// line end, saying so and why.
+std::string_view UnreadableImageUtf8(ImageProblem problem);
+
+}  // namespace tintframe
