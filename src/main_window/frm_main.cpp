@@ -90,8 +90,7 @@ void TForm1::CreateTestPage(const std::wstring& imagePath) {
                                                  Chk_Rerative.Checked(), SystemCodePage());
     bool saved = false;
     {
-        const std::string text = Memo1.AnsiText();
-        const PagePieces page = PageFor(reference, text);
+        const PagePieces page = PageFor(reference, Memo1.ReadAnsiText());
         saved = ui::WriteWholeFile(pagePath, page.Views());
     }
     if (!saved) {

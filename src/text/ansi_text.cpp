@@ -141,6 +141,12 @@ std::size_t EncodedPartEnd(WideStringView text, std::size_t from) {
 
 std::string ToAnsiText(WideStringView text, const AnsiEncoder& encoder) {
     std::string out;
+    ToAnsiText(text, encoder, out);
+    return out;
+}
+
+void ToAnsiText(WideStringView text, const AnsiEncoder& encoder, std::string& out) {
+    out.clear();
     out.reserve(text.size());
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t asciiEnd = AsciiRunEnd(text, start);
@@ -158,7 +164,6 @@ std::string ToAnsiText(WideStringView text, const AnsiEncoder& encoder) {
         }
         start = end;
     }
-    return out;
 }
 
 std::string ToAnsiReference(WideStringView path, const AnsiEncoder& encoder) {

@@ -15,6 +15,9 @@ namespace tintframe {
 // is one character); a lone half of a pair, which is no character at all,
 // becomes "&#65533;", the replacement character a browser would show.
 std::string ToAnsiText(WideStringView text, const AnsiEncoder& encoder);
+// The same into `out`, which is emptied first: its memory is reused, so a
+// caller that keeps `out` converts text after text without allocating.
+void ToAnsiText(WideStringView text, const AnsiEncoder& encoder, std::string& out);
 
 // A path inside a URL reference: a character the code page lacks becomes
 // its UTF-8 bytes percent-encoded ("é" as "%C3%A9"), and "%" and "#", which

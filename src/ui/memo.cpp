@@ -33,6 +33,33 @@ std::string Memo::AnsiText() const {
         SystemAnsiEncoder());
 }
 
+namespace {
+
+// A kept buffer this many times larger than the text, and past a mebibyte,
+// is given back.
+constexpr std::size_t kShrinkFactor = 4;
+constexpr std::size_t kKeepAnyway = std::size_t{1} << 20;
+
+bool MuchLarger(std::size_t capacity, std::size_t needed) {
+    return capacity > kKeepAnyway && capacity / kShrinkFactor > needed;
+}
+
+}  // namespace
+
+std::string_view Memo::ReadAnsiText() {
+    const int length = GetWindowTextLengthW(hwnd_);
+    const std::size_t needed = static_cast<std::size_t>(std::max(length, 0)) + 1;
+    if (needed > wideCapacity_ || MuchLarger(wideCapacity_ * sizeof(wchar_t), needed * 2)) {
+        wide_ = std::make_unique_for_overwrite<wchar_t[]>(needed);
+        wideCapacity_ = needed;
+    }
+    const int copied = GetWindowTextW(hwnd_, wide_.get(), static_cast<int>(needed));
+    const std::wstring_view text(wide_.get(), static_cast<std::size_t>(std::max(copied, 0)));
+    if (MuchLarger(ansi_.capacity(), text.size())) std::string().swap(ansi_);
+    ToAnsiText(text, SystemAnsiEncoder(), ansi_);
+    return ansi_;
+}
+
 void Memo::SetAnsiText(std::string_view text) {
     SetText(FromAnsi(text));
 }

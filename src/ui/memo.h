@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,12 +17,22 @@ class Memo final : public Control {
 public:
     std::string AnsiText() const;
     void SetAnsiText(std::string_view text);
+    // The same text, read into buffers the editor keeps for the next read:
+    // a page after a page of the same size allocates nothing. Valid until
+    // the next call. A buffer much larger than the text is given back, so
+    // one huge page does not hold its memory for the rest of the session.
+    std::string_view ReadAnsiText();
 
 protected:
     const wchar_t* ClassName() const override { return L"EDIT"; }
     DWORD Style() const override;
     DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
     void Created() override;
+
+private:
+    std::unique_ptr<wchar_t[]> wide_;
+    std::size_t wideCapacity_ = 0;
+    std::string ansi_;
 };
 
 }  // namespace tintframe::ui

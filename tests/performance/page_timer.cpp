@@ -1,13 +1,15 @@
 // Measures the real main window, with a desktop that records instead of
 // launching a browser, in a fresh program folder:
-//   page_timer time RUNS   CreateTestPage with ten megabytes in the editor,
-//                          against CopyFileA of a file of the page's size in
-//                          the same folder; rounds take turns after a warm-up
+//   page_timer time RUNS   CreateTestPage with 1, 4 and 10 MiB in the editor,
+//                          against CopyFileW of a file of the page's size and
+//                          against reading it into memory and writing it out;
+//                          a drop with the default body to the launch call,
+//                          against writing the page's bytes; rounds take turns
 //   page_timer memory      peak working set, as Wine reports it, with the
 //                          default page written, then with ten megabytes put
 //                          into the editor, then with a page of them written
-// Prints a "sample page ..." line for each round, a "page ..." line of
-// medians and a "steps ..." line of the page's parts, or a "memory ..." line;
+// Prints "sample ..." lines for each round, "page ..." and "drop ..." lines
+// of medians and a "steps ..." line of the page's parts, or a "memory ..." line;
 // checks the page's bytes, and exits non-zero when a measurement cannot be made.
 #include <windows.h>
 // After windows.h, which they need.
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "drop_files.h"
 #include "editor_text.h"
 #include "expected_page.h"
 #include "main_window/frm_main.h"
@@ -58,6 +61,11 @@ public:
               "the editor holds " + std::to_string(held) + " of the " +
                   std::to_string(text.size()) + " characters given");
     }
+    // Drops `image` on the window, as the shell does.
+    void Drop(const std::wstring& image) {
+        SendMessageW(form.Handle(), WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(testing::MakeDrop({image})), 0);
+    }
     // Writes the page as a dropped image would, and checks that it was opened.
     void CreatePage() {
         const std::size_t launches = desktop.launches.size();
@@ -72,58 +80,154 @@ public:
     TForm1 form;
 };
 
-int Time(int runs) {
-    Program program;
+// With `flush`, the bytes are on the disk before it returns, as the program
+// makes sure of a page before it takes the old one's place.
+void WriteBytes(const std::wstring& target, std::string_view bytes, bool flush = false) {
+    ui::FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    Check(file.Valid(), "cannot create the yardstick's file");
+    DWORD written = 0;
+    Check(
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size(),
+        "cannot write the yardstick's file");
+    if (flush) Check(FlushFileBuffers(file.Get()), "cannot flush the yardstick's file");
+    Check(file.Release(), "cannot close the yardstick's file");
+}
+
+// The honest yardstick for a page: a file of the page's size read into a
+// buffer of ours and written out with WriteFile, as the program must do
+// with the editor's text. (CopyFileW copies inside the system and never
+// touches the program's memory.)
+// Its buffer is kept from round to round, as the program keeps its own.
+void ReadAndWrite(const std::wstring& source, const std::wstring& target,
+                  std::vector<char>& buffer) {
+    const ui::FileHandle file(CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Check(file.Valid(), "cannot open the yardstick's source");
+    LARGE_INTEGER size{};
+    Check(GetFileSizeEx(file.Get(), &size), "cannot size the yardstick's source");
+    buffer.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    Check(ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+              read == size.QuadPart,
+          "cannot read the yardstick's source");
+    WriteBytes(target, std::string_view(buffer.data(), read));
+}
+
+// Pages of 1, 4 and 10 MiB against both yardsticks, rounds taking turns; the
+// cost per MiB shows whether the growth is linear.
+void TimeSizes(Program& program, int runs) {
+    const std::wstring source = program.folder.Path() + L"copy source.htm";
+    const std::wstring copy = program.folder.Path() + L"copy.htm";
+    for (const std::size_t mib : {1, 4, 10}) {
+        const std::string text = MakeEditorText(mib << 20, EditorTextShape::kHtmlLines);
+        program.SetEditorText(text);
+        program.CreatePage();
+        const std::string expected = ExpectedPage(ui::ToAnsi(program.ImagePath()), text);
+        Check(ReadFileBytes(program.PagePath()) == expected,
+              "the page's bytes are not as expected");
+        Check(CopyFileW(program.PagePath().c_str(), source.c_str(), FALSE), "cannot copy the page");
+
+        std::vector<double> pageMs, copyMs, readWriteMs;
+        std::vector<char> buffer;
+        for (int round = 0; round < runs; ++round) {
+            // Each round in another order, so no kind always follows another.
+            for (int turn = 0; turn < 3; ++turn) {
+                const Stopwatch clock;
+                switch ((round + turn) % 3) {
+                    case 0:
+                        program.CreatePage();
+                        pageMs.push_back(clock.Milliseconds());
+                        break;
+                    case 1:
+                        Check(CopyFileW(source.c_str(), copy.c_str(), FALSE), "CopyFileW failed");
+                        copyMs.push_back(clock.Milliseconds());
+                        break;
+                    default:
+                        ReadAndWrite(source, copy, buffer);
+                        readWriteMs.push_back(clock.Milliseconds());
+                        break;
+                }
+            }
+        }
+        Check(ReadFileBytes(program.PagePath()) == expected, "the last page's bytes differ");
+        for (int round = 0; round < runs; ++round) {
+            std::printf(
+                "sample page size_mib=%zu round=%d create_test_page_ms=%.2f copy_file_ms=%.2f "
+                "read_write_ms=%.2f\n",
+                mib, round + 1, pageMs[round], copyMs[round], readWriteMs[round]);
+        }
+        std::printf(
+            "page size_mib=%zu create_test_page_ms=%.2f copy_file_ms=%.2f read_write_ms=%.2f "
+            "bytes=%zu runs=%d per_mib_ms=%.2f\n",
+            mib, Median(pageMs), Median(copyMs), Median(readWriteMs), expected.size(), runs,
+            Median(pageMs) / static_cast<double>(mib));
+    }
+}
+
+// What a user feels: from the drop to the browser's launch call, with the
+// default body, against writing the page's bytes with WriteFile.
+void TimeDrop(Program& program, int runs) {
+    program.SetEditorText(DefaultEditorText());
+    const std::wstring image = program.ImagePath();
+    CreateDirectoryW((program.folder.Path() + L"img").c_str(), nullptr);
+    WriteBytes(image, "GIF89a");
+    const std::string expected = ExpectedPage(ui::ToAnsi(image), DefaultEditorText());
+    const std::wstring plain = program.folder.Path() + L"plain.htm";
+    std::vector<double> dropMs, writeMs, durableMs;
+    for (int round = 0; round < runs + 1; ++round) {
+        const std::size_t launches = program.desktop.launches.size();
+        Stopwatch clock;
+        program.Drop(image);
+        const double drop = clock.Milliseconds();
+        Check(program.desktop.launches.size() == launches + 1, "the dropped page was not opened");
+        clock = Stopwatch();
+        WriteBytes(plain, expected);
+        const double write = clock.Milliseconds();
+        // The first round warms the caches of both.
+        if (round == 0) continue;
+        dropMs.push_back(drop);
+        writeMs.push_back(write);
+        std::printf("sample drop round=%d drop_to_launch_ms=%.3f write_file_ms=%.3f\n", round, drop,
+                    write);
+    }
+    Check(ReadFileBytes(program.PagePath()) == expected, "the dropped page's bytes differ");
+    std::printf(
+        "drop drop_to_launch_ms=%.3f write_file_ms=%.3f write_flush_ms=%.3f bytes=%zu runs=%d\n",
+        Median(dropMs), Median(writeMs), Median(durableMs), expected.size(), runs);
+}
+
+// The steps of a 10 MiB page one by one, to see where the time goes.
+void TimeSteps(Program& program, int runs) {
     const std::string text = MakeEditorText(kTenMegabytes, EditorTextShape::kHtmlLines);
     const Stopwatch setting;
     program.SetEditorText(text);
     const double setTextMs = setting.Milliseconds();
-
-    program.CreatePage();
-    const std::string expected = ExpectedPage(ui::ToAnsi(program.ImagePath()), text);
-    Check(ReadFileBytes(program.PagePath()) == expected, "the page's bytes are not as expected");
-    const std::wstring source = program.folder.Path() + L"copy source.htm";
-    const std::wstring copy = program.folder.Path() + L"copy.htm";
-    Check(CopyFileW(program.PagePath().c_str(), source.c_str(), FALSE), "cannot copy the page");
-
-    std::vector<double> pageMs, copyMs;
-    for (int round = 0; round < 2 * runs; ++round) {
-        // Every other round the copy goes first.
-        if ((round % 2 == 0) == (round / 2 % 2 == 0)) {
-            const Stopwatch clock;
-            program.CreatePage();
-            pageMs.push_back(clock.Milliseconds());
-        } else {
-            const Stopwatch clock;
-            Check(CopyFileW(source.c_str(), copy.c_str(), FALSE), "CopyFileW failed");
-            copyMs.push_back(clock.Milliseconds());
-        }
-    }
-    Check(ReadFileBytes(program.PagePath()) == expected, "the last page's bytes differ");
-    for (int round = 0; round < runs; ++round) {
-        std::printf("sample page round=%d create_test_page_ms=%.2f copy_file_ms=%.2f\n", round + 1,
-                    pageMs[round], copyMs[round]);
-    }
-    std::printf(
-        "page create_test_page_ms=%.2f copy_file_ms=%.2f bytes=%zu runs=%d "
-        "set_editor_text_ms=%.0f\n",
-        Median(pageMs), Median(copyMs), expected.size(), runs, setTextMs);
-
-    // The steps of a page one by one, to see where the time goes.
-    std::vector<double> readMs, pageTextMs, writeMs;
+    const std::wstring copy = program.folder.Path() + L"steps.htm";
+    const std::string reference = ui::ToAnsi(program.ImagePath());
+    std::vector<double> readMs, piecesMs, writeMs;
     for (int round = 0; round < runs; ++round) {
         Stopwatch clock;
-        const std::string held = program.form.Memo1.AnsiText();
+        const std::string_view held = program.form.Memo1.ReadAnsiText();
         readMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
-        const std::string page = PageTextForEditor(ui::ToAnsi(program.ImagePath()), held);
-        pageTextMs.push_back(clock.Milliseconds());
+        const PagePieces page = PageFor(reference, held);
+        piecesMs.push_back(clock.Milliseconds());
         clock = Stopwatch();
-        Check(ui::WriteWholeFile(copy, page), "cannot write the page's bytes");
+        Check(ui::WriteWholeFile(copy, page.Views()), "cannot write the page's bytes");
         writeMs.push_back(clock.Milliseconds());
     }
-    std::printf("steps memo_read_ms=%.2f page_text_ms=%.2f write_ms=%.2f\n", Median(readMs),
-                Median(pageTextMs), Median(writeMs));
+    std::printf(
+        "steps memo_read_ms=%.2f page_pieces_ms=%.2f write_ms=%.2f set_editor_text_ms=%.0f\n",
+        Median(readMs), Median(piecesMs), Median(writeMs), setTextMs);
+}
+
+int Time(int runs) {
+    Program program;
+    TimeSizes(program, runs);
+    TimeDrop(program, runs);
+    TimeSteps(program, runs);
     return 0;
 }
 
