@@ -11,7 +11,8 @@ namespace tintframe::ui {
 std::wstring FromUtf8(std::string_view utf8);
 std::wstring FromAnsi(std::string_view ansi);
 // Characters the ANSI code page lacks become "?", as the system's own A
-// functions would give them.
+// functions would give them: for text the code page is known to hold (see
+// text/ansi_text.h for the editor's text, which must lose nothing).
 std::string ToAnsi(std::wstring_view text);
 
 }  // namespace tintframe::ui
