@@ -38,8 +38,12 @@ std::string CharacterByCharacter(const std::wstring& text) {
         if (!usedDefault && ui::FromAnsi(bytes) == character) {
             out += bytes;
         } else {
+            // A lone half of a pair is no character: the replacement character.
+            const bool lone = !pair && (IS_HIGH_SURROGATE(text[i]) || IS_LOW_SURROGATE(text[i]));
             const unsigned code =
-                pair ? 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00) : text[i];
+                pair   ? 0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00)
+                : lone ? 0xFFFD
+                       : text[i];
             out += "&#" + std::to_string(code) + ";";
         }
         i += character.size();
@@ -65,7 +69,11 @@ TEST(ToAnsiTextTest, GivesTheSystemsBytesCharacterByCharacter) {
          {std::wstring(), Ascii(1), Ascii(31), Ascii(32), Ascii(33), Ascii(5000),
           hyo + so + e + kou, mixed, hyo + Ascii(31), hyo + Ascii(32), Ascii(31) + hyo,
           Ascii(32) + hyo, Ascii(40) + emoji + Ascii(40), emoji + Ascii(31) + emoji,
-          Ascii(33) + replacement + e + Ascii(2) + kou + Ascii(32) + so, large}) {
+          Ascii(33) + replacement + e + Ascii(2) + kou + Ascii(32) + so,
+          // Inside a block the quick path checks whole: Latin-1, the yen sign
+          // (best fitted to "\" in 932) and a lone surrogate among ASCII.
+          Ascii(16) + e + Ascii(47), Ascii(64) + L"\u00A5" + Ascii(64),
+          Ascii(40) + std::wstring(1, wchar_t(0xD83D)) + Ascii(40), large}) {
         SCOPED_TRACE(text.size());
         EXPECT_EQ(ToAnsiText(text, SystemAnsiEncoder()), CharacterByCharacter(text));
     }
