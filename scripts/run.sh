@@ -24,7 +24,7 @@ fi
 
 "$wine_run" --start --headless
 trap '"$wine_run" --stop' EXIT
-DISPLAY="$("$wine_run" --display)"
+DISPLAY="$("$wine_run" --show-display)"
 export DISPLAY
 
 "$wine_run" "$program" &
