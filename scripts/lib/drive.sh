@@ -120,10 +120,19 @@ wait_process_end() { # seconds pid
   timeout "$1" tail --pid="$2" -f /dev/null
 }
 
-# The window has the keyboard: the X input focus, which Wine moves to the
-# window it activates.
+# The window has the keyboard: the X input focus.
 has_focus() { # id
   [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
+}
+
+# Gives the window the keyboard. Wine moves the X input focus to a window it
+# activates, but on a busy machine it sometimes does not: the open dialog was
+# seen shown and active for 10 s while the focus stayed on the main window.
+# Then the focus is set as a window manager sets it.
+focus_window() { # id
+  wait_until 2 has_focus "$1" && return 0
+  xdotool windowfocus "$1" 2>/dev/null || true
+  wait_until 3 has_focus "$1"
 }
 
 # Activates a window as a person does, by clicking the middle of its title
@@ -138,7 +147,7 @@ activate() { # id
   if ((pause < 700)); then sleep "0.$(printf '%03d' $((700 - pause)))"; fi
   timeout 5 xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) click 1 || return 1
   drive_last_click=$(drive_now_ms)
-  wait_until 2 has_focus "$1"
+  focus_window "$1"
 }
 
 # An open menu is a shown window of the program's without a title.
@@ -169,8 +178,7 @@ answer_box() { # pid title-pattern key [except-id]
   local box try
   box=$(wait_window 10 "$1" "$2" "${4:-}") || return 1
   for try in 1 2 3; do
-    xdotool windowfocus "$box" 2>/dev/null || true
-    wait_until 2 has_focus "$box" || true
+    focus_window "$box" || true
     xdotool key --clearmodifiers "$3"
     wait_until 5 window_gone "$box" && return 0
   done
@@ -186,8 +194,7 @@ close_program() { # pid window menu-key item-key [box-title-pattern box-key]
     choose_menu_item "$1" "$2" "$3" "$4" || return 1
     if [[ -n "${5:-}" ]]; then
       box=$(wait_until 10 find_window "$1" "$5" "$2") || continue
-      xdotool windowfocus "$box" 2>/dev/null || true
-      wait_until 2 has_focus "$box" || true
+      focus_window "$box" || true
       xdotool key --clearmodifiers "$6"
     fi
     wait_process_end 10 "$1" && return 0

@@ -182,9 +182,9 @@ choose_image() { # windows path
     screen_report "the open dialog (開く)"
     fail "the open dialog (開く) did not appear"
   fi
-  # Keys go where the X input focus is; Wine moves it to the dialog once the
-  # dialog is active and its file name box takes them.
-  if ! wait_until 10 has_focus "$dialog"; then
+  # Keys go where the X input focus is: typed before the dialog has it, they
+  # may be lost.
+  if ! focus_window "$dialog"; then
     screen_report "the open dialog to take the keyboard"
     fail "the open dialog did not take the keyboard"
   fi
