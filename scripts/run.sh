@@ -24,48 +24,31 @@ fi
 
 "$wine_run" --start --headless
 trap '"$wine_run" --stop' EXIT
-DISPLAY="$("$wine_run" --display)"
+DISPLAY="$("$wine_run" --show-display)"
 export DISPLAY
+source scripts/lib/drive.sh
+fail() {
+  echo "run: $*" >&2
+  exit 1
+}
 
 "$wine_run" "$program" &
 program_pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orvenna Tintframe$' | head -n 1)
-# Let the first paint finish before the photograph.
-sleep 1
+window=$(wait_window 60 "$program_pid" '^Orvenna Tintframe$') || fail "The main window did not appear."
 mkdir -p build/screenshots
 shot=build/screenshots/main-window.png
-import -window "$window" "$shot"
+photograph_painted "$window" "$shot" || fail "The main window could not be photographed."
 echo "The main window is running on the private display ${DISPLAY}; its screenshot: ${shot}"
 
 # ヘルプ → バージョン情報, by its access keys, as a user would.
-about=""
-for _ in 1 2 3; do
-  xdotool windowfocus --sync "$window" key --clearmodifiers alt+h 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers a
-  about=$(timeout 5 xdotool search --sync --onlyvisible --name '^バージョン情報$' | head -n 1) && break
-  xdotool key --clearmodifiers Escape Escape
-done
-if [[ -z "$about" ]]; then
-  echo "The about box did not open." >&2
-  exit 1
-fi
-sleep 1
+choose_menu_item "$program_pid" "$window" h a || fail "The Help menu did not open."
+about=$(wait_window 10 "$program_pid" '^バージョン情報$') || fail "The about box did not open."
 about_shot=build/screenshots/about-box.png
-import -window "$about" "$about_shot"
+photograph_painted "$about" "$about_shot" || fail "The about box could not be photographed."
 echo "The about box's screenshot: ${about_shot}"
 # OK has the focus: Enter closes the box.
-xdotool windowfocus --sync "$about" key --clearmodifiers Return
-timeout 5 bash -c "while xdotool search --onlyvisible --name '^バージョン情報\$' >/dev/null; do sleep 0.2; done"
+answer_box "$program_pid" '^バージョン情報$' Return || fail "The about box did not close."
 
-# Closed as a user closes it, so the program ends the ordinary way; a key
-# sent while the window is still settling may be lost, so ask again.
-for _ in 1 2 3 4; do
-  xdotool windowfocus --sync "$window" key --clearmodifiers alt+F4 2>/dev/null || true
-  if timeout 5 tail --pid="$program_pid" -f /dev/null; then
-    echo "Closed."
-    exit 0
-  fi
-done
-echo "The program did not close." >&2
-exit 1
+# Closed as a user closes it, through ファイル → 終了.
+close_program "$program_pid" "$window" f x || fail "The program did not close."
+echo "Closed."

@@ -6,6 +6,8 @@
 # for a bounded time, and the real program is driven end to end; then a short
 # benchmark run and the measurements under Wine, which report their aims but
 # fail only when they cannot measure.
+# A stage that fails does not stop the others: the summary at the end counts
+# every tree, says which stages failed, and the command then fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,51 +15,126 @@ scripts/install-deps.sh
 scripts/check-format.sh
 
 results=build/test-summary
+rm -rf "$results"
 mkdir -p "$results"
 
-scripts/build.sh native
-ctest --test-dir build/native -j2 --output-on-failure | tee "$results/native.log"
+failed_stages=()
+stage() { # name command...
+  local name=$1
+  shift
+  if ! "$@"; then
+    failed_stages+=("$name")
+    echo "test: the $name stage FAILED; going on to the others" >&2
+  fi
+}
+
+# Builds a tree and runs its tests with CTest, keeping the log and a JUnit
+# report; a tree with no tests at all is an error.
+build_and_test() { # tree [ctest options...]
+  local tree=$1
+  shift
+  scripts/build.sh "$tree" || return 1
+  ctest --test-dir "build/$tree" --no-tests=error --output-on-failure \
+    --output-junit "$PWD/$results/$tree.junit.xml" "$@" 2>&1 | tee "$results/$tree.log"
+}
+
+stage native build_and_test native -j2
 
 started=$SECONDS
-scripts/build.sh sanitize
-ctest --test-dir build/sanitize -j2 --output-on-failure | tee "$results/sanitize.log"
+stage sanitize build_and_test sanitize -j2
 sanitize_seconds=$((SECONDS - started))
 
-scripts/fuzz.sh | tee "$results/fuzz.log"
+fuzz() { scripts/fuzz.sh 2>&1 | tee "$results/fuzz.log"; }
+stage fuzz fuzz
 
-scripts/build.sh windows
+# Each Windows test program leaves a GoogleTest report; old ones must not
+# stand in for a program that did not run this time.
 rm -rf build/windows/test-results
-ctest --test-dir build/windows --output-on-failure | tee "$results/windows.log"
+stage windows build_and_test windows
 
 # The real program driven by keys under Wine, its page opened in Chromium.
-timeout 300 tests/e2e/end_to_end.sh
+stage end-to-end timeout 600 tests/e2e/end_to_end.sh
 
-scripts/build.sh benchmark
-mkdir -p build/measurements
-build/benchmark/tests/benchmark/tintframe_benchmarks --benchmark_min_time=0.05 \
-  --benchmark_out=build/measurements/benchmark.json --benchmark_out_format=json
-scripts/measure.sh
+benchmark() {
+  scripts/build.sh benchmark || return 1
+  mkdir -p build/measurements
+  build/benchmark/tests/benchmark/tintframe_benchmarks --benchmark_min_time=0.05 \
+    --benchmark_out=build/measurements/benchmark.json --benchmark_out_format=json
+}
+stage benchmark benchmark
+stage measure scripts/measure.sh
 
-# A last line over the native and the Windows tree, counting test cases rather
-# than test programs: the native tree registers each case with CTest, the
-# Windows tree whole programs that leave GoogleTest reports.
-ctest_counts() { # log: "failed total" from CTest's last lines
-  sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$1"
+# --- the summary: test cases, read from the reports ----------------------------
+
+# The number in attribute="N" of the first such element in an XML file.
+xml_number() { # file element attribute
+  tr '\n' ' ' <"$1" | grep -o "<$2[[:space:]][^>]*>" | head -n 1 |
+    sed -n "s/.*[[:space:]]$3=\"\([0-9]*\)\".*/\1/p" || true
 }
-read -r native_failed native_total < <(ctest_counts "$results/native.log")
-read -r _ sanitize_total < <(ctest_counts "$results/sanitize.log")
-reports=(build/windows/test-results/*.xml)
-sum_attribute() { # element attribute: adds up attribute="N" of every such element
-  sed -n "s/.*<$1 [^>]*$2=\"\([0-9]*\)\".*/\1/p" "${reports[@]}" | awk '{ n += $1 } END { print n + 0 }'
+# The numbers of every such element added up.
+xml_sum() { # file element attribute
+  tr '\n' ' ' <"$1" | grep -o "<$2[[:space:]][^>]*>" |
+    sed -n "s/.*[[:space:]]$3=\"\([0-9]*\)\".*/\1/p" | awk '{ n += $1 } END { print n + 0 }' || true
 }
-windows_total=$(sum_attribute testsuites tests)
-windows_failed=$(sum_attribute testsuites failures)
-windows_skipped=$(sum_attribute testsuite skipped)
-echo "native: ${native_total} cases; windows: ${windows_total} cases over both locales and" \
+
+# Counts "passed failed skipped ran" of one report whose top element (the
+# element named) holds the totals; skipped cases are added up over the
+# elements named last. A report that is missing or holds no tests counts as
+# one failed case, so that the failed count shows it, and is named.
+not_run=()
+report_counts() { # report total-element skipped-element label
+  local tests failures errors disabled skipped
+  tests=$(if [[ -f "$1" ]]; then xml_number "$1" "$2" tests; fi)
+  if [[ -z "$tests" || "$tests" -eq 0 ]]; then
+    if [[ -f "$1" ]]; then not_run+=("$4 (no tests)"); else not_run+=("$4 (no report)"); fi
+    counts=(0 1 0 0)
+    return
+  fi
+  failures=$(xml_number "$1" "$2" failures)
+  errors=$(xml_number "$1" "$2" errors)
+  disabled=$(xml_number "$1" "$2" disabled)
+  skipped=$(xml_sum "$1" "$3" skipped)
+  failures=$((${failures:-0} + ${errors:-0}))
+  counts=($((tests - failures - ${disabled:-0} - skipped)) "$failures" "$skipped" "$tests")
+}
+
+# The native trees register every case with CTest: its JUnit report counts them.
+report_counts "$results/native.junit.xml" testsuite testsuite "the native tree"
+read -r native_passed native_failed native_skipped native_ran <<<"${counts[*]}"
+report_counts "$results/sanitize.junit.xml" testsuite testsuite "the sanitized tree"
+read -r sanitize_passed sanitize_failed _ <<<"${counts[*]}"
+
+# The Windows tree registers whole programs, each writing a GoogleTest report
+# to the place its command line names: every one must be there and hold tests.
+windows_passed=0 windows_failed=0 windows_skipped=0 windows_ran=0
+mapfile -t reports < <(ctest --test-dir build/windows --show-only=json-v1 2>/dev/null |
+  grep -o 'gtest_output=xml:Z:[^"]*' | sed 's/^gtest_output=xml:Z://' || true)
+if [[ ${#reports[@]} -eq 0 ]]; then
+  not_run+=("the windows tree (no test programs)")
+  windows_failed=1
+fi
+for report in "${reports[@]}"; do
+  report_counts "$report" testsuites testsuite "${report##*/}"
+  windows_passed=$((windows_passed + counts[0]))
+  windows_failed=$((windows_failed + counts[1]))
+  windows_skipped=$((windows_skipped + counts[2]))
+  windows_ran=$((windows_ran + counts[3]))
+done
+
+echo "native: ${native_ran} cases; windows: ${windows_ran} cases over both locales and" \
   "the 144-dpi run (${windows_skipped} skipped as meant for the other code page)"
 # The sanitized run repeats the native cases: said apart, not added in.
-echo "sanitize: the ${sanitize_total} native cases again under ASan and UBSan" \
-  "(${sanitize_seconds} s with the build), not counted below"
-sed -n 's/^fuzz: \([0-9]* targets.*\)/fuzz: \1; no findings/p' "$results/fuzz.log"
+echo "sanitize: the native cases again under ASan and UBSan, ${sanitize_passed} passed," \
+  "${sanitize_failed} failed (${sanitize_seconds} s with the build), not counted below"
+sed -n 's/^fuzz: \([0-9]* targets.*\)/fuzz: \1/p' "$results/fuzz.log" 2>/dev/null || true
+if [[ ${#not_run[@]} -gt 0 ]]; then
+  printf 'test: ran no tests: %s\n' "${not_run[@]}" >&2
+fi
+if [[ ${#failed_stages[@]} -gt 0 ]]; then
+  echo "test: failed stages: ${failed_stages[*]}" >&2
+fi
+passed=$((native_passed + windows_passed))
 failed=$((native_failed + windows_failed))
-echo "tests: $((native_total + windows_total - failed - windows_skipped)) passed, ${failed} failed, ${windows_skipped} skipped"
+skipped=$((native_skipped + windows_skipped))
+echo "tests: ${passed} passed, ${failed} failed, ${skipped} skipped"
+[[ ${#failed_stages[@]} -eq 0 && $failed -eq 0 ]]

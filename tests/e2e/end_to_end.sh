@@ -3,8 +3,9 @@
 # (code page 932), driven only by keys and menus as a person drives it, on a
 # private Xvfb display and in a Wine prefix of its own. A recording program
 # stands in as the browser registered for .htm pages. The page the program
-# writes is checked byte by byte and then opened in headless Chromium, whose
-# screenshot must show the test tile behind the text.
+# writes must be, byte for byte, the page the core makes for the same image
+# (build/native/tests/e2e/expected_page), and is then opened in headless
+# Chromium, whose screenshot must show the test tile behind the text.
 # Prints PASS or FAIL with the step that failed; exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,8 +13,14 @@ root=$PWD
 
 program=build/windows/tintframe.exe
 recorder=build/windows/tests/windows/record_command_line.exe
+wine_run=build/windows/wine-run
+expected_page=build/native/tests/e2e/expected_page
 work=build/e2e
 shot=build/screenshots/page-in-chromium.png
+
+# Waits that give up leave their screenshots with the run's other files.
+drive_report_dir=$work
+source scripts/lib/drive.sh
 
 started=$SECONDS
 step="setup"
@@ -28,16 +35,17 @@ fail() {
   exit 1
 }
 
-for file in "$program" "$recorder"; do
+for file in "$program" "$recorder" "$wine_run"; do
   [[ -f "$file" ]] || fail "$file is missing: build the Windows tree first (scripts/build.sh windows)"
 done
+[[ -x "$expected_page" ]] ||
+  fail "$expected_page is missing: build the native tree first (scripts/build.sh native)"
 
 # --- a display, a prefix and a program folder of our own -------------------
 
-xvfb_pid="" program_pid=""
-export WINEPREFIX="$root/$work/wineprefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+program_pid=""
+prefix="$root/$work/wineprefix"
+wine=("$root/$wine_run" --prefix "$prefix")
 japanese=(env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 
 cleanup() {
@@ -46,8 +54,7 @@ cleanup() {
   if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
     kill "$program_pid" 2>/dev/null || true
   fi
-  if [[ -d "$WINEPREFIX" ]]; then timeout 20 wineserver -k >/dev/null 2>&1 || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  "${wine[@]}" --stop || true
   writable_again
   if [[ $status -eq 0 ]]; then
     echo "e2e: PASS in $((SECONDS - started)) s"
@@ -72,24 +79,17 @@ writable_again() {
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-# A run ended by force may have left its read-only folder behind.
+# A run ended by force may have left its read-only folder and its display behind.
 if [[ -d "$work" && $(id -u) -eq 0 ]]; then chattr -R -i "$work" 2>/dev/null || true; fi
+if [[ -d "$prefix" ]]; then "${wine[@]}" --stop || true; fi
 rm -rf "$work"
 mkdir -p "$work" build/screenshots
 
-begin "start a private Xvfb display"
-exec {display_fd}>"$work/display"
-# Xvfb picks a free display itself and writes its number to the descriptor.
-setsid Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -dpi 96 -noreset \
-  </dev/null >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
-  sleep 0.05
-done
-[[ -s "$work/display" ]] || fail "Xvfb did not start (see $work/xvfb.log)"
-export DISPLAY=":$(head -n 1 "$work/display")"
+begin "start a private Xvfb display and a fresh Wine prefix"
+timeout 180 "${wine[@]}" --start --headless </dev/null >"$work/wine-start.log" 2>&1 ||
+  fail "the Wine prefix or its display did not start (see $work/wine-start.log)"
+DISPLAY=$("${wine[@]}" --show-display)
+export DISPLAY
 # A key that types 表, as a Japanese keyboard with its input method has one.
 # Without it xdotool binds a spare key for the moment of the press only, and
 # a busy Wine may read the press after the binding is gone. The lowest spare
@@ -98,33 +98,20 @@ spare_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !key { key = $2 } END { pri
 [[ -n "$spare_key" ]] || fail "no spare key code on the display's keyboard"
 xmodmap -e "keycode $spare_key = U8868" || fail "xmodmap could not give 表 a key"
 
-begin "create a fresh Wine prefix"
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1 || true
-timeout 120 wine wineboot --init </dev/null >"$work/wineboot.log" 2>&1 ||
-  fail "wineboot did not finish (see $work/wineboot.log)"
-# The Japanese font faces, Wine drawing the frames itself (there is no window
-# manager), and the recording program as the opener of .htm pages.
-{
-  cat cmake/wine-prefix.reg
-  cat <<'EOF'
-
-[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
-"Managed"="N"
+# The recording program as the opener of .htm pages.
+cat >"$work/settings.reg" <<'REG'
+Windows Registry Editor Version 5.00
 
 [HKEY_CLASSES_ROOT\.htm]
 @="htmlfile"
 
 [HKEY_CLASSES_ROOT\htmlfile\shell\open\command]
 @="\"C:\\Browser\\record_command_line.exe\" \"%1\""
-EOF
-} >"$work/settings.reg"
-{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/settings.reg"; } \
-  >"$WINEPREFIX/drive_c/e2e.reg"
-timeout 60 wine regedit /S 'C:\e2e.reg' </dev/null >/dev/null 2>&1 || fail "regedit failed"
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+REG
+drive_c="$prefix/drive_c"
+{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/settings.reg"; } >"$drive_c/e2e.reg"
+timeout 60 "${wine[@]}" regedit /S 'C:\e2e.reg' </dev/null >/dev/null 2>&1 || fail "regedit failed"
 
-drive_c="$WINEPREFIX/drive_c"
 folder="$drive_c/Tintframe"
 mkdir -p "$drive_c/Browser" "$folder/images/表"
 cp "$recorder" "$drive_c/Browser/"
@@ -143,42 +130,27 @@ convert "$folder/images/tile.bmp" -flip -flop -type TrueColor "BMP3:$folder/imag
 
 window="" left=0 top=0
 
-# Looks at the window as a person does: the screen's pixels.
-photograph_window() { import -window "$window" "$work/window.png"; }
-
 # Client area origin inside the window: the frame is as wide at the sides as
 # at the bottom, and the client area is 431 x 213 at 96 dots per inch.
 measure_window() {
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local WINDOW X Y WIDTH HEIGHT SCREEN geometry
+  geometry=$(xdotool getwindowgeometry --shell "$window") || fail "the window's size could not be read"
+  eval "$geometry"
   left=$(((WIDTH - 431) / 2))
   top=$((HEIGHT - left - 213))
 }
 
-# A check box's tick: dark pixels inside its 13 x 13 box, drawn at the
-# control's left edge, centred in its 17-pixel height.
+# A check box's tick, read off the screen's pixels as a person reads it: dark
+# pixels inside its 13 x 13 box, drawn at the control's left edge, centred in
+# its 17-pixel height. A probe that cannot be made is an error, not a "clear".
 box_ticked() { # x y of the control in the client area
-  photograph_window
+  photograph "$window" "$work/window.png" || fail "the screen probe of the window failed"
   local dark
   dark=$(convert "$work/window.png" -crop "13x13+$((left + $1))+$((top + $2 + 2))" +repage \
-    -shave 3x3 -colorspace Gray -format '%[fx:minima < 0.5]' info:)
+    -shave 3x3 -colorspace Gray -format '%[fx:minima < 0.5]' info: 2>&1) ||
+    fail "the screen probe could not be read: $dark"
+  [[ "$dark" == [01] ]] || fail "the screen probe read \"$dark\", not 0 or 1"
   [[ "$dark" == 1 ]]
-}
-
-# Activates the main window as a person does, by clicking its title bar (the
-# browser the program started takes the activation away). Clicks come at
-# least 0.7 s apart: two quicker ones would be a double click, which maximises.
-last_click=0
-activate() {
-  local X Y WIDTH HEIGHT SCREEN
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  local wait
-  wait=$(awk -v now="$EPOCHREALTIME" -v last="$last_click" 'BEGIN { w = last + 0.7 - now; print (w > 0 ? w : 0) }')
-  sleep "$wait"
-  timeout 5 xdotool mousemove $((X + WIDTH / 2)) $((Y + 8)) sleep 0.1 click 1 ||
-    fail "could not click the window's title bar"
-  last_click=$EPOCHREALTIME
-  sleep 0.2
 }
 
 # Ticks or clears a box by its access key until it looks as wanted; each try
@@ -186,7 +158,7 @@ activate() {
 set_box() { # key x y want(1 ticked, 0 clear) name
   local want=$4 now
   for _ in 1 2 3 4; do
-    activate
+    activate "$window" || true
     xdotool key --clearmodifiers "alt+$1"
     for _ in $(seq 10); do
       sleep 0.2
@@ -194,102 +166,69 @@ set_box() { # key x y want(1 ticked, 0 clear) name
       [[ $now == "$want" ]] && return 0
     done
   done
+  screen_report "$5 to read $want"
   fail "$5 did not change by its access key Alt+${1^^}"
-}
-
-popup_menu_open() { # an open menu is a top-level window of the program's own
-  local windows
-  windows=$(xdotool search --onlyvisible --classname '^tintframe\.exe$' 2>/dev/null) || return 1
-  grep -vx "$window" <<<"$windows" >/dev/null
-}
-
-# The first window whose title matches, other than the main window we know
-# (a message box may share its title), waiting for it at most some seconds.
-await_window() { # seconds title-pattern
-  local found=""
-  for _ in $(seq $(($1 * 5))); do
-    found=$(xdotool search --onlyvisible --name "$2" 2>/dev/null | grep -vx "$window" | head -n 1) || true
-    [[ -n "$found" ]] && break
-    sleep 0.2
-  done
-  echo "$found"
-}
-
-# Opens the File menu with Alt+F and chooses an item by its access key.
-choose_file_menu_item() { # key
-  for _ in 1 2 3 4; do
-    activate
-    xdotool key --clearmodifiers alt+f
-    for _ in $(seq 15); do
-      if popup_menu_open; then
-        xdotool key "$1"
-        return 0
-      fi
-      sleep 0.2
-    done
-    xdotool key Escape Escape
-  done
-  fail "the File menu did not open with Alt+F"
 }
 
 # ファイル → 画像を開く, the name typed into Wine's open dialog, Enter.
 choose_image() { # windows path
   local dialog=""
   for _ in 1 2 3; do
-    choose_file_menu_item o
-    dialog=$(await_window 5 '^開く$')
-    [[ -n "$dialog" ]] && break
+    choose_menu_item "$program_pid" "$window" f o || fail "the File menu did not open with Alt+F"
+    dialog=$(wait_until 5 find_window "$program_pid" '^開く$') && break
     xdotool key Escape Escape
   done
-  [[ -n "$dialog" ]] || fail "the open dialog (開く) did not appear"
-  sleep 0.5 # the dialog fills its folder view
-  timeout 5 xdotool windowfocus --sync "$dialog" || true
+  if [[ -z "$dialog" ]]; then
+    screen_report "the open dialog (開く)"
+    fail "the open dialog (開く) did not appear"
+  fi
+  # Keys go where the X input focus is: typed before the dialog has it, they
+  # may be lost.
+  if ! focus_window "$dialog"; then
+    screen_report "the open dialog to take the keyboard"
+    fail "the open dialog did not take the keyboard"
+  fi
   "${japanese[@]}" xdotool type --delay 20 "$1"
-  sleep 0.2
   xdotool key Return
-  timeout 10 bash -c "while xdotool search --onlyvisible --name '^開く\$' >/dev/null; do sleep 0.1; done" ||
-    fail "the open dialog stayed open after Enter"
+  wait_window_closed 10 "$dialog" "the open dialog" || fail "the open dialog stayed open after Enter"
 }
+
+# The longest a page took from the dialog's Enter to the browser, so that the
+# run can later wait as long for a browser that must not come.
+handover_ms=0
 
 # Chooses an image and waits until the page has gone to the registered browser.
 open_image() { # windows path
   rm -f "$received"
   choose_image "$1"
-  for _ in $(seq 150); do
-    [[ -f "$received" ]] && return 0
-    sleep 0.1
-  done
-  fail "no browser was started for the page (nothing in $received)"
+  local from took
+  from=$(drive_now_ms)
+  if ! wait_until 20 test -f "$received"; then
+    screen_report "the browser to receive the page"
+    fail "no browser was started for the page (nothing in $received)"
+  fi
+  took=$(($(drive_now_ms) - from))
+  if ((took > handover_ms)); then handover_ms=$took; fi
 }
 
 # Starts the program from its own folder, as the desktop starts it, and
-# waits for its window.
+# waits for the window of that very process.
 start_program() { # folder
-  (cd "$1" && exec "${japanese[@]}" wine tintframe.exe) </dev/null >"$work/program.log" 2>&1 &
+  (cd "$1" && exec "${japanese[@]}" "${wine[@]}" tintframe.exe) </dev/null >"$work/program.log" 2>&1 &
   program_pid=$!
-  window=$(await_window 30 '^Orvenna Tintframe$')
-  [[ -n "$window" ]] || fail "the window \"Orvenna Tintframe\" did not appear"
-  sleep 0.5
+  window=$(wait_window 60 "$program_pid" '^Orvenna Tintframe$') ||
+    fail "the window \"Orvenna Tintframe\" did not appear"
+  photograph_painted "$window" "$work/window.png" || fail "the window did not finish painting"
   measure_window
 }
 
 # Closes the program through ファイル → 終了 and waits for it to end; with a
-# window title, first answers the message box of that title with Enter.
-close_program() { # [message box title]
-  local closed="" box=""
-  for _ in 1 2 3; do
-    choose_file_menu_item x
-    if [[ -n "${1:-}" ]]; then
-      box=$(await_window 5 "$1")
-      [[ -n "$box" ]] || continue
-      timeout 5 xdotool windowfocus --sync "$box" key Return || true
-    fi
-    if timeout 10 tail --pid="$program_pid" -f /dev/null; then
-      closed=1
-      break
-    fi
-  done
-  [[ -n "$closed" ]] || fail "the program did not end after ファイル → 終了"
+# window title, answers the message box of that title with Enter.
+close_program_by_menu() { # [message box title]
+  local box=()
+  [[ -z "${1:-}" ]] || box=("$1" Return)
+  close_program "$program_pid" "$window" f x "${box[@]}" ||
+    fail "the program did not end after ファイル → 終了"
   program_pid=""
 }
 
@@ -313,41 +252,22 @@ check_handover() {
     fail "the browser was not handed C:\\Tintframe\\test.htm; it received: $(cat "$received")"
 }
 
-# The page as the program must write it: Shift-JIS bytes, CR LF after every
-# line, the BODY line with the relative reference, then the default body.
+# The page must be the one the core makes for the reference over the
+# editor's first text, whole: every byte, every CR LF, nothing before or after.
 check_page() { # expected reference, as bytes
-  local page="$folder/test.htm"
+  local page="$folder/test.htm" expected="$work/expected.htm" differ byte line
   [[ -f "$page" ]] || fail "no test.htm in the program folder"
-  local -a lines
-  mapfile -t lines < <(LC_ALL=C sed 's/\r$//' "$page")
-  [[ ${#lines[@]} -eq 32 ]] || fail "test.htm has ${#lines[@]} lines, not 4 + 26 + 2"
-  [[ $(LC_ALL=C grep -c $'[^\r]$\|^$' "$page") -eq 0 && $(tail -c 2 "$page" | od -An -tx1) == " 0d 0a" ]] ||
-    fail "test.htm has a line that does not end in CR LF"
-  LC_ALL=C grep -q $'\r'. "$page" && fail "test.htm has a CR inside a line"
-  [[ "${lines[0]}" == "<HTML>" && -z "${lines[1]}" && -z "${lines[3]}" ]] ||
-    fail "test.htm does not begin with <HTML> and an empty line"
-  local body="<BODY BACKGROUND=\"$1\" >"
-  [[ "${lines[2]}" == "$body" ]] ||
-    fail "BODY line is $(printf '%s' "${lines[2]}" | cat -v), wanted $(printf '%s' "$body" | cat -v)"
-  [[ "${lines[4]}" == "<H1>BACKGROUND IMAGE TEST</H1>" && "${lines[28]}" == "By Orvenna Tintframe<BR>" &&
-    "${lines[30]}" == "</BODY>" && "${lines[31]}" == "</HTML>" ]] ||
-    fail "the heading, the credit line or the closing tags are not where the default body puts them"
-  local plain row
-  for row in 5 6 7 16 25 26 27 29; do
-    plain+="${lines[row]}|"
-  done
-  [[ "$plain" == "<BR>|<BR>|<B>|<BR>|</B>|<BR>|<BR>|<BR>|" ]] ||
-    fail "the default body's plain lines differ: $plain"
-  for row in 8 9 10 11 12 13 14 15 17 18 19 20 21 22 23 24; do
-    [[ ${#lines[row]} -eq 654 && "${lines[row]}" == '<FONT SIZE=3><FONT COLOR="#'*'</FONT></FONT><BR>' ]] ||
-      fail "line $((row + 1)) is not a 654-byte colour row"
-  done
-  [[ "${lines[8]}" == '<FONT SIZE=3><FONT COLOR="#FFFFFF">B</FONT><FONT COLOR="#FFF2F2">A</FONT><FONT COLOR="#FFE5E5">C</FONT>'* &&
-    "${lines[23]}" == '<FONT SIZE=3><FONT COLOR="#FF8040">B</FONT><FONT COLOR="#F2793C">A</FONT><FONT COLOR="#E57339">C</FONT>'*'<FONT COLOR="#000000">T</FONT></FONT><BR>' ]] ||
-    fail "the first fade-in or the seventh fade-out row has the wrong colours"
-  LC_ALL=C grep -qi 'charset' "$page" && fail "test.htm declares a character set"
-  [[ $(head -c 3 "$page" | od -An -tx1) == " 3c 48 54" ]] || fail "test.htm does not start with <HT (a byte-order mark?)"
-  return 0
+  "$expected_page" "$1" >"$expected" || fail "$expected_page could not make the expected page"
+  differ=$(cmp "$page" "$expected" 2>&1) && return 0
+  # "... differ: byte 2160, line 12": show both lines around that byte.
+  read -r byte line < <(sed -n 's/.*byte \([0-9]*\), line \([0-9]*\).*/\1 \2/p' <<<"$differ") || true
+  if [[ -n "${line:-}" ]]; then
+    local column=$((byte - $(head -n $((line - 1)) "$page" | wc -c)))
+    local from=$((column > 40 ? column - 40 : 1))
+    differ+=$'\n'"  test.htm line $line from byte $from: $(LC_ALL=C sed -n "${line}p" "$page" | cut -b "$from-$((from + 80))" | cat -v)"
+    differ+=$'\n'"  expected line $line from byte $from: $(LC_ALL=C sed -n "${line}p" "$expected" | cut -b "$from-$((from + 80))" | cat -v)"
+  fi
+  fail "test.htm is not the page the core makes for $(printf '%s' "$1" | cat -v): $differ"
 }
 
 begin "3. ファイル → 画像を開く: an image in a folder named 表 (second byte 0x5C)"
@@ -356,8 +276,8 @@ open_image 'C:\Tintframe\images\表\tile.bmp'
 begin "4. the registered browser received the page"
 check_handover
 
-begin "5. test.htm holds the Shift-JIS relative reference and the default body"
-LC_ALL=C check_page $'images/\x95\x5c/tile.bmp'
+begin "5. test.htm is the page for the Shift-JIS relative reference"
+check_page $'images/\x95\x5c/tile.bmp'
 cp "$folder/test.htm" "$work/test-shift-jis.htm"
 
 # Chromium guesses windows-1252 for a page without a character set and
@@ -365,10 +285,10 @@ cp "$folder/test.htm" "$work/test-shift-jis.htm"
 begin "6. ファイル → 画像を開く: the same image by an ASCII name, same checks"
 open_image 'C:\Tintframe\images\tile.bmp'
 check_handover
-LC_ALL=C check_page 'images/tile.bmp'
+check_page 'images/tile.bmp'
 
 begin "7. ファイル → 終了, then read tintframe.ini"
-close_program
+close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
 expected_ini=$'[Settings]\r\nIEPath=\r\nNNPath=\r\nTopMost=0\r\nSaveHTML=0\r\nRerativePath=1\r\nOpenWay=0\r\n'
@@ -459,20 +379,28 @@ mkdir -p "$locked"
 cp "$program" "$locked/"
 make_read_only "$locked"
 if touch "$locked/probe" 2>/dev/null; then fail "could not make $locked read-only here"; fi
+# Whatever the program writes from now on is newer than this.
+since="$work/locked-run.start"
+touch "$since"
 start_program "$locked"
 rm -f "$received"
 choose_image 'C:\Tintframe\images\tile.bmp'
-error_box=$(await_window 10 '^エラー$')
-[[ -n "$error_box" ]] || fail "no エラー box for the page that cannot be written"
-timeout 5 xdotool windowfocus --sync "$error_box" key Return || true
-timeout 10 bash -c "while xdotool search --onlyvisible --name '^エラー\$' >/dev/null; do sleep 0.1; done" ||
-  fail "the エラー box did not close with Enter"
-[[ ! -e "$received" ]] || fail "a browser was started although the page could not be written"
-[[ ! -e "$locked/test.htm" ]] || fail "test.htm appeared in the read-only folder"
+answer_box "$program_pid" '^エラー$' Return ||
+  fail "no エラー box for the page that cannot be written, or it did not close with Enter"
+# A browser the program should not have started would show by now: wait as
+# long as the longest hand-over above took, twice over.
+wait_ms=$((2 * handover_ms > 2000 ? 2 * handover_ms : 2000))
+sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
+[[ ! -e "$received" && ! -e "$received.part" ]] ||
+  fail "a browser was started although the page could not be written"
 set_box r 212 40 1 "画像ファイルを相対パスに変換(&R), after the error"
 # The settings cannot be written either: the program says so in a box of its
 # own title and closes once it is answered.
-close_program '^Orvenna Tintframe$'
-[[ ! -e "$locked/tintframe.ini" ]] || fail "tintframe.ini appeared in the read-only folder"
+close_program_by_menu '^Orvenna Tintframe$'
+# Neither the page nor the settings went anywhere else instead: not beside the
+# program, not into the prefix's drive, not into the run's folder.
+written=$(find "$work" -newer "$since" \( -iname test.htm -o -iname tintframe.ini \) -print)
+[[ -z "$written" ]] || fail "the program wrote, with its folder read-only: $written"
 writable_again
-say "the read-only folder: the page error was shown, the window took a key after it, and it closed"
+say "the read-only folder: the page error was shown, no browser came in $((wait_ms / 1000)) s," \
+  "the window took a key after it, it closed, and it wrote no page or settings anywhere"
