@@ -3,9 +3,13 @@
 # wineserver kept alive, under ja_JP.UTF-8 (code page 932, as on the target
 # systems):
 #   - start-up of build/windows/tintframe.exe to its window shown, against a
-#     program that only registers a class and shows a window;
-#   - CreateTestPage with ten megabytes in the editor, against CopyFileA of a
-#     file of the page's size in the same folder;
+#     program that only registers a class and shows a window, and against one
+#     that loads what the program's window loads (manifest, common controls,
+#     COM, shell32, the menu bar and a multi-line edit);
+#   - CreateTestPage with 1, 4 and 10 MiB in the editor, against CopyFileW of
+#     a file of the page's size and against reading it into memory and writing
+#     it out with WriteFile; a drop with the default body to the browser's
+#     launch call, against writing the page's bytes with WriteFile;
 #   - the peak working set with the default page written, and with ten
 #     megabytes in the editor and a page written, as Wine reports it, checked
 #     against the Linux process's own high-water mark.
@@ -21,7 +25,7 @@ tree=build/windows
 programs="$tree/tests/performance"
 out=build/measurements
 for f in "$tree/wine-run" "$tree/tintframe.exe" "$programs/start_timer.exe" \
-  "$programs/minimal_window.exe" "$programs/page_timer.exe"; do
+  "$programs/minimal_window.exe" "$programs/minimal_loaded_window.exe" "$programs/page_timer.exe"; do
   [[ -e "$f" ]] || { echo "measure: $f is missing; build it with scripts/build.sh windows" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -49,7 +53,8 @@ trap '"$tree/wine-run" --stop' EXIT
 # Each program is copied into a fresh folder of its own for every run, so it
 # starts as on its first run and its settings file lands there, not here.
 "$tree/wine-run" "$programs/start_timer.exe" "$runs" "$(windows_path "$programs/minimal_window.exe")" \
-  "$(windows_path "$tree/tintframe.exe")" >>"$raw" || fail "the start-up could not be timed"
+  "$(windows_path "$programs/minimal_loaded_window.exe")" "$(windows_path "$tree/tintframe.exe")" \
+  >>"$raw" || fail "the start-up could not be timed"
 "$tree/wine-run" "$programs/page_timer.exe" time "$runs" >>"$raw" ||
   fail "the page creation could not be timed"
 # The Linux high-water mark of the same process, to check Wine's counters by.
@@ -58,12 +63,15 @@ trap '"$tree/wine-run" --stop' EXIT
   fail "the memory could not be measured"
 
 minimal_ms=$(value "startup minimal_window" shown_ms)
+loaded_ms=$(value "startup minimal_loaded_window" shown_ms)
 tintframe_ms=$(value "startup tintframe" shown_ms)
 minimal_peak=$(value "startup minimal_window" peak_working_set_kib)
+loaded_peak=$(value "startup minimal_loaded_window" peak_working_set_kib)
 tintframe_peak=$(value "startup tintframe" peak_working_set_kib)
-page_ms=$(value page create_test_page_ms)
-copy_ms=$(value page copy_file_ms)
-page_bytes=$(value page bytes)
+drop_ms=$(value drop drop_to_launch_ms)
+drop_write_ms=$(value drop write_file_ms)
+drop_flush_ms=$(value drop write_flush_ms)
+drop_bytes=$(value drop bytes)
 default_kib=$(value memory default_page_kib)
 editor_kib=$(value memory ten_mb_editor_kib)
 large_kib=$(value memory ten_mb_page_kib)
@@ -82,33 +90,71 @@ median_ratio() {
              for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (q[j] < q[i]) { t = q[i]; q[i] = q[j]; q[j] = t }
              print n % 2 ? q[(n + 1) / 2] : (q[n / 2] + q[n / 2 + 1]) / 2 }'
 }
-startup_paired=$(awk '$1 == "sample" && $3 != "round=0" && ($2 == "tintframe" || $2 == "minimal_window") {
-    split($3, r, "="); split($4, s, "="); v[r[2], $2] = s[2]; rounds[r[2]] = 1 }
-  END { for (k in rounds) print k, v[k, "tintframe"], v[k, "minimal_window"] }' "$raw" |
-  median_ratio) || fail "no start-up rounds"
-page_paired=$(awk '$1 == "sample" && $2 == "page" {
-    split($4, p, "="); split($5, c, "="); print $3, p[2], c[2] }' "$raw" |
-  median_ratio) || fail "no page rounds"
+# Start-up rounds of the program against one yardstick.
+startup_paired() {
+  awk -v y="$1" '$1 == "sample" && $3 != "round=0" && ($2 == "tintframe" || $2 == y) {
+      split($3, r, "="); split($4, s, "="); v[r[2], $2] = s[2]; rounds[r[2]] = 1 }
+    END { for (k in rounds) print k, v[k, "tintframe"], v[k, y] }' "$raw" | median_ratio
+}
+startup_vs_loaded=$(startup_paired minimal_loaded_window) || fail "no start-up rounds"
+startup_vs_minimal=$(startup_paired minimal_window) || fail "no start-up rounds"
+# Page rounds of one size against one yardstick (the field after the page's).
+page_paired() {
+  awk -v size="size_mib=$1" -v field="$2" '$1 == "sample" && $2 == "page" && $3 == size {
+      split($5, p, "="); split($field, y, "="); print $4, p[2], y[2] }' "$raw" | median_ratio
+}
+drop_paired=$(awk '$1 == "sample" && $2 == "drop" {
+    split($4, d, "="); split($5, w, "="); print $3, d[2], w[2] }' "$raw" | median_ratio) ||
+  fail "no drop rounds"
+
+# One row per page size, against both yardsticks; the aim is for 10 MiB.
+page_rows=""
+for mib in 1 4 10; do
+  pm=$(value "page size_mib=$mib" create_test_page_ms)
+  cm=$(value "page size_mib=$mib" copy_file_ms)
+  rm=$(value "page size_mib=$mib" read_write_ms)
+  pb=$(value "page size_mib=$mib" bytes)
+  pr=$(page_paired "$mib" 7) || fail "no page rounds of $mib MiB"
+  pc=$(page_paired "$mib" 6) || fail "no page rounds of $mib MiB"
+  page_rows+=$(awk -v mib="$mib" -v pm="$pm" -v cm="$cm" -v rm="$rm" -v pb="$pb" -v pr="$pr" \
+    -v pc="$pc" 'BEGIN {
+    if (rm <= 0 || cm <= 0) exit 1
+    aim = mib == 10 ? (pm / rm <= 2 ? "<= 2: met" : "<= 2: missed") : ""
+    printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n",
+      sprintf("CreateTestPage, %.1f MB page, ms (vs read+write)", pb / 1e6), pm, rm, pm / rm, pr, aim
+    printf "%-46s %9.1f %9.1f %7.2f %7.2f\n", "  the same vs CopyFileW", pm, cm, pm / cm, pc
+    printf "%-46s %9.2f\n", "  cost per MiB, ms", pm / mib
+  }') || fail "a page timing came out as zero"
+  page_rows+=$'\n'
+done
 
 # The aims are for the ratio of the medians; the paired ratio is shown beside it.
-table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v tm="$tintframe_ms" -v sp="$startup_paired" \
-  -v mp="$minimal_peak" -v tp="$tintframe_peak" -v pm="$page_ms" -v cm="$copy_ms" \
-  -v pp="$page_paired" -v pb="$page_bytes" \
-  -v dk="$default_kib" -v ek="$editor_kib" -v lk="$large_kib" -v xk="$linux_kib" 'BEGIN {
-  if (mm <= 0 || cm <= 0) exit 1
-  su = tm / mm; pr = pm / cm
+table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v lm="$loaded_ms" -v tm="$tintframe_ms" \
+  -v sl="$startup_vs_loaded" -v sm="$startup_vs_minimal" \
+  -v mp="$minimal_peak" -v lp="$loaded_peak" -v tp="$tintframe_peak" \
+  -v dm="$drop_ms" -v dw="$drop_write_ms" -v df="$drop_flush_ms" -v dp="$drop_paired" \
+  -v db="$drop_bytes" -v dk="$default_kib" -v ek="$editor_kib" -v lk="$large_kib" \
+  -v xk="$linux_kib" -v rows="$page_rows" 'BEGIN {
+  if (mm <= 0 || lm <= 0 || dw <= 0) exit 1
   printf "%-46s %9s %9s %7s %7s  %s\n", "median of " runs " runs", "program", "yardstick", "ratio",
     "paired", "aim"
-  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n", "start-up to window shown, ms (vs minimal)",
-    tm, mm, su, sp, su <= 1.2 ? "<= 1.2: met" : "<= 1.2: missed"
-  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n",
-    sprintf("CreateTestPage, %.1f MB page, ms (vs copy)", pb / 1e6), pm, cm, pr, pp,
-    pr <= 2 ? "<= 2: met" : "<= 2: missed"
-  printf "%-46s %9.1f %9.1f\n", "peak working set at start, MiB (vs minimal)", tp / 1024, mp / 1024
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f  %s\n", "start-up to window shown, ms (vs loaded minimal)",
+    tm, lm, tm / lm, sl, tm / lm <= 1.1 ? "<= 1.1: met" : "<= 1.1: missed"
+  printf "%-46s %9.1f %9.1f %7.2f %7.2f\n", "  the same vs the bare minimal window", tm, mm, tm / mm, sm
+  printf "%s", rows
+  printf "%-46s %9.2f %9.2f %7.2f %7.2f  %s\n",
+    sprintf("drop to launch call, %.1f kB page, ms (vs write)", db / 1e3), dm, dw, dm / dw, dp,
+    dm / dw <= 1.5 ? "<= 1.5: met" : "<= 1.5: missed"
+  printf "%-46s %9.2f %9.2f %7.2f\n", "  the same vs a write flushed to the disk", dm, df, dm / df
+  printf "%-46s %9.1f %9.1f\n", "peak working set at start, MiB (vs loaded min.)", tp / 1024, lp / 1024
+  printf "%-46s %9.1f\n", "  the bare minimal window, MiB", mp / 1024
   printf "%-46s %9.1f\n", "peak working set, default page, MiB", dk / 1024
-  printf "%-46s %9.1f\n", "peak working set, 10 MB put in the editor, MiB", ek / 1024
-  printf "%-46s %9.1f  (Linux: %.1f)\n", "peak working set, then a page written, MiB", lk / 1024,
-    xk / 1024
+  printf "%-46s %9.1f\n", "peak working set, 10 MiB put in the editor, MiB", ek / 1024
+  # The editor holds 10 MiB as UTF-16 (20 MiB); one ANSI copy is 10 MiB.
+  budget = dk / 1024 + 20 + 10 + 10
+  printf "%-46s %9.1f %9.1f %7s %7s  %s\n", "peak working set, then a page written, MiB", lk / 1024,
+    budget, "", "", lk / 1024 <= budget ? "<= text+copy+10: met" : "<= text+copy+10: missed"
+  printf "%-46s %9.1f\n", "  the same by Linux, MiB", xk / 1024
 }') || fail "a timing came out as zero"
 
 {

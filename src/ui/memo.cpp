@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "text/ansi_text.h"
 #include "ui/wide_text.h"
@@ -46,7 +47,7 @@ bool MuchLarger(std::size_t capacity, std::size_t needed) {
 
 }  // namespace
 
-std::string_view Memo::ReadAnsiText() {
+std::wstring_view Memo::CopyText() {
     const int length = GetWindowTextLengthW(hwnd_);
     const std::size_t needed = static_cast<std::size_t>(std::max(length, 0)) + 1;
     if (needed > wideCapacity_ || MuchLarger(wideCapacity_ * sizeof(wchar_t), needed * 2)) {
@@ -54,7 +55,44 @@ std::string_view Memo::ReadAnsiText() {
         wideCapacity_ = needed;
     }
     const int copied = GetWindowTextW(hwnd_, wide_.get(), static_cast<int>(needed));
-    const std::wstring_view text(wide_.get(), static_cast<std::size_t>(std::max(copied, 0)));
+    return std::wstring_view(wide_.get(), static_cast<std::size_t>(std::max(copied, 0)));
+}
+
+namespace {
+
+// The multi-line edit control's own text buffer, locked for as long as this
+// lives; no message may reach the control meanwhile.
+class LentText {
+public:
+    explicit LentText(HWND edit)
+        : handle_(reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0))),
+          text_(handle_ ? static_cast<const wchar_t*>(LocalLock(handle_)) : nullptr) {
+        if (text_) {
+            const std::size_t room = LocalSize(handle_) / sizeof(wchar_t);
+            const std::size_t length = static_cast<std::size_t>(GetWindowTextLengthW(edit));
+            // Trusted only when the buffer holds the whole text and its end.
+            if (length < room && text_[length] == L'\0') view_ = std::wstring_view(text_, length);
+        }
+    }
+    LentText(const LentText&) = delete;
+    LentText& operator=(const LentText&) = delete;
+    ~LentText() {
+        if (text_) LocalUnlock(handle_);
+    }
+    // Null when the control does not lend its buffer.
+    const std::wstring_view* View() const { return view_ ? &*view_ : nullptr; }
+
+private:
+    HLOCAL handle_;
+    const wchar_t* text_;
+    std::optional<std::wstring_view> view_;
+};
+
+}  // namespace
+
+std::string_view Memo::ReadAnsiText() {
+    const LentText lent(hwnd_);
+    const std::wstring_view text = lent.View() ? *lent.View() : CopyText();
     if (MuchLarger(ansi_.capacity(), text.size())) std::string().swap(ansi_);
     ToAnsiText(text, SystemAnsiEncoder(), ansi_);
     return ansi_;

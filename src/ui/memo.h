@@ -17,10 +17,12 @@ class Memo final : public Control {
 public:
     std::string AnsiText() const;
     void SetAnsiText(std::string_view text);
-    // The same text, read into buffers the editor keeps for the next read:
-    // a page after a page of the same size allocates nothing. Valid until
-    // the next call. A buffer much larger than the text is given back, so
-    // one huge page does not hold its memory for the rest of the session.
+    // The same text, converted straight from the edit control's own buffer
+    // into one the editor keeps for the next read: a page after a page of
+    // the same size allocates nothing, and the UTF-16 text is never copied.
+    // Valid until the next call. A kept buffer much larger than the text is
+    // given back, so one huge page does not hold its memory for the rest of
+    // the session.
     std::string_view ReadAnsiText();
 
 protected:
@@ -30,6 +32,9 @@ protected:
     void Created() override;
 
 private:
+    // Where the control does not lend its buffer: a copy kept between reads.
+    std::wstring_view CopyText();
+
     std::unique_ptr<wchar_t[]> wide_;
     std::size_t wideCapacity_ = 0;
     std::string ansi_;

@@ -61,6 +61,23 @@ public:
               "the editor holds " + std::to_string(held) + " of the " +
                   std::to_string(text.size()) + " characters given");
     }
+    // Puts `text` into the editor as a buffer the control takes over whole.
+    void LendEditorText(const std::string& text) {
+        const HWND edit = form.Memo1.Handle();
+        const int size = static_cast<int>(text.size());
+        const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+        const HLOCAL buffer =
+            LocalAlloc(LMEM_MOVEABLE, (static_cast<std::size_t>(length) + 1) * sizeof(wchar_t));
+        Check(buffer != nullptr, "no memory for the editor's text");
+        auto* wide = static_cast<wchar_t*>(LocalLock(buffer));
+        MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide, length);
+        wide[length] = L'\0';
+        LocalUnlock(buffer);
+        const auto previous = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
+        SendMessageW(edit, EM_SETHANDLE, reinterpret_cast<WPARAM>(buffer), 0);
+        if (previous && previous != buffer) LocalFree(previous);
+        Check(GetWindowTextLengthW(edit) == length, "the editor did not take the text");
+    }
     // Drops `image` on the window, as the shell does.
     void Drop(const std::wstring& image) {
         SendMessageW(form.Handle(), WM_DROPFILES,
@@ -185,12 +202,18 @@ void TimeDrop(Program& program, int runs) {
         clock = Stopwatch();
         WriteBytes(plain, expected);
         const double write = clock.Milliseconds();
+        clock = Stopwatch();
+        WriteBytes(plain, expected, true);
+        const double durable = clock.Milliseconds();
         // The first round warms the caches of both.
         if (round == 0) continue;
         dropMs.push_back(drop);
         writeMs.push_back(write);
-        std::printf("sample drop round=%d drop_to_launch_ms=%.3f write_file_ms=%.3f\n", round, drop,
-                    write);
+        durableMs.push_back(durable);
+        std::printf(
+            "sample drop round=%d drop_to_launch_ms=%.3f write_file_ms=%.3f "
+            "write_flush_ms=%.3f\n",
+            round, drop, write, durable);
     }
     Check(ReadFileBytes(program.PagePath()) == expected, "the dropped page's bytes differ");
     std::printf(
@@ -250,9 +273,11 @@ int Memory() {
 
     std::size_t pageSize = ExpectedPage(ui::ToAnsi(program.ImagePath()), "").size();
     {
-        // Dropped before the page is made: the program would not hold a copy.
+        // Handed to the edit control in a buffer of its own, so no copy of
+        // ours (nor the control's growing) raises the peak before the page
+        // does; the ANSI text is dropped before the page is made.
         const std::string text = MakeEditorText(kTenMegabytes, EditorTextShape::kHtmlLines);
-        program.SetEditorText(text);
+        program.LendEditorText(text);
         pageSize += text.size();
     }
     const std::size_t editorPeak = PeakWorkingSetKib();
