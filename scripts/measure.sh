@@ -75,11 +75,12 @@ drop_bytes=$(value drop bytes)
 default_kib=$(value memory default_page_kib)
 editor_kib=$(value memory ten_mb_editor_kib)
 large_kib=$(value memory ten_mb_page_kib)
+exit_kib=$(value memory exit_kib)
 linux_kib=$(value linux max_resident_kib)
 
 # Wine's peak working set should be the process's resident high-water mark.
-awk -v w="$large_kib" -v l="$linux_kib" 'BEGIN { exit !(w > 0.8 * l && w < 1.25 * l) }' ||
-  fail "Wine reports a peak working set of ${large_kib} KiB, Linux ${linux_kib} KiB"
+awk -v w="$exit_kib" -v l="$linux_kib" 'BEGIN { exit !(w > 0.8 * l && w < 1.25 * l) }' ||
+  fail "Wine reports a peak working set of ${exit_kib} KiB, Linux ${linux_kib} KiB"
 
 # The median of the ratios within each round, where the program and its
 # yardstick ran one right after the other: a slow spell of the machine

@@ -263,7 +263,7 @@ std::size_t PeakWorkingSetKib() {
     return memory.PeakWorkingSetSize / 1024;
 }
 
-int Memory() {
+std::string MemoryOfThePages() {
     Program program;
     program.CreatePage();
     Check(ReadFileBytes(program.PagePath()) ==
@@ -284,8 +284,18 @@ int Memory() {
     program.CreatePage();
     const std::size_t largePeak = PeakWorkingSetKib();
     Check(ReadFileBytes(program.PagePath()).size() == pageSize, "the large page's size differs");
-    std::printf("memory default_page_kib=%zu ten_mb_editor_kib=%zu ten_mb_page_kib=%zu\n",
-                defaultPeak, editorPeak, largePeak);
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "memory default_page_kib=%zu ten_mb_editor_kib=%zu ten_mb_page_kib=%zu",
+                  defaultPeak, editorPeak, largePeak);
+    return line;
+}
+
+int Memory() {
+    const std::string pages = MemoryOfThePages();
+    // The window gone, too: the peak of the whole run, to set beside the
+    // Linux process's high-water mark.
+    std::printf("%s exit_kib=%zu\n", pages.c_str(), PeakWorkingSetKib());
     return 0;
 }
 
