@@ -53,7 +53,7 @@ TEST_F(CoolFlatButtonTest, AtRestAWhiteOutlineAroundThePlainFlatLook) {
 TEST_F(CoolFlatButtonTest, TheScreenShowsWhatThePaintDraws) {
     const Snapshot drawn(Cool());
     ASSERT_EQ(drawn.At(0, 0), kWhite);
-    EXPECT_TRUE(SamePixels(Snapshot::OnScreen(Cool()), drawn));
+    EXPECT_TRUE(ScreenComesToShow(Cool(), drawn));
 }
 
 TEST_F(CoolFlatButtonTest, RaisedEdgeWhileThePointerIsOver) {

@@ -375,7 +375,7 @@ TEST_F(FlatButtonPaintTest, WithoutDrawLineOnlyTheCaptionShows) {
 TEST_F(FlatButtonPaintTest, TheScreenShowsWhatThePaintDraws) {
     const Snapshot drawn(Button());
     ASSERT_GT(drawn.Count(ButtonText()), 0) << "caption";
-    EXPECT_TRUE(SamePixels(Snapshot::OnScreen(Button()), drawn));
+    EXPECT_TRUE(ScreenComesToShow(Button(), drawn));
 }
 
 TEST_F(FlatButtonPaintTest, WhileTheFormIsDesignedTheRaisedEdgeAlwaysShows) {

@@ -36,19 +36,8 @@ public:
               SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
           }) {}
 
-    // As the screen shows it after the window has painted itself the way it
-    // does when uncovered: WM_PAINT, with whatever buffering it does, over a
-    // client area first marked unpainted.
+    // What the screen shows of the window's client area now.
     static Snapshot OnScreen(HWND hwnd) {
-        {
-            const ui::WindowDc window(hwnd);
-            RECT client{};
-            GetClientRect(hwnd, &client);
-            const ui::GdiObject marker(CreateSolidBrush(kUnpainted));
-            FillRect(window.Get(), &client, static_cast<HBRUSH>(marker.Get()));
-        }
-        InvalidateRect(hwnd, nullptr, FALSE);
-        UpdateWindow(hwnd);
         return Snapshot(hwnd, [hwnd](HDC dc, const RECT& client) {
             POINT origin{0, 0};
             ClientToScreen(hwnd, &origin);
@@ -143,6 +132,32 @@ inline ::testing::AssertionResult SamePixels(const Snapshot& a, const Snapshot& 
     return ::testing::AssertionFailure()
            << differing << " pixels differ, the first at " << firstX << ", " << firstY << ": "
            << std::hex << a.At(firstX, firstY) << " against " << b.At(firstX, firstY);
+}
+
+// Whether the screen comes to show `expected` where the window is, once the
+// window has painted itself as it does when uncovered: WM_PAINT, with
+// whatever buffering it does, over a client area first marked unpainted.
+// Under X the system hands the pixels on a moment after the paint.
+inline ::testing::AssertionResult ScreenComesToShow(HWND hwnd, const Snapshot& expected) {
+    {
+        const ui::WindowDc window(hwnd);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        const ui::GdiObject marker(CreateSolidBrush(Snapshot::kUnpainted));
+        FillRect(window.Get(), &client, static_cast<HBRUSH>(marker.Get()));
+    }
+    InvalidateRect(hwnd, nullptr, FALSE);
+    UpdateWindow(hwnd);
+    const ULONGLONG giveUp = GetTickCount64() + 1000;
+    ::testing::AssertionResult same = SamePixels(Snapshot::OnScreen(hwnd), expected);
+    while (!same && GetTickCount64() < giveUp) {
+        // Looking at the queue is where the system hands the pixels on.
+        MSG message{};
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(20);
+        same = SamePixels(Snapshot::OnScreen(hwnd), expected);
+    }
+    return same;
 }
 
 }  // namespace tintframe::testing

@@ -77,7 +77,7 @@ TEST_F(SpeedButtonTest, DisabledItIgnoresTheMouseAndShowsAnEmbossedCaption) {
 TEST_F(SpeedButtonTest, TheScreenShowsWhatThePaintDraws) {
     const Snapshot drawn(Plain());
     ASSERT_GT(drawn.Count(ButtonText()), 0) << "caption";
-    EXPECT_TRUE(SamePixels(Snapshot::OnScreen(Plain()), drawn));
+    EXPECT_TRUE(ScreenComesToShow(Plain(), drawn));
 }
 
 TEST_F(SpeedButtonTest, GlyphShowsLeftOfTheCaptionWithoutItsTransparentColour) {
