@@ -94,11 +94,8 @@ TEST_F(AboutBoxTest, IsAFixedDialogWithBoldNameReadOnlyAddressesAndTheIcon) {
     EXPECT_EQ(client.right, ui::ScaleLength(293, box.TextHeight()));
     EXPECT_EQ(client.bottom, ui::ScaleLength(148, box.TextHeight()));
 
-    LOGFONTW name{}, version{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box.Label1.Handle(), WM_GETFONT, 0, 0)),
-               sizeof name, &name);
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box.Label2.Handle(), WM_GETFONT, 0, 0)),
-               sizeof version, &version);
+    const LOGFONTW name = FontOf(box.Label1);
+    const LOGFONTW version = FontOf(box.Label2);
     EXPECT_EQ(name.lfWeight, FW_BOLD);
     EXPECT_EQ(version.lfWeight, FW_NORMAL);
     EXPECT_EQ(name.lfHeight, version.lfHeight);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/control.h"
+#include "ui/device_context.h"
 #include "ui/geometry.h"
 #include "ui/wide_text.h"
 #include "window_queries.h"
@@ -28,11 +29,15 @@ struct DesignedPlace {
     DesignedFont font;
 };
 
-// The font the control draws its text with, as it was asked for.
+// The font the control draws its text with.
+inline HFONT FontHandleOf(const ui::Control& control) {
+    return reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0));
+}
+
+// That font as it was asked for.
 inline LOGFONTW FontOf(const ui::Control& control) {
     LOGFONTW font{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)),
-               sizeof font, &font);
+    GetObjectW(FontHandleOf(control), sizeof font, &font);
     return font;
 }
 
@@ -58,13 +63,10 @@ inline void ExpectDesignedPlaces(std::span<const DesignedPlace> table, int textH
 
 // The size of one line of text in the control's own font.
 inline SIZE MeasuredInItsFont(const ui::Control& control, const std::wstring& text) {
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(
-        screen, reinterpret_cast<HFONT>(SendMessageW(control.Handle(), WM_GETFONT, 0, 0)));
+    const ui::WindowDc screen(nullptr);
+    const ui::SelectedObject font(screen.Get(), FontHandleOf(control));
     SIZE size{};
-    GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
+    GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size;
 }
 
