@@ -72,27 +72,6 @@ std::vector<std::string_view> SplitAtBackslashes(std::string_view text, const Co
     return pieces;
 }
 
-// "X:" when the second byte is ":"; the "\\server\share" prefix of a UNC
-// path, or the whole path when it ends inside it; otherwise nothing.
-std::string_view DriveOf(std::string_view path, const CodePage& cp) {
-    if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
-    if (!path.starts_with("\\\\")) return {};
-    const auto pieces = SplitAtBackslashes(path, cp);  // "", "", server, share, ...
-    if (pieces.size() < 5) return path;
-    return path.substr(0, 2 + pieces[2].size() + 1 + pieces[3].size());
-}
-
-// After the last single-byte "\" or ":".
-std::string_view FileNameOf(std::string_view path, const CodePage& cp) {
-    std::size_t start = 0;
-    std::size_t pos = 0;
-    ForEachCharacter(path, cp, [&](std::string_view c) {
-        pos += c.size();
-        if (c == "\\" || c == ":") start = pos;
-    });
-    return path.substr(start);
-}
-
 // A name Windows would take for a file or folder, which means the same
 // wherever it stands in a path.
 bool IsName(std::string_view piece, const CodePage& cp) {
@@ -139,26 +118,64 @@ std::optional<FullPath> AsFullPath(std::string_view path, const Rules& rules) {
     return full;
 }
 
-// Two full paths on the same drive: the relative path, taken from the base's
-// folder, leads to the destination, and it climbs no higher than it must.
-void CheckLeadsToDestination(const FullPath& base, const FullPath& dest, std::string_view relative,
-                             const CodePage& cp) {
-    FUZZ_CHECK(DriveOf(relative, cp).empty());
+// A folder on the way a reference leads, and whether the reference named it
+// (else it is one of the page's own folders).
+struct Folder {
+    std::string_view name;
+    bool named;
+};
+
+struct Reached {
+    std::vector<Folder> folders;
+    std::string_view name;
+    std::size_t fewestKept;  // the fewest of the page's folders left on the way
+};
+
+// Follows `relative` from the page's folder as a browser would: ".." climbs
+// one folder, a name enters one, the last piece names the file. Nothing when
+// it is no plain relative path (a drive, a leading "\", an empty or odd
+// piece) or when it climbs above the root.
+std::optional<Reached> Follow(const FullPath& page, std::string_view relative, const CodePage& cp) {
+    Reached at;
+    for (const std::string_view folder : page.folders) at.folders.push_back({folder, false});
+    at.fewestKept = at.folders.size();
     const auto pieces = SplitAtBackslashes(relative, cp);
-    const auto up = static_cast<std::size_t>(
-        std::find_if(pieces.begin(), pieces.end(), [](std::string_view p) { return p != ".."; }) -
-        pieces.begin());
-    FUZZ_CHECK(up < pieces.size());
-    FUZZ_CHECK(up <= base.folders.size());
-    const std::size_t kept = base.folders.size() - up;
-    const std::vector<std::string_view> down(pieces.begin() + up, pieces.end() - 1);
-    FUZZ_CHECK(kept + down.size() == dest.folders.size());
-    for (std::size_t i = 0; i < kept; ++i) {
-        FUZZ_CHECK(cp.EqualIgnoreCase(base.folders[i], dest.folders[i]));
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        if (pieces[i] == "..") {
+            if (at.folders.empty()) return std::nullopt;
+            at.folders.pop_back();
+            at.fewestKept = std::min(at.fewestKept, at.folders.size());
+        } else if (IsName(pieces[i], cp)) {
+            at.folders.push_back({pieces[i], true});
+        } else {
+            return std::nullopt;
+        }
     }
-    for (std::size_t i = 0; i < down.size(); ++i) FUZZ_CHECK(down[i] == dest.folders[kept + i]);
-    FUZZ_CHECK(pieces.back() == dest.name);
-    if (up > 0 && !down.empty()) FUZZ_CHECK(!cp.EqualIgnoreCase(base.folders[kept], down[0]));
+    if (!IsName(pieces.back(), cp)) return std::nullopt;
+    at.name = pieces.back();
+    return at;
+}
+
+// Two full paths on the same drive: the reference, followed from the page's
+// folder, reaches the destination's folder (case-blind, as the file system
+// finds it) and its file; the folders it names are spelt as the destination
+// spells them; and it climbs no higher than it must.
+void CheckLeadsToDestination(const FullPath& page, const FullPath& dest, std::string_view relative,
+                             const CodePage& cp) {
+    const std::optional<Reached> reached = Follow(page, relative, cp);
+    FUZZ_CHECK(reached.has_value());
+    FUZZ_CHECK(reached->folders.size() == dest.folders.size());
+    for (std::size_t i = 0; i < dest.folders.size(); ++i) {
+        const Folder& folder = reached->folders[i];
+        FUZZ_CHECK(cp.EqualIgnoreCase(folder.name, dest.folders[i]));
+        if (folder.named) FUZZ_CHECK(folder.name == dest.folders[i]);
+    }
+    FUZZ_CHECK(reached->name == dest.name);
+    // Above the page's folder it climbed to, the next one down was no shared folder.
+    const std::size_t kept = reached->fewestKept;
+    if (kept < page.folders.size() && kept < dest.folders.size()) {
+        FUZZ_CHECK(!cp.EqualIgnoreCase(page.folders[kept], dest.folders[kept]));
+    }
 }
 
 std::string WithSlashes(std::string_view path, const CodePage& cp) {
@@ -170,22 +187,22 @@ std::string WithSlashes(std::string_view path, const CodePage& cp) {
 std::string Check(std::string_view base, std::string_view dest, const Rules& rules) {
     const CodePage& cp = rules.cp;
     const std::string relative = MakeRelativePath(base, dest, cp);
-    FUZZ_CHECK(MakeRelativePath(base, dest, cp) == relative);
 
     // At most one "..\" per "\" of the base, the rest taken from the destination.
     const auto backslashes = static_cast<std::size_t>(std::count(base.begin(), base.end(), '\\'));
     FUZZ_CHECK(relative.size() <= dest.size() + 3 * backslashes);
-    if (!cp.EqualIgnoreCase(DriveOf(base, cp), DriveOf(dest, cp))) {
-        FUZZ_CHECK(relative == dest);
-    } else {
-        FUZZ_CHECK(relative.ends_with(FileNameOf(dest, cp)));
-    }
     if (IsWholeCharacters(dest, rules)) FUZZ_CHECK(IsWholeCharacters(relative, rules));
 
+    // Full paths: on one drive the reference leads from the page to the
+    // image; across drives (or shares) only the full path can.
     const auto fullBase = AsFullPath(base, rules);
     const auto fullDest = AsFullPath(dest, rules);
-    if (fullBase && fullDest && cp.EqualIgnoreCase(fullBase->drive, fullDest->drive)) {
-        CheckLeadsToDestination(*fullBase, *fullDest, relative, cp);
+    if (fullBase && fullDest) {
+        if (cp.EqualIgnoreCase(fullBase->drive, fullDest->drive)) {
+            CheckLeadsToDestination(*fullBase, *fullDest, relative, cp);
+        } else {
+            FUZZ_CHECK(relative == dest);
+        }
     }
 
     FUZZ_CHECK(ImageReference(base, dest, false, cp) == dest);

@@ -11,10 +11,6 @@ namespace {
 class CoolFlatButtonTest : public ButtonTest {
 protected:
     HWND Cool() const { return host.Cool.Handle(); }
-    static COLORREF Face() { return GetSysColor(COLOR_BTNFACE); }
-    static COLORREF Highlight() { return GetSysColor(COLOR_BTNHIGHLIGHT); }
-    static COLORREF Shadow() { return GetSysColor(COLOR_BTNSHADOW); }
-    static constexpr COLORREF kWhite = RGB(255, 255, 255);
 
     // Whether a pixel lies on the outermost ring.
     static bool OnRing(const Snapshot& shot, int x, int y) {
@@ -47,19 +43,26 @@ TEST_F(CoolFlatButtonTest, AtRestAWhiteOutlineAroundThePlainFlatLook) {
             }
         }
     }
-    EXPECT_EQ(cool.At(1, 1), Face()) << "the form's colour inside";
+    EXPECT_EQ(cool.At(1, 1), ButtonFace()) << "the form's colour inside";
     const auto [ring, inside] = Differences(cool, Snapshot(host.Plain.Handle()));
     EXPECT_EQ(inside, 0) << "otherwise the speed button's own face and caption";
     EXPECT_GT(ring, 0);
+}
+
+// The face reaches the screen through the real paint, buffer and all.
+TEST_F(CoolFlatButtonTest, TheScreenShowsWhatThePaintDraws) {
+    const Snapshot drawn(Cool());
+    ASSERT_EQ(drawn.At(0, 0), kWhite);
+    EXPECT_TRUE(ScreenComesToShow(Cool(), drawn));
 }
 
 TEST_F(CoolFlatButtonTest, RaisedEdgeWhileThePointerIsOver) {
     input.MoveTo(Cool(), 10, 5);
     EXPECT_TRUE(host.Cool.Hover());
     const Snapshot shot(Cool());
-    EXPECT_EQ(shot.At(0, shot.Height() / 2), Highlight());
-    EXPECT_EQ(shot.At(shot.Width() - 1, shot.Height() / 2), Shadow());
-    EXPECT_EQ(shot.At(shot.Width() / 2, shot.Height() - 1), Shadow());
+    EXPECT_EQ(shot.At(0, shot.Height() / 2), ButtonHighlight());
+    EXPECT_EQ(shot.At(shot.Width() - 1, shot.Height() / 2), ButtonShadow());
+    EXPECT_EQ(shot.At(shot.Width() / 2, shot.Height() - 1), ButtonShadow());
     input.MoveTo(host.Handle(), 280, 110);
     EXPECT_TRUE(input.WaitUntil([&] { return !host.Cool.Hover(); }));
     EXPECT_EQ(Snapshot(Cool()).At(shot.Width() - 1, shot.Height() / 2), kWhite);
@@ -75,7 +78,7 @@ TEST_F(CoolFlatButtonTest, PressedItShowsOnlyTheSpeedButtonsPressedLook) {
     input.LeftDown();
     const Snapshot plain(host.Plain.Handle());
     input.LeftUp();
-    EXPECT_EQ(cool.At(0, cool.Height() / 2), Shadow()) << "sunken";
+    EXPECT_EQ(cool.At(0, cool.Height() / 2), ButtonShadow()) << "sunken";
     EXPECT_TRUE(cool == plain);
     EXPECT_EQ(host.coolClicks, 1);
     EXPECT_EQ(host.plainClicks, 1);

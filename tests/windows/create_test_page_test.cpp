@@ -19,14 +19,15 @@ class CreateTestPageTest : public MainWindowTest {
 protected:
     CreateTestPageTest() { form.Memo1.SetAnsiText(kBody); }
 
-    // The one launch of the page in its associated program.
-    void ExpectOpenedDirectly(const std::wstring& pagePath) {
+    // The one launch: `file` opened by the shell, with `parameters` when
+    // it is a browser given the page, without when it is the page itself.
+    void ExpectLaunch(const std::wstring& file, const std::optional<std::wstring>& parameters) {
         ASSERT_EQ(desktop.launches.size(), 1u);
         const RecordingDesktop::Launch& launch = desktop.launches[0];
         EXPECT_EQ(launch.owner, form.Handle());
         EXPECT_EQ(launch.verb, L"open");
-        EXPECT_EQ(launch.file, pagePath);
-        EXPECT_FALSE(launch.parameters.has_value());
+        EXPECT_EQ(launch.file, file);
+        EXPECT_EQ(launch.parameters, parameters);
         EXPECT_FALSE(launch.directory.has_value());
         EXPECT_EQ(launch.show, SW_SHOW);
     }
@@ -36,7 +37,7 @@ TEST_F(CreateTestPageTest, DroppedFilesBuildThePageForTheFirstOnly) {
     const std::wstring wall = MakeImage(L"pics\\wall.gif");
     Drop(MakeDrop({wall, MakeImage(L"pics\\second.gif"), MakeImage(L"pics\\third.gif")}));
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
-    ExpectOpenedDirectly(DefaultPagePath());
+    ExpectLaunch(DefaultPagePath(), std::nullopt);
 }
 
 TEST_F(CreateTestPageTest, ALongDroppedNameArrivesWhole) {
@@ -114,7 +115,7 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     EXPECT_FALSE(run.flags & (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST)) << "any name may be typed";
 
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(missing), kBody));
-    ExpectOpenedDirectly(DefaultPagePath());
+    ExpectLaunch(DefaultPagePath(), std::nullopt);
 
     // The next run starts on the chosen name and on the entry the user left selected.
     desktop.chosenFilterIndex = 2;
@@ -143,7 +144,7 @@ TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) 
     EXPECT_TRUE(run.flags & OFN_OVERWRITEPROMPT) << "the system asks before replacing a file";
     EXPECT_EQ(run.filter.substr(0, 24), std::wstring(L"HTML(*.htm)\0*.htm\0HTML(*", 24));
     EXPECT_EQ(ReadFileBytes(chosen), ExpectedPage("C:\\pics\\wall.gif", kBody));
-    ExpectOpenedDirectly(chosen);
+    ExpectLaunch(chosen, std::nullopt);
 
     // The dialog offers the last name again; cancelled, the page goes to test.htm.
     desktop.answer = nullptr;
@@ -152,16 +153,18 @@ TEST_F(CreateTestPageTest, SaveDialogChoosesThePageAndCancelFallsBackToTestHtm) 
     ASSERT_EQ(desktop.dialogs.size(), 2u);
     EXPECT_EQ(desktop.dialogs[1].initialName, chosen);
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage("C:\\pics\\wall.gif", kBody));
-    ExpectOpenedDirectly(DefaultPagePath());
+    ExpectLaunch(DefaultPagePath(), std::nullopt);
 }
 
 struct ReferenceCase {
     const char* name;
     bool relative;
-    std::wstring image;       // "{}" stands for the page's folder
-    std::string reference;    // the same, as the page's bytes
-    std::string in1252 = {};  // where code page 1252 gives other bytes; empty: the same
-    UINT codePage = 0;        // 0: any
+    std::wstring image;                 // "{}" stands for a fresh temporary folder
+    std::string reference;              // the same, as the page's bytes
+    std::string in1252 = {};            // where code page 1252 gives other bytes; empty: the same
+    UINT codePage = 0;                  // 0: any
+    std::wstring page = L"{}page.htm";  // where the user saves the page
+    std::wstring program = L"{}";       // the program's folder
 };
 
 void PrintTo(const ReferenceCase& c, std::ostream* os) {
@@ -184,7 +187,9 @@ TEST_P(ImageReferenceTest, BodyLineRefersToTheImage) {
     const ReferenceCase& c = GetParam();
     if (c.codePage && GetACP() != c.codePage) GTEST_SKIP() << "meant for code page " << c.codePage;
     form.Chk_Rerative.SetChecked(c.relative);
-    const std::wstring pagePath = folder.Path() + L"page.htm";
+    form.ExeDir = Expand(c.program, folder.Path());
+    const std::wstring pagePath = Expand(c.page, folder.Path());
+    MakeFoldersFor(pagePath);
     form.Chk_SaveHTML.SetChecked(true);
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return pagePath; };
     form.CreateTestPage(Expand(c.image, folder.Path()));
@@ -199,6 +204,34 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{"RelativeBesideThePage", true, L"{}wall.gif", "wall.gif"},
         ReferenceCase{"FullPathKeepsBackslashes", false, L"{}img\\wall.gif", "{}img\\wall.gif"},
         ReferenceCase{"OtherDrive", true, L"D:\\pics\\wall.gif", "D:/pics/wall.gif"},
+        // Saved elsewhere than beside the program, the page refers from its own folder.
+        ReferenceCase{.name = "PageInAFolderBesideTheImages",
+                      .relative = true,
+                      .image = L"{}img\\wall.gif",
+                      .reference = "../img/wall.gif",
+                      .page = L"{}pages\\page.htm"},
+        ReferenceCase{.name = "ImageBesideAPageInAFolder",
+                      .relative = true,
+                      .image = L"{}pages\\wall.gif",
+                      .reference = "wall.gif",
+                      .page = L"{}pages\\page.htm"},
+        ReferenceCase{.name = "PageInAFolderBesideTheProgramsFolder",
+                      .relative = true,
+                      .image = L"{}site\\img\\wall.gif",
+                      .reference = "img/wall.gif",
+                      .page = L"{}site\\page.htm",
+                      .program = L"{}program\\"},
+        ReferenceCase{.name = "PageThreeFoldersDeeperThanTheImage",
+                      .relative = true,
+                      .image = L"{}img\\wall.gif",
+                      .reference = "../../../img/wall.gif",
+                      .page = L"{}site\\pages\\old\\page.htm"},
+        ReferenceCase{.name = "ProgramOnAnotherDrive",
+                      .relative = true,
+                      .image = L"{}site\\img\\wall.gif",
+                      .reference = "img/wall.gif",
+                      .page = L"{}site\\page.htm",
+                      .program = L"D:\\Tintframe\\"},
         // 表 is 0x95 0x5C in Shift-JIS: its second byte is no separator.
         ReferenceCase{"TrailByte5C", true, L"{}表\\wall.gif", "\x95\x5C/wall.gif", "", 932},
         ReferenceCase{"TrailByte5CFull", false, L"D:\\表\\wall.gif", "D:\\\x95\x5C\\wall.gif", "",
@@ -221,7 +254,7 @@ TEST_F(CreateTestPageTest, ShiftJisFolderOfThePageKeepsItsCharacter) {
     form.Chk_Rerative.SetChecked(true);
     form.CreateTestPage(japanese.Path() + L"img\\wall.gif");
     EXPECT_EQ(ReadFileBytes(japanese.Path() + L"test.htm"), ExpectedPage("img/wall.gif", kBody));
-    ExpectOpenedDirectly(japanese.Path() + L"test.htm");
+    ExpectLaunch(japanese.Path() + L"test.htm", std::nullopt);
 }
 
 // A program folder whose name no ANSI code page holds whole: the page goes
@@ -357,7 +390,7 @@ TEST_F(CreateTestPageTest, AProgramFolderThatTakesNoFilesLeavesTheWindowUsable) 
     Click(form.Chk_SaveHTML);
     Drop(MakeDrop({wall}));
     EXPECT_EQ(ReadFileBytes(saved), ExpectedPage(ui::ToAnsi(wall), kBody));
-    ExpectOpenedDirectly(saved);
+    ExpectLaunch(saved, std::nullopt);
 
     Choose(form.N5);
     EXPECT_FALSE(form.IsOpen());
@@ -472,14 +505,16 @@ TEST_F(CreateTestPageTest, ACloseDuringTheSaveDialogWaitsForIt) {
 }
 
 enum class Browser { kNone, kMissing, kPresent };
+// What the shell is asked to open: nothing (the user is told why), the page
+// itself, or the set browser with the page.
+enum class Opened { kNothing, kThePage, kIE, kNN };
 
 struct OpenWayCase {
     const char* name;
     TOpenWay way;
     Browser ie;
     Browser nn;
-    int launched;  // -1 nothing (and the user is told), 0 the page itself, 1 the IE path, 2 the NN
-                   // path
+    Opened opened;
 };
 
 void PrintTo(const OpenWayCase& c, std::ostream* os) {
@@ -509,7 +544,7 @@ TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
 
     const std::wstring page = pages.Path() + L"test.htm";
     EXPECT_EQ(ReadFileBytes(page), ExpectedPage("C:\\pics\\wall.gif", kBody));
-    if (c.launched == -1) {
+    if (c.opened == Opened::kNothing) {
         EXPECT_TRUE(desktop.launches.empty());
         const std::wstring& browser = c.way == owIE ? form.IEPath : form.NNPath;
         ASSERT_EQ(desktop.messages.size(), 1u);
@@ -519,31 +554,25 @@ TEST_P(OpenWayTest, OpensWithTheCheckedWay) {
         EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
         return;
     }
-    if (c.launched == 0) {
-        ExpectOpenedDirectly(page);
+    if (c.opened == Opened::kThePage) {
+        ExpectLaunch(page, std::nullopt);
     } else {
-        ASSERT_EQ(desktop.launches.size(), 1u);
-        const RecordingDesktop::Launch& launch = desktop.launches[0];
-        EXPECT_EQ(launch.owner, form.Handle());
-        EXPECT_EQ(launch.verb, L"open");
-        EXPECT_EQ(launch.file, c.launched == 1 ? form.IEPath : form.NNPath);
-        EXPECT_EQ(launch.parameters, L"\"" + page + L"\"");
-        EXPECT_FALSE(launch.directory.has_value());
-        EXPECT_EQ(launch.show, SW_SHOW);
+        ExpectLaunch(c.opened == Opened::kIE ? form.IEPath : form.NNPath, L"\"" + page + L"\"");
     }
     EXPECT_TRUE(desktop.messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, OpenWayTest,
-    ::testing::Values(OpenWayCase{"Associated", owAssociated, Browser::kPresent, Browser::kPresent,
-                                  0},
-                      OpenWayCase{"IE", owIE, Browser::kPresent, Browser::kPresent, 1},
-                      OpenWayCase{"NN", owNN, Browser::kPresent, Browser::kPresent, 2},
-                      OpenWayCase{"IENotSet", owIE, Browser::kNone, Browser::kPresent, -1},
-                      OpenWayCase{"IEDeleted", owIE, Browser::kMissing, Browser::kPresent, -1},
-                      OpenWayCase{"NNNotSet", owNN, Browser::kPresent, Browser::kNone, -1},
-                      OpenWayCase{"NNDeleted", owNN, Browser::kPresent, Browser::kMissing, -1}),
+    ::testing::Values(
+        OpenWayCase{"Associated", owAssociated, Browser::kPresent, Browser::kPresent,
+                    Opened::kThePage},
+        OpenWayCase{"IE", owIE, Browser::kPresent, Browser::kPresent, Opened::kIE},
+        OpenWayCase{"NN", owNN, Browser::kPresent, Browser::kPresent, Opened::kNN},
+        OpenWayCase{"IENotSet", owIE, Browser::kNone, Browser::kPresent, Opened::kNothing},
+        OpenWayCase{"IEDeleted", owIE, Browser::kMissing, Browser::kPresent, Opened::kNothing},
+        OpenWayCase{"NNNotSet", owNN, Browser::kPresent, Browser::kNone, Opened::kNothing},
+        OpenWayCase{"NNDeleted", owNN, Browser::kPresent, Browser::kMissing, Opened::kNothing}),
     [](const ::testing::TestParamInfo<OpenWayCase>& info) { return info.param.name; });
 
 struct LaunchFailureCase {

@@ -270,12 +270,6 @@ TEST(FlatButtonDefaultsTest, SizeAndTabStopComeFromTheButton) {
 // Painting, sampled from what the button draws into a memory bitmap.
 class FlatButtonPaintTest : public FlatButtonTest {
 protected:
-    static COLORREF Face() { return GetSysColor(COLOR_BTNFACE); }
-    static COLORREF Highlight() { return GetSysColor(COLOR_BTNHIGHLIGHT); }
-    static COLORREF Shadow() { return GetSysColor(COLOR_BTNSHADOW); }
-    static COLORREF Text() { return GetSysColor(COLOR_BTNTEXT); }
-    static constexpr COLORREF kWhite = RGB(255, 255, 255);
-
     // The four corners and the middle of each side of the outermost ring.
     static void ExpectRing(const Snapshot& shot, COLORREF topLeft, COLORREF bottomRight) {
         const int w = shot.Width(), h = shot.Height();
@@ -289,7 +283,7 @@ protected:
         RECT bounds{shot.Width(), shot.Height(), 0, 0};
         for (int y = 4; y < shot.Height() - 4; ++y) {
             for (int x = 4; x < shot.Width() - 4; ++x) {
-                if (shot.At(x, y) == Face()) continue;
+                if (shot.At(x, y) == ButtonFace()) continue;
                 bounds.left = std::min<LONG>(bounds.left, x);
                 bounds.top = std::min<LONG>(bounds.top, y);
                 bounds.right = std::max<LONG>(bounds.right, x + 1);
@@ -308,15 +302,15 @@ TEST_F(FlatButtonPaintTest, AtRestAThinWhiteFrameAroundTheCaption) {
     FocusElsewhere();
     const Snapshot shot(Button());
     ExpectRing(shot, kWhite, kWhite);
-    EXPECT_EQ(shot.At(1, 1), Face());
-    EXPECT_EQ(shot.At(2, shot.Height() / 2), Face()) << "no focus rectangle";
-    EXPECT_GT(shot.Count(Text()), 0) << "caption";
+    EXPECT_EQ(shot.At(1, 1), ButtonFace());
+    EXPECT_EQ(shot.At(2, shot.Height() / 2), ButtonFace()) << "no focus rectangle";
+    EXPECT_GT(shot.Count(ButtonText()), 0) << "caption";
 }
 
 TEST_F(FlatButtonPaintTest, RaisedEdgeWhileThePointerIsOver) {
     FocusElsewhere();
     input.MoveTo(Button(), 40, 12);
-    ExpectRing(Snapshot(Button()), Highlight(), Shadow());
+    ExpectRing(Snapshot(Button()), ButtonHighlight(), ButtonShadow());
 }
 
 TEST_F(FlatButtonPaintTest, SunkenEdgeAndCaptionShiftedWhilePressed) {
@@ -325,7 +319,7 @@ TEST_F(FlatButtonPaintTest, SunkenEdgeAndCaptionShiftedWhilePressed) {
     input.LeftDown();
     const Snapshot pressed(Button());
     input.LeftUp();
-    ExpectRing(pressed, Shadow(), Highlight());
+    ExpectRing(pressed, ButtonShadow(), ButtonHighlight());
     const RECT shifted = CaptionBounds(pressed);
     EXPECT_EQ(shifted.left, atRest.left + 1);
     EXPECT_EQ(shifted.top, atRest.top + 1);
@@ -337,11 +331,11 @@ TEST_F(FlatButtonPaintTest, FocusRectangleWhileFocused) {
     // Dotted along the row two pixels in: some pixels inverted, none beyond its ends.
     const Snapshot focused(Button());
     const int w = focused.Width();
-    EXPECT_GT(w - 4 - focused.Count(Face(), {2, 2, w - 2, 3}), 4);
-    EXPECT_EQ(focused.Count(Face(), {1, 2, 2, 3}), 1);
+    EXPECT_GT(w - 4 - focused.Count(ButtonFace(), {2, 2, w - 2, 3}), 4);
+    EXPECT_EQ(focused.Count(ButtonFace(), {1, 2, 2, 3}), 1);
     FocusElsewhere();
     const Snapshot unfocused(Button());
-    EXPECT_EQ(unfocused.Count(Face(), {2, 2, w - 2, 3}), w - 4);
+    EXPECT_EQ(unfocused.Count(ButtonFace(), {2, 2, w - 2, 3}), w - 4);
 }
 
 TEST_F(FlatButtonPaintTest, DisabledCaptionIsEmbossedWithoutHoverEdge) {
@@ -350,12 +344,12 @@ TEST_F(FlatButtonPaintTest, DisabledCaptionIsEmbossedWithoutHoverEdge) {
     const Snapshot shot(Button());
     ExpectRing(shot, kWhite, kWhite);
     const RECT inside{2, 2, shot.Width() - 2, shot.Height() - 2};
-    EXPECT_EQ(shot.Count(Text(), inside), 0);
-    EXPECT_GT(shot.Count(Shadow(), inside), 0);
-    EXPECT_GT(shot.Count(Highlight(), inside), 0);
+    EXPECT_EQ(shot.Count(ButtonText(), inside), 0);
+    EXPECT_GT(shot.Count(ButtonShadow(), inside), 0);
+    EXPECT_GT(shot.Count(ButtonHighlight(), inside), 0);
     // The highlight copy lies one pixel down and right of the shadow one, which covers the rest.
-    const RECT shadow = shot.BoundsOf(Shadow(), inside);
-    const RECT highlight = shot.BoundsOf(Highlight(), inside);
+    const RECT shadow = shot.BoundsOf(ButtonShadow(), inside);
+    const RECT highlight = shot.BoundsOf(ButtonHighlight(), inside);
     EXPECT_EQ(highlight.right, shadow.right + 1);
     EXPECT_EQ(highlight.bottom, shadow.bottom + 1);
 }
@@ -371,16 +365,23 @@ TEST_F(FlatButtonPaintTest, WithoutDrawLineOnlyTheCaptionShows) {
             const bool inCaption =
                 x >= caption.left && x < caption.right && y >= caption.top && y < caption.bottom;
             if (!inCaption) {
-                ASSERT_EQ(shot.At(x, y), Face()) << x << ", " << y;
+                ASSERT_EQ(shot.At(x, y), ButtonFace()) << x << ", " << y;
             }
         }
     }
 }
 
+// The face reaches the screen through the real paint, buffer and all.
+TEST_F(FlatButtonPaintTest, TheScreenShowsWhatThePaintDraws) {
+    const Snapshot drawn(Button());
+    ASSERT_GT(drawn.Count(ButtonText()), 0) << "caption";
+    EXPECT_TRUE(ScreenComesToShow(Button(), drawn));
+}
+
 TEST_F(FlatButtonPaintTest, WhileTheFormIsDesignedTheRaisedEdgeAlwaysShows) {
     FocusElsewhere();
     host.SetDesigning(true);
-    ExpectRing(Snapshot(Button()), Highlight(), Shadow());
+    ExpectRing(Snapshot(Button()), ButtonHighlight(), ButtonShadow());
 }
 
 }  // namespace

@@ -62,18 +62,20 @@ protected:
 
 TEST_F(AboutBoxTest, ControlsCarryTheirCaptionsAtScaledPositions) {
     TFrm_ver box(form);
+    const DesignedFont gothic{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
     const DesignedPlace table[] = {
-        {box.Label3, "Copyright (C) 2026 Orvenna", {0, 52, 293, 13}},
-        {box.CoolFlatButton1, "&HomePage", {6, 72, 69, 19}},
-        {box.CoolFlatButton2, "&E-Mail", {6, 96, 69, 19}},
-        {box.Edit1, kMakerHomePage, {80, 72, 209, 20}},
-        {box.Edit2, kMakerMailAddress, {80, 96, 209, 20}},
-        {box.FlatButton1, "&OK", {198, 120, 91, 25}},
-        {box.Image1, "", {10, 10, 33, 33}},
+        {box.Label3, "Copyright (C) 2026 Orvenna", {0, 52, 293, 13}, gothic},
+        {box.CoolFlatButton1, "&HomePage", {6, 72, 69, 19}, gothic},
+        {box.CoolFlatButton2, "&E-Mail", {6, 96, 69, 19}, gothic},
+        {box.Edit1, kMakerHomePage, {80, 72, 209, 20}, gothic},
+        {box.Edit2, kMakerMailAddress, {80, 96, 209, 20}, gothic},
+        {box.FlatButton1, "&OK", {198, 120, 91, 25}, gothic},
+        {box.Image1, "", {10, 10, 33, 33}, gothic},
     };
     ExpectDesignedPlaces(table, box.TextHeight());
-    ExpectSelfSizedLabel(box.Label1, "Orvenna Tintframe", 72, 12, box.TextHeight());
-    ExpectSelfSizedLabel(box.Label2, "For Windows Ver1.10", 170, 28, box.TextHeight());
+    // The name is bold, and sized for it.
+    ExpectSelfSizedLabel(box.Label1, "Orvenna Tintframe", 72, 12, gothic, box.TextHeight());
+    ExpectSelfSizedLabel(box.Label2, "For Windows Ver1.10", 170, 28, gothic, box.TextHeight());
     EXPECT_TRUE(GetWindowLongW(box.Label3.Handle(), GWL_STYLE) & SS_CENTER);
     EXPECT_NE(std::string(kMakerHomePage).find(".example/"), std::string::npos);
     EXPECT_NE(std::string(kMakerMailAddress).find("@"), std::string::npos);
@@ -92,11 +94,8 @@ TEST_F(AboutBoxTest, IsAFixedDialogWithBoldNameReadOnlyAddressesAndTheIcon) {
     EXPECT_EQ(client.right, ui::ScaleLength(293, box.TextHeight()));
     EXPECT_EQ(client.bottom, ui::ScaleLength(148, box.TextHeight()));
 
-    LOGFONTW name{}, version{};
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box.Label1.Handle(), WM_GETFONT, 0, 0)),
-               sizeof name, &name);
-    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box.Label2.Handle(), WM_GETFONT, 0, 0)),
-               sizeof version, &version);
+    const LOGFONTW name = FontOf(box.Label1);
+    const LOGFONTW version = FontOf(box.Label2);
     EXPECT_EQ(name.lfWeight, FW_BOLD);
     EXPECT_EQ(version.lfWeight, FW_NORMAL);
     EXPECT_EQ(name.lfHeight, version.lfHeight);

@@ -77,14 +77,19 @@ protected:
     void Drop(HDROP files) {
         SendMessageW(form.Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(files), 0);
     }
-    // A small file at `relative` in the program's folder, its folders made
-    // as needed (however long the path); returns its full path.
-    std::wstring MakeImage(const std::wstring& relative) {
-        const std::wstring path = folder.Path() + relative;
+    // The folders of `path`, a path in the program's folder, made as needed
+    // (however long the path).
+    void MakeFoldersFor(const std::wstring& path) {
         for (std::size_t at = folder.Path().size();
              (at = path.find(L'\\', at)) != std::wstring::npos; ++at) {
             CreateDirectoryW((L"\\\\?\\" + path.substr(0, at)).c_str(), nullptr);
         }
+    }
+    // A small file at `relative` in the program's folder, its folders made
+    // as needed; returns its full path.
+    std::wstring MakeImage(const std::wstring& relative) {
+        const std::wstring path = folder.Path() + relative;
+        MakeFoldersFor(path);
         ui::FileHandle file(CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr,
                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;

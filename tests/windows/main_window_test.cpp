@@ -26,18 +26,23 @@ std::wstring MenuText(HMENU menu, int position) {
 }
 
 TEST_F(MainWindowTest, ControlsCarryTheirCaptionsAtScaledPositions) {
+    const DesignedFont gothic{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
     const DesignedPlace table[] = {
-        {form.StaticText1, "テストしたい画像を、ドラッグ＆ドロップして下さい。", {4, 0, 423, 16}},
-        {form.RB_Direct, "関連付けで開く(&A)", {4, 22, 113, 17}},
-        {form.RB_IE, "&IEから開く", {128, 22, 75, 17}},
-        {form.RB_NN, "&NNから開く", {212, 22, 81, 17}},
-        {form.Chk_TopMost, "常に手前に表示(&T)", {308, 22, 123, 17}},
-        {form.Chk_SaveHTML, "作成したHTMLファイルを保存(&S)", {4, 40, 187, 17}},
-        {form.Chk_Rerative, "画像ファイルを相対パスに変換(&R)", {212, 40, 195, 17}},
-        {form.Memo1, nullptr, {4, 78, 423, 132}},
+        {form.StaticText1,
+         "テストしたい画像を、ドラッグ＆ドロップして下さい。",
+         {4, 0, 423, 16},
+         gothic},
+        {form.RB_Direct, "関連付けで開く(&A)", {4, 22, 113, 17}, gothic},
+        {form.RB_IE, "&IEから開く", {128, 22, 75, 17}, gothic},
+        {form.RB_NN, "&NNから開く", {212, 22, 81, 17}, gothic},
+        {form.Chk_TopMost, "常に手前に表示(&T)", {308, 22, 123, 17}, gothic},
+        {form.Chk_SaveHTML, "作成したHTMLファイルを保存(&S)", {4, 40, 187, 17}, gothic},
+        {form.Chk_Rerative, "画像ファイルを相対パスに変換(&R)", {212, 40, 195, 17}, gothic},
+        // The editor has a fixed-pitch font of its own.
+        {form.Memo1, nullptr, {4, 78, 423, 132}, {"FixedSys", SHIFTJIS_CHARSET}},
     };
     ExpectDesignedPlaces(table, form.TextHeight());
-    ExpectSelfSizedLabel(form.Label1, "<BODY>タグ内のHTML", 6, 62, form.TextHeight());
+    ExpectSelfSizedLabel(form.Label1, "<BODY>タグ内のHTML", 6, 62, gothic, form.TextHeight());
 }
 
 TEST_F(MainWindowTest, WindowHasItsCaptionPositionAndScaledClientSize) {

@@ -30,17 +30,19 @@ std::vector<std::string> NonEmptyLines(const std::string& bytes) {
     return lines;
 }
 
+// A settings file and the state the window starts in with it; what a row
+// leaves out is as on the first run.
 struct LoadCase {
     const char* name;
     std::optional<std::string> file;  // no file at all when empty
-    bool topMost;
-    bool saveHtml;
-    bool relative;
-    TOpenWay checked;
-    bool ieEnabled;
-    bool nnEnabled;
-    std::string iePath;
-    std::string nnPath;
+    bool topMost = true;
+    bool saveHtml = false;
+    bool relative = false;
+    TOpenWay checked = owAssociated;
+    bool ieEnabled = false;
+    bool nnEnabled = false;
+    std::string iePath = {};
+    std::string nnPath = {};
 };
 
 void PrintTo(const LoadCase& c, std::ostream* out) {
@@ -81,69 +83,103 @@ std::string Garbage(std::size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsLoadTest,
     ::testing::Values(
-        LoadCase{"NoFile", std::nullopt, true, false, false, owAssociated, false, false, "", ""},
-        LoadCase{"EmptyFile", "", true, false, false, owAssociated, false, false, "", ""},
-        LoadCase{"Everything",
-                 "[Settings]\r\n" + kLocated +
-                     "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=2\r\n",
-                 false, true, true, owNN, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"InternetExplorerWithoutItsPath",
-                 "[Settings]\r\nIEPath=\r\nNNPath=C:\\nn.exe\r\nOpenWay=1\r\n", true, false, false,
-                 owAssociated, false, true, "", "C:\\nn.exe"},
-        LoadCase{"NavigatorWithoutItsPath", "[Settings]\r\nIEPath=C:\\ie.exe\r\nOpenWay=2\r\n",
-                 true, false, false, owAssociated, true, false, "C:\\ie.exe", ""},
+        LoadCase{.name = "NoFile", .file = std::nullopt}, LoadCase{.name = "EmptyFile", .file = ""},
+        LoadCase{.name = "Everything",
+                 .file = "[Settings]\r\n" + kLocated +
+                         "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=2\r\n",
+                 .topMost = false,
+                 .saveHtml = true,
+                 .relative = true,
+                 .checked = owNN,
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "InternetExplorerWithoutItsPath",
+                 .file = "[Settings]\r\nIEPath=\r\nNNPath=C:\\nn.exe\r\nOpenWay=1\r\n",
+                 .nnEnabled = true,
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "NavigatorWithoutItsPath",
+                 .file = "[Settings]\r\nIEPath=C:\\ie.exe\r\nOpenWay=2\r\n",
+                 .ieEnabled = true,
+                 .iePath = "C:\\ie.exe"},
         // Only emptiness counts while loading.
-        LoadCase{"InternetExplorerWhoseFileIsGone",
-                 "[Settings]\r\nIEPath=C:\\gone\\iexplore.exe\r\nOpenWay=1\r\n", true, false, false,
-                 owIE, true, false, "C:\\gone\\iexplore.exe", ""},
-        LoadCase{"UnknownWay", "[Settings]\r\n" + kLocated + "OpenWay=7\r\n", true, false, false,
-                 owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"HexadecimalMinusOne", "[Settings]\r\n" + kLocated + "OpenWay=$FFFFFFFF\r\n", true,
-                 false, false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"HexadecimalWay", "[Settings]\r\n" + kLocated + "OpenWay=0x2\r\n", true, false,
-                 false, owNN, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"PrefixWithoutDigits", "[Settings]\r\n" + kLocated + "OpenWay=0x\r\n", true, false,
-                 false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"BooleansAsNumbers",
-                 "[Settings]\r\nTopMost=0x0\r\nSaveHTML=2\r\nRerativePath=x1\r\n", false, true,
-                 true, owAssociated, false, false, "", ""},
-        LoadCase{"BooleansThatAreNoNumbers",
-                 "[Settings]\r\nTopMost=yes\r\nSaveHTML=true\r\nRerativePath=-\r\n", true, false,
-                 false, owAssociated, false, false, "", ""},
-        LoadCase{"SpacesAroundTheEqualsSign", "[Settings]\r\nTopMost = 0\r\nOpenWay =  1\r\n",
-                 false, false, false, owAssociated, false, false, "", ""},
-        LoadCase{"KeysOfAnotherSection",
-                 "[Other]\r\n" + kLocated + "TopMost=0\r\nSaveHTML=1\r\nOpenWay=1\r\n", true, false,
-                 false, owAssociated, false, false, "", ""},
+        LoadCase{.name = "InternetExplorerWhoseFileIsGone",
+                 .file = "[Settings]\r\nIEPath=C:\\gone\\iexplore.exe\r\nOpenWay=1\r\n",
+                 .checked = owIE,
+                 .ieEnabled = true,
+                 .iePath = "C:\\gone\\iexplore.exe"},
+        LoadCase{.name = "UnknownWay",
+                 .file = "[Settings]\r\n" + kLocated + "OpenWay=7\r\n",
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "HexadecimalMinusOne",
+                 .file = "[Settings]\r\n" + kLocated + "OpenWay=$FFFFFFFF\r\n",
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "HexadecimalWay",
+                 .file = "[Settings]\r\n" + kLocated + "OpenWay=0x2\r\n",
+                 .checked = owNN,
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "PrefixWithoutDigits",
+                 .file = "[Settings]\r\n" + kLocated + "OpenWay=0x\r\n",
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "BooleansAsNumbers",
+                 .file = "[Settings]\r\nTopMost=0x0\r\nSaveHTML=2\r\nRerativePath=x1\r\n",
+                 .topMost = false,
+                 .saveHtml = true,
+                 .relative = true},
+        LoadCase{.name = "BooleansThatAreNoNumbers",
+                 .file = "[Settings]\r\nTopMost=yes\r\nSaveHTML=true\r\nRerativePath=-\r\n"},
+        LoadCase{.name = "SpacesAroundTheEqualsSign",
+                 .file = "[Settings]\r\nTopMost = 0\r\nOpenWay =  1\r\n",
+                 .topMost = false},
+        LoadCase{.name = "KeysOfAnotherSection",
+                 .file = "[Other]\r\n" + kLocated + "TopMost=0\r\nSaveHTML=1\r\nOpenWay=1\r\n"},
         // At most 2,047 bytes of a value come back.
-        LoadCase{"VeryLongPath", "[Settings]\r\nIEPath=C:\\" + std::string(3000, 'a') + "\r\n",
-                 true, false, false, owAssociated, true, false, "C:\\" + std::string(2044, 'a'),
-                 ""},
+        LoadCase{.name = "VeryLongPath",
+                 .file = "[Settings]\r\nIEPath=C:\\" + std::string(3000, 'a') + "\r\n",
+                 .ieEnabled = true,
+                 .iePath = "C:\\" + std::string(2044, 'a')},
         // Files no version of the program wrote: whatever they hold, the
         // start goes on with the first-run state.
-        LoadCase{"BinaryGarbage", Garbage(64 * 1024), true, false, false, owAssociated, false,
-                 false, "", ""},
-        LoadCase{"GarbageInTheSection", "[Settings]\r\n" + Garbage(4096), true, false, false,
-                 owAssociated, false, false, "", ""},
-        LoadCase{"NumbersPastEveryLimit",
-                 "[Settings]\r\n" + kLocated +
-                     "TopMost=99999999999999999999\r\nSaveHTML=-2147483649\r\n"
-                     "RerativePath=$100000000\r\nOpenWay=4294967297\r\n",
-                 true, false, false, owAssociated, true, true, "C:\\ie.exe", "C:\\nn.exe"},
-        LoadCase{"AMegabyteLineBeforeTheSection",
-                 std::string(1 << 20, 'x') + "\r\n[Settings]\r\nTopMost=0\r\n", false, false, false,
-                 owAssociated, false, false, "", ""},
-        LoadCase{"KeysWithoutASection",
-                 kLocated + "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=1\r\n", true,
-                 false, false, owAssociated, false, false, "", ""},
-        LoadCase{"LinesWithoutEqualsSigns",
-                 "[Settings]\r\nIEPath\r\nTopMost\r\nSaveHTML 1\r\nRerativePath:1\r\nOpenWay\r\n",
-                 true, false, false, owAssociated, false, false, "", ""},
+        LoadCase{.name = "BinaryGarbage", .file = Garbage(64 * 1024)},
+        LoadCase{.name = "GarbageInTheSection", .file = "[Settings]\r\n" + Garbage(4096)},
+        LoadCase{.name = "NumbersPastEveryLimit",
+                 .file = "[Settings]\r\n" + kLocated +
+                         "TopMost=99999999999999999999\r\nSaveHTML=-2147483649\r\n"
+                         "RerativePath=$100000000\r\nOpenWay=4294967297\r\n",
+                 .ieEnabled = true,
+                 .nnEnabled = true,
+                 .iePath = "C:\\ie.exe",
+                 .nnPath = "C:\\nn.exe"},
+        LoadCase{.name = "AMegabyteLineBeforeTheSection",
+                 .file = std::string(1 << 20, 'x') + "\r\n[Settings]\r\nTopMost=0\r\n",
+                 .topMost = false},
+        LoadCase{.name = "KeysWithoutASection",
+                 .file = kLocated + "TopMost=0\r\nSaveHTML=1\r\nRerativePath=1\r\nOpenWay=1\r\n"},
+        LoadCase{.name = "LinesWithoutEqualsSigns",
+                 .file = "[Settings]\r\nIEPath\r\nTopMost\r\nSaveHTML 1\r\nRerativePath:1\r\n"
+                         "OpenWay\r\n"},
         // The first of two equal keys counts, as everywhere in such files.
-        LoadCase{"DuplicateKeys",
-                 "[Settings]\r\nTopMost=0\r\nTopMost=1\r\nSaveHTML=1\r\nSaveHTML=0\r\n"
-                 "NNPath=C:\\nn.exe\r\nNNPath=\r\nOpenWay=2\r\nOpenWay=0\r\n",
-                 false, true, false, owNN, false, true, "", "C:\\nn.exe"}),
+        LoadCase{.name = "DuplicateKeys",
+                 .file = "[Settings]\r\nTopMost=0\r\nTopMost=1\r\nSaveHTML=1\r\nSaveHTML=0\r\n"
+                         "NNPath=C:\\nn.exe\r\nNNPath=\r\nOpenWay=2\r\nOpenWay=0\r\n",
+                 .topMost = false,
+                 .saveHtml = true,
+                 .checked = owNN,
+                 .nnEnabled = true,
+                 .nnPath = "C:\\nn.exe"}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 class SettingsSaveTest : public MainWindowTest {

@@ -69,8 +69,15 @@ TEST_F(SpeedButtonTest, DisabledItIgnoresTheMouseAndShowsAnEmbossedCaption) {
     EXPECT_EQ(host.plainClicks, 0);
     EXPECT_EQ(host.Plain.State(), ButtonState::kDisabled);
     const Snapshot shot(Plain());
-    EXPECT_EQ(shot.Count(GetSysColor(COLOR_BTNTEXT)), 0);
-    EXPECT_GT(shot.Count(GetSysColor(COLOR_BTNSHADOW)), 0);
+    EXPECT_EQ(shot.Count(ButtonText()), 0);
+    EXPECT_GT(shot.Count(ButtonShadow()), 0);
+}
+
+// The face reaches the screen through the real paint, buffer and all.
+TEST_F(SpeedButtonTest, TheScreenShowsWhatThePaintDraws) {
+    const Snapshot drawn(Plain());
+    ASSERT_GT(drawn.Count(ButtonText()), 0) << "caption";
+    EXPECT_TRUE(ScreenComesToShow(Plain(), drawn));
 }
 
 TEST_F(SpeedButtonTest, GlyphShowsLeftOfTheCaptionWithoutItsTransparentColour) {
@@ -95,8 +102,7 @@ TEST_F(SpeedButtonTest, GlyphShowsLeftOfTheCaptionWithoutItsTransparentColour) {
     EXPECT_EQ(shot.Count(kInk), 4);
     EXPECT_EQ(shot.Count(kTransparent), 0);
     const RECT ink = shot.BoundsOf(kInk, {0, 0, shot.Width(), shot.Height()});
-    const RECT text =
-        shot.BoundsOf(GetSysColor(COLOR_BTNTEXT), {0, 0, shot.Width(), shot.Height()});
+    const RECT text = shot.BoundsOf(ButtonText(), {0, 0, shot.Width(), shot.Height()});
     EXPECT_LT(ink.right, text.left);
 
     host.Plain.SetEnabled(false);
