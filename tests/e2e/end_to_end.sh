@@ -199,6 +199,20 @@ choose_image() { # windows path
   wait_window_closed 10 "$dialog" "the open dialog" || fail "the open dialog stayed open after Enter"
 }
 
+# ヘルプ → バージョン情報; sets about to the box's window. A browser that
+# starts late may take the keyboard between the menu and its item: then the
+# menu is chosen again.
+about=""
+open_about_box() {
+  for _ in 1 2 3; do
+    choose_menu_item "$program_pid" "$window" h a || fail "the Help menu did not open with Alt+H"
+    about=$(wait_until 5 find_window "$program_pid" '^バージョン情報$') && return 0
+    xdotool key Escape Escape
+  done
+  screen_report "the about box (バージョン情報)"
+  fail "the about box (バージョン情報) did not open"
+}
+
 # The longest a page took from the dialog's Enter to the browser, so that the
 # run can later wait as long for a browser that must not come.
 handover_ms=0
@@ -379,8 +393,7 @@ check_page $'images/\x95\x5c/tile.bmp'
 
 begin "10. a drag while the about box is open starts nothing, then or later"
 rm -f "$received" "$folder/test.htm"
-choose_menu_item "$program_pid" "$window" h a || fail "the Help menu did not open with Alt+H"
-about=$(wait_window 10 "$program_pid" '^バージョン情報$') || fail "the about box (バージョン情報) did not open"
+open_about_box
 drag_files "$folder/images/tile.bmp"
 wait_for_nothing
 nothing_came "for a drop while the about box was open" "$window" "$about"
