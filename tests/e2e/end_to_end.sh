@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end: the real build/windows/tintframe.exe under Wine in ja_JP.UTF-8
-# (code page 932), driven only by keys and menus as a person drives it, on a
+# (code page 932), driven only by keys, menus and drags from the X desktop as
+# a person drives it, on a
 # private Xvfb display and in a Wine prefix of its own. A recording program
 # stands in as the browser registered for .htm pages. The page the program
 # writes must be, byte for byte, the page the core makes for the same image
@@ -15,6 +16,7 @@ program=build/windows/tintframe.exe
 recorder=build/windows/tests/windows/record_command_line.exe
 wine_run=build/windows/wine-run
 expected_page=build/native/tests/e2e/expected_page
+xdnd_drag=build/native/tests/e2e/xdnd_drag
 work=build/e2e
 shot=build/screenshots/page-in-chromium.png
 
@@ -38,8 +40,9 @@ fail() {
 for file in "$program" "$recorder" "$wine_run"; do
   [[ -f "$file" ]] || fail "$file is missing: build the Windows tree first (scripts/build.sh windows)"
 done
-[[ -x "$expected_page" ]] ||
-  fail "$expected_page is missing: build the native tree first (scripts/build.sh native)"
+for file in "$expected_page" "$xdnd_drag"; do
+  [[ -x "$file" ]] || fail "$file is missing: build the native tree first (scripts/build.sh native)"
+done
 
 # --- a display, a prefix and a program folder of our own -------------------
 
@@ -124,6 +127,9 @@ convert -size 32x32 "xc:#${quadrants[0]}" "xc:#${quadrants[1]}" +append \
   \( -size 32x32 "xc:#${quadrants[2]}" "xc:#${quadrants[3]}" +append \) -append \
   -type TrueColor "BMP3:$folder/images/tile.bmp"
 cp "$folder/images/tile.bmp" "$folder/images/表/tile.bmp"
+# é is not in code page 932, and # starts a fragment in a URL.
+cafe="$folder/images/café #1.bmp"
+cp "$folder/images/tile.bmp" "$cafe"
 convert "$folder/images/tile.bmp" -flip -flop -type TrueColor "BMP3:$folder/images/mirrored.bmp"
 
 # --- driving the window ---------------------------------------------------
@@ -193,14 +199,26 @@ choose_image() { # windows path
   wait_window_closed 10 "$dialog" "the open dialog" || fail "the open dialog stayed open after Enter"
 }
 
+# ヘルプ → バージョン情報; sets about to the box's window. A browser that
+# starts late may take the keyboard between the menu and its item: then the
+# menu is chosen again.
+about=""
+open_about_box() {
+  for _ in 1 2 3; do
+    choose_menu_item "$program_pid" "$window" h a || fail "the Help menu did not open with Alt+H"
+    about=$(wait_until 5 find_window "$program_pid" '^バージョン情報$') && return 0
+    xdotool key Escape Escape
+  done
+  screen_report "the about box (バージョン情報)"
+  fail "the about box (バージョン情報) did not open"
+}
+
 # The longest a page took from the dialog's Enter to the browser, so that the
 # run can later wait as long for a browser that must not come.
 handover_ms=0
 
-# Chooses an image and waits until the page has gone to the registered browser.
-open_image() { # windows path
-  rm -f "$received"
-  choose_image "$1"
+# Waits until the page has gone to the registered browser.
+wait_handover() {
   local from took
   from=$(drive_now_ms)
   if ! wait_until 20 test -f "$received"; then
@@ -209,6 +227,65 @@ open_image() { # windows path
   fi
   took=$(($(drive_now_ms) - from))
   if ((took > handover_ms)); then handover_ms=$took; fi
+}
+
+# Chooses an image and waits until the page has gone to the registered browser.
+open_image() { # windows path
+  rm -f "$received"
+  choose_image "$1"
+  wait_handover
+}
+
+# Drags files from the X desktop onto the middle of the window (the editor),
+# as from a file manager; returns once the window has taken the drop and
+# said it is done with it.
+drag_files() { # unix paths...
+  local said
+  if ! said=$("$xdnd_drag" --timeout 20 --window "$window" "$@" 2>&1); then
+    screen_report "the window to take the drag"
+    fail "the drag onto the window did not go through: $said"
+  fi
+}
+
+# Drags files onto the window and waits until the page has gone to the browser.
+drop_files() { # unix paths...
+  rm -f "$received"
+  drag_files "$@"
+  wait_handover
+}
+
+# Long enough for a page and a browser that should not come to show: the
+# longest hand-over seen so far, twice over.
+wait_for_nothing() {
+  local ms=$((2 * handover_ms > 2000 ? 2 * handover_ms : 2000))
+  sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
+}
+
+# Nothing came of a drop: no test.htm (removed before it), no browser, and
+# no window of the program's besides the ones given.
+nothing_came() { # when, ids of the windows that may be shown
+  [[ ! -e "$folder/test.htm" ]] || fail "a page was written $1"
+  [[ ! -e "$received" && ! -e "$received.part" ]] || fail "a browser was started $1"
+  local id others=()
+  for id in $(xdotool search --all --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    [[ " ${*:2} " == *" $id "* ]] || others+=("$id \"$(xdotool getwindowname "$id" 2>/dev/null)\"")
+  done
+  if ((${#others[@]} > 0)); then
+    screen_report "no other window $1"
+    fail "a window came up $1: ${others[*]}"
+  fi
+}
+
+# A click at a point of the client area, as far from the last click as
+# activate keeps its clicks.
+click_client() { # x y
+  local WINDOW X Y WIDTH HEIGHT SCREEN geometry pause
+  geometry=$(xdotool getwindowgeometry --shell "$window") || fail "the window's place could not be read"
+  eval "$geometry"
+  pause=$(($(drive_now_ms) - drive_last_click))
+  if ((pause < 700)); then sleep "0.$(printf '%03d' $((700 - pause)))"; fi
+  xdotool mousemove $((X + left + $1)) $((Y + top + $2)) click 1
+  drive_last_click=$(drive_now_ms)
 }
 
 # Starts the program from its own folder, as the desktop starts it, and
@@ -252,12 +329,15 @@ check_handover() {
     fail "the browser was not handed C:\\Tintframe\\test.htm; it received: $(cat "$received")"
 }
 
+# What has been typed after the editor's first text.
+typed=""
+
 # The page must be the one the core makes for the reference over the
-# editor's first text, whole: every byte, every CR LF, nothing before or after.
+# editor's text, whole: every byte, every CR LF, nothing before or after.
 check_page() { # expected reference, as bytes
   local page="$folder/test.htm" expected="$work/expected.htm" differ byte line
   [[ -f "$page" ]] || fail "no test.htm in the program folder"
-  "$expected_page" "$1" >"$expected" || fail "$expected_page could not make the expected page"
+  "$expected_page" "$1" "$typed" >"$expected" || fail "$expected_page could not make the expected page"
   differ=$(cmp "$page" "$expected" 2>&1) && return 0
   # "... differ: byte 2160, line 12": show both lines around that byte.
   read -r byte line < <(sed -n 's/.*byte \([0-9]*\), line \([0-9]*\).*/\1 \2/p' <<<"$differ") || true
@@ -270,24 +350,96 @@ check_page() { # expected reference, as bytes
   fail "test.htm is not the page the core makes for $(printf '%s' "$1" | cat -v): $differ"
 }
 
-begin "3. ファイル → 画像を開く: an image in a folder named 表 (second byte 0x5C)"
+begin "3. Esc in the editor keeps the window and the text typed around it"
+# Memo1 is at 4,78, 423 x 132: a click inside puts the keyboard there. The
+# window is still active: no browser has taken the focus yet.
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard after a click in the editor"
+xdotool key ctrl+End
+xdotool type --delay 20 "<P>Typed, then Esc"
+xdotool key Escape
+xdotool type --delay 20 ", typed on.</P>"
+typed="<P>Typed, then Esc, typed on.</P>"
+if wait_until 1 window_gone "$window"; then fail "the window closed on Esc in the editor"; fi
+# The next page holds the text: the menu keys come after the typed ones.
+
+begin "4. ファイル → 画像を開く: an image in a folder named 表 (second byte 0x5C)"
 open_image 'C:\Tintframe\images\表\tile.bmp'
 
-begin "4. the registered browser received the page"
+begin "5. the registered browser received the page"
 check_handover
 
-begin "5. test.htm is the page for the Shift-JIS relative reference"
+begin "6. test.htm is the page for the Shift-JIS relative reference"
 check_page $'images/\x95\x5c/tile.bmp'
 cp "$folder/test.htm" "$work/test-shift-jis.htm"
 
 # Chromium guesses windows-1252 for a page without a character set and
 # so cannot follow a Shift-JIS reference: the browser check gets ASCII names.
-begin "6. ファイル → 画像を開く: the same image by an ASCII name, same checks"
+begin "7. ファイル → 画像を開く: the same image by an ASCII name, same checks"
 open_image 'C:\Tintframe\images\tile.bmp'
 check_handover
 check_page 'images/tile.bmp'
 
-begin "7. ファイル → 終了, then read tintframe.ini"
+begin "8. a drag from the X desktop: an image named with é and #"
+drop_files "$cafe"
+check_handover
+check_page 'images/caf%C3%A9 %231.bmp'
+cp "$folder/test.htm" "$folder/cafe-page.htm"
+
+begin "9. a drag of two files: the first counts"
+drop_files "$folder/images/表/tile.bmp" "$folder/images/mirrored.bmp"
+check_handover
+check_page $'images/\x95\x5c/tile.bmp'
+
+begin "10. a drag while the about box is open starts nothing, then or later"
+rm -f "$received" "$folder/test.htm"
+open_about_box
+drag_files "$folder/images/tile.bmp"
+wait_for_nothing
+nothing_came "for a drop while the about box was open" "$window" "$about"
+answer_box "$program_pid" '^バージョン情報$' Return || fail "the about box did not close with Enter"
+wait_for_nothing
+nothing_came "after the about box closed" "$window"
+
+begin "11. a dragged folder: a message, and no page"
+rm -f "$received" "$folder/test.htm"
+drag_files "$folder/images/表"
+answer_box "$program_pid" '^Orvenna Tintframe$' Return "$window" ||
+  fail "no message box for the folder, or it did not close with Enter"
+wait_for_nothing
+nothing_came "for a folder" "$window"
+
+begin "12. saving over a page: the system asks, No keeps the file and the dialog"
+set_box s 4 40 1 "作成したHTMLファイルを保存(&S)"
+mine="$folder/mine.htm"
+cp "$work/test-shift-jis.htm" "$mine"
+rm -f "$received" "$folder/test.htm"
+choose_image 'C:\Tintframe\images\tile.bmp'
+save=$(wait_window 10 "$program_pid" '^名前を付けて保存$') || fail "the save dialog (名前を付けて保存) did not appear"
+if ! focus_window "$save"; then
+  screen_report "the save dialog to take the keyboard"
+  fail "the save dialog did not take the keyboard"
+fi
+xdotool type --delay 20 'C:\Tintframe\mine.htm'
+xdotool key Return
+# Wine titles the system's prompt エラー; it comes while the dialog is open.
+wait_window 10 "$program_pid" '^エラー$' >/dev/null || fail "no prompt before mine.htm was replaced"
+window_shown "$save" || fail "the save dialog closed before its prompt was answered"
+answer_box "$program_pid" '^エラー$' alt+n || fail "the prompt did not close with Alt+N"
+if wait_until 1 window_gone "$save"; then fail "the save dialog closed when the prompt was answered No"; fi
+cmp -s "$mine" "$work/test-shift-jis.htm" || fail "mine.htm changed although the prompt was answered No"
+nothing_came "while the save dialog was still open" "$window" "$save"
+# Cancelled, the dialog leaves the page to test.htm.
+focus_window "$save" || fail "the save dialog did not take the keyboard back"
+xdotool key Escape
+wait_window_closed 10 "$save" "the save dialog" || fail "the save dialog stayed open after Esc"
+wait_handover
+check_handover
+check_page 'images/tile.bmp'
+cmp -s "$mine" "$work/test-shift-jis.htm" || fail "mine.htm changed after the save dialog was cancelled"
+set_box s 4 40 0 "作成したHTMLファイルを保存(&S)"
+
+begin "13. ファイル → 終了, then read tintframe.ini"
 close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
@@ -348,7 +500,7 @@ heading_pixels() { # png
     -format '%[fx:int(mean * w * h + 0.5)]' info:
 }
 
-begin "8. the page in headless Chromium shows the tile behind the text"
+begin "14. the page in headless Chromium shows the tile behind the text"
 photograph_page "$folder/test.htm" "$shot"
 bad=$(background_mismatches "$shot")
 [[ "$bad" -eq 0 ]] ||
@@ -358,7 +510,7 @@ text=$(heading_pixels "$shot")
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
-begin "9. the same check fails without the image and with a mirrored tile"
+begin "15. the same check fails without the image and with a mirrored tile"
 controls=()
 for control in "<BODY>" '<BODY BACKGROUND="images/mirrored.bmp" >'; do
   page="$folder/control.htm"
@@ -373,7 +525,16 @@ done
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
 
-begin "10. a read-only program folder: the page error, the window still usable, closing works"
+begin "16. the page for the image named with é and # shows it in Chromium"
+cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
+photograph_page "$folder/cafe-page.htm" "$cafe_shot"
+bad=$(background_mismatches "$cafe_shot")
+[[ "$bad" -eq 0 ]] ||
+  fail "$bad of ${#sample_points[@]} background samples are not the tile's colours (see $cafe_shot)"
+text=$(heading_pixels "$cafe_shot")
+((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $cafe_shot)"
+
+begin "17. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
 mkdir -p "$locked"
 cp "$program" "$locked/"
