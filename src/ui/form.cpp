@@ -265,6 +265,12 @@ bool IsEscapeInEditor(const MSG& message) {
 
 bool Form::PreTranslateKey(MSG& message) {
     if (IsEscapeInEditor(message)) return true;
+    // Esc closes a modal form, whichever control has the focus, as it
+    // closes the system's dialogs.
+    if (modal_ && message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        Close();
+        return true;
+    }
     return DialogChar(message) || IsDialogMessageW(hwnd_, &message);
 }
 
@@ -379,6 +385,11 @@ void Form::Command(WPARAM wParam, LPARAM lParam) {
         for (Control* control : controls_) {
             if (control->Handle() == from) control->Command(HIWORD(wParam));
         }
+    } else if (LOWORD(wParam) == IDCANCEL && modal_) {
+        // Esc in a modal form, as the dialog manager reports it: the form
+        // closes as its close button would. A window that is not modal
+        // (the main window) ignores it.
+        Close();
     } else if (HIWORD(wParam) == 0 && menu_) {
         if (MenuItem* item = menu_->FindCommand(LOWORD(wParam))) item->Click();
     }

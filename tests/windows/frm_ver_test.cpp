@@ -144,7 +144,7 @@ TEST_F(AboutBoxTest, OpensCentredWithOkFocusedAndFreshEachTime) {
     EXPECT_TRUE(desktop.launches.empty());
 }
 
-TEST_F(AboutBoxTest, OkEnterSpaceAltOAndAltF4CloseIt) {
+TEST_F(AboutBoxTest, OkEnterSpaceAltOEscAndAltF4CloseIt) {
     ShowForm();
     InputDriver input(app);
     using Keys = std::vector<std::pair<UINT, WPARAM>>;
@@ -154,6 +154,7 @@ TEST_F(AboutBoxTest, OkEnterSpaceAltOAndAltF4CloseIt) {
         {"Alt+O", {{WM_SYSCHAR, 'o'}}},
         {"O", {{WM_CHAR, 'O'}}},
         {"Alt+F4", {{WM_SYSKEYDOWN, VK_F4}}},
+        {"Esc", {{WM_KEYDOWN, VK_ESCAPE}}},
         {"mouse", {}},
     };
     for (const auto& [name, keys] : table) {
