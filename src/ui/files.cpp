@@ -33,6 +33,9 @@ std::wstring_view FolderOf(std::wstring_view path) {
 }
 
 std::wstring NewTemporaryFile(const std::wstring& folder) {
+    // The system writes the name into a buffer of MAX_PATH characters and
+    // takes folders of at most MAX_PATH - 14; Wine writes past it for longer ones.
+    if (folder.size() > MAX_PATH - 14) return {};
     wchar_t name[MAX_PATH + 1]{};
     // Beside the target, so the final move stays on one volume and is a rename.
     const std::wstring where = folder.empty() ? L"." : folder;
