@@ -19,11 +19,14 @@ bool FileExists(const std::wstring& path) {
     return false;
 }
 
+std::wstring LongFormPath(const std::wstring& path) {
+    const bool longDrivePath = path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':';
+    return longDrivePath ? L"\\\\?\\" + path : path;
+}
+
 bool IsExistingFile(const std::wstring& path) {
     // A dropped name may be longer than MAX_PATH: asked in its long form then.
-    const bool longDrivePath = path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':';
-    const std::wstring asked = longDrivePath ? L"\\\\?\\" + path : path;
-    const DWORD attributes = GetFileAttributesW(asked.c_str());
+    const DWORD attributes = GetFileAttributesW(LongFormPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
