@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,13 @@ namespace tintframe::ui {
 // parent to move on). No length limit.
 class Memo final : public Control {
 public:
+    // Runs after the user changed the text (typing, pasting, cutting, undo);
+    // not for SetAnsiText.
+    std::function<void()> OnChange;
+
     std::string AnsiText() const;
     void SetAnsiText(std::string_view text);
+    void Command(WORD code) override;
 
 protected:
     const wchar_t* ClassName() const override { return L"EDIT"; }
