@@ -104,7 +104,7 @@ inline std::string BmpFile(const Picture& picture, bool alpha) {
         for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) {
             Add32(file, mask);
         }
-        Add32(file, 0x73524742);  // 'sRGB'
+        Add32(file, 0x73524742);     // 'sRGB'
         file.append(36 + 12, '\0');  // end points and gamma
         Add32(file, LCS_GM_IMAGES);
         file.append(12, '\0');  // profile data, size, reserved
