@@ -10,7 +10,7 @@ using namespace ui;
 
 void TFrm_report::LayOut(HWND owner) {
     const FontDescription font{"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET};
-    CreateWindowFrom({.clientSize = {720, 320}, .caption = "読みやすさ", .font = font}, owner);
+    CreateWindowFrom({.clientSize = {700, 320}, .caption = "読みやすさ", .font = font}, owner);
 
     Lbl_Image.AutoSize = false;
     Lbl_Image.ShowsPath = true;
@@ -19,27 +19,27 @@ void TFrm_report::LayOut(HWND owner) {
     }
     const std::array<ControlPlacement, 11> controls{{
         {Label1, {{8, 8, 0, 0}, "画像:"}},
-        {Lbl_Image, {{96, 8, 616, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
+        {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Label2, {{8, 26, 0, 0}, "大きさ:"}},
         {Lbl_Size, {{96, 26, 400, 12}, ""}},
         {Label3, {{8, 44, 0, 0}, "最も暗い色:"}},
         {Lbl_Darkest, {{96, 44, 80, 12}, ""}},
         {Label4, {{200, 44, 0, 0}, "最も明るい色:"}},
         {Lbl_Lightest, {{288, 44, 80, 12}, ""}},
-        {Lbl_Message, {{8, 62, 704, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
-        {ListView1, {{4, 80, 712, 204}, "", kAnchorAll, 0}},
-        {Btn_Copy, {{624, 290, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 1}},
+        {Lbl_Message, {{8, 62, 684, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
+        {ListView1, {{4, 80, 692, 204}, "", kAnchorAll, 0}},
+        {Btn_Copy, {{604, 290, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 1}},
     }};
     AddControls(controls);
 
     const std::array<ListColumn, 7> columns{{
-        {"見本", 72},
+        {"見本", 52},
         {ColumnTitleUtf8(ReportColumn::kColour), 64},
         {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kShareAt45), 124, ListColumn::Align::kRight},
+        {ColumnTitleUtf8(ReportColumn::kShareAt45), 122, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kVerdict), 84},
+        {ColumnTitleUtf8(ReportColumn::kVerdict), 90},
     }};
     ListView1.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.
@@ -57,7 +57,7 @@ void TFrm_report::LayOut(HWND owner) {
     }};
     SetShortcuts(shortcuts);
 
-    SetDesignedClientSize({720, 320});
+    SetDesignedClientSize({700, 320});
 }
 
 }  // namespace tintframe

@@ -112,13 +112,13 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_TRUE(GetWindowLongW(report.Handle(), GWL_STYLE) & WS_THICKFRAME);
     RECT client{};
     GetClientRect(report.Handle(), &client);
-    EXPECT_EQ(client.right, ui::ScaleLength(720, report.TextHeight()));
+    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
     EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
     const DesignedPlace table[] = {
-        {report.Lbl_Image, nullptr, {96, 8, 616, 12}},
-        {report.Lbl_Message, nullptr, {8, 62, 704, 12}},
-        {report.ListView1, nullptr, {4, 80, 712, 204}},
-        {report.Btn_Copy, "コピー(&C)", {624, 290, 88, 24}},
+        {report.Lbl_Image, nullptr, {96, 8, 596, 12}},
+        {report.Lbl_Message, nullptr, {8, 62, 684, 12}},
+        {report.ListView1, nullptr, {4, 80, 692, 204}},
+        {report.Btn_Copy, "コピー(&C)", {604, 290, 88, 24}},
     };
     ExpectDesignedPlaces(table, report.TextHeight());
     ExpectSelfSizedLabel(report.Label1, "画像:", 8, 8, report.TextHeight());
