@@ -88,6 +88,8 @@ std::string_view UnreadableImageUtf8(ImageProblem problem) {
         case ImageProblem::kUnknownFormat: return "この画像は読めません。対応していない形式です。";
         case ImageProblem::kDamagedFile: return "この画像は読めません。ファイルが壊れています。";
         case ImageProblem::kNotFound: return "この画像は読めません。ファイルが見つかりません。";
+        case ImageProblem::kCannotOpen:
+            return "この画像は読めません。開く権限がないか、ほかのプログラムが使用中です。";
     }
     return "";
 }

@@ -32,7 +32,7 @@ std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
 std::string ReportTsvUtf8(std::span<const LegibilityRow> rows);
 
 // Why an image gave no report.
-enum class ImageProblem { kUnknownFormat, kDamagedFile, kNotFound };
+enum class ImageProblem { kUnknownFormat, kDamagedFile, kNotFound, kCannotOpen };
 
 // The report's whole text for an image it cannot read: one line, without a
 // line end, saying so and why.

@@ -30,6 +30,8 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     SetAcceptFiles(true);
     ApplyTopMost();
+    // Open when the program last closed: shown beside, the focus stays here.
+    if (reportShownAtStart_) ShowReport(SW_SHOWNOACTIVATE);
 }
 
 void TForm1::Chk_TopMostClick() {
@@ -72,6 +74,11 @@ void TForm1::N6Click() {
     Frm_ver.ShowModal();
 }
 
+void TForm1::N9Click() {
+    // Exactly as a drop: an image gone since is refused, with a word.
+    if (!LastImagePath.empty()) WMDropFiles(LastImagePath);
+}
+
 TOpenWay TForm1::OpenWay() const {
     if (RB_IE.Checked()) return owIE;
     if (RB_NN.Checked()) return owNN;
@@ -79,6 +86,14 @@ TOpenWay TForm1::OpenWay() const {
 }
 
 void TForm1::CreateTestPage(const std::wstring& imagePath) {
+    LastImagePath = imagePath;
+    N9.SetEnabled(true);
+    MakePage(imagePath);
+    // After the page is open: an image the report cannot read stops nothing.
+    UpdateReport(true);
+}
+
+void TForm1::MakePage(const std::wstring& imagePath) {
     const ModalScope modal(*this);
     std::wstring pagePath = ExeDir + L"test.htm";
     if (Chk_SaveHTML.Checked() && SaveDialog1.Execute(Handle())) pagePath = SaveDialog1.FileName;

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "report/frm_report.h"
 #include "ui/buttons.h"
 #include "ui/file_dialog.h"
 #include "ui/form.h"
+#include "ui/ini_file.h"
 #include "ui/memo.h"
 #include "ui/menu.h"
 #include "ui/static_controls.h"
+#include "ui/timer.h"
 
 namespace tintframe {
 
@@ -15,7 +19,8 @@ namespace tintframe {
 enum TOpenWay { owAssociated = 0, owIE = 1, owNN = 2 };
 
 // The main window: drop an image on it, or open one from the menu, and it
-// writes the test page and hands it to the browser.
+// writes the test page and hands it to the browser. The legibility report,
+// when shown, follows every page and every pause in the editing.
 class TForm1 final : public ui::Form {
 public:
     TForm1(ui::Application& app, ui::DesktopServices& services);
@@ -33,11 +38,17 @@ public:
     ui::CheckBox Chk_SaveHTML;
     ui::FileDialog SaveDialog1;
     ui::CheckBox Chk_Rerative;
+    ui::MenuItem N9, N10, N11, N12;
+    ui::DelayTimer Timer1;
+    // The legibility report, made when it is first shown.
+    std::optional<TFrm_report> Frm_report;
 
     // Folder of the executable, ending with "\"; browser executables, empty when not set.
     std::wstring ExeDir;
     std::wstring IEPath;
     std::wstring NNPath;
+    // The image of the last page made, for 作り直す; empty before the first.
+    std::wstring LastImagePath;
 
     void FormCreate();
     void FormShow();
@@ -52,6 +63,13 @@ public:
     // Saves the settings; the window always closes, even when they cannot be saved.
     void FormCloseQuery(bool& canClose);
     void N6Click();
+    // 作り直す: the page again from the last image, as dropping it again would.
+    void N9Click();
+    // 読みやすさ: shows the report, or hides it when shown.
+    void N12Click();
+    void Memo1Change();
+    // A pause in the editing: the report's rows follow the text.
+    void Timer1Timer();
     // Writes the page for `imagePath` and opens it as chosen.
     void CreateTestPage(const std::wstring& imagePath);
 
@@ -68,7 +86,24 @@ private:
     // A path the settings file can hold: itself, or its short name when it
     // has characters the ANSI code page lacks; empty when neither will do.
     static std::wstring StorablePath(const std::wstring& path);
+    // Writes the page for `imagePath` and opens it.
+    void MakePage(const std::wstring& imagePath);
     void OpenPage(const std::wstring& pagePath);
+    // The report's window and settings (frm_main_report.cpp).
+    void ShowReport(int showCommand);
+    void HideReport();
+    void ReportClosed();
+    // Brings a shown report up to date; a hidden one is, when next shown.
+    void UpdateReport(bool imageChanged);
+    void LoadReportSettings(const ui::IniFile& settings);
+    void SaveReportSettings(ui::IniFile& settings);
+
+    bool reportImageDue_ = false;
+    // Its keys are written once the report has been shown, or when the
+    // settings file has them: till then the file stays as it always was.
+    bool reportKeysKept_ = false;
+    bool reportShownAtStart_ = false;
+    std::optional<ui::Bounds> reportPlace_;
 };
 
 }  // namespace tintframe

@@ -36,15 +36,20 @@ void TForm1::LayOut() {
     RB_Direct.SetChecked(true);
     Chk_TopMost.OnClick = [this] { Chk_TopMostClick(); };
     Memo1.SetFont({"FixedSys", -12, SHIFTJIS_CHARSET});
+    Memo1.OnChange = [this] { Memo1Change(); };
 
-    const std::array<MenuLine, 9> menu{{
+    const std::array<MenuLine, 13> menu{{
         {&N1, nullptr, "ファイル(&F)"},
         {&N3, &N1, "画像を開く(&O)"},
         {&N7, &N1, "ブラウザのパス指定(&B)"},
         {&I1, &N7, "&InternetExplorer"},
         {&N8, &N7, "&NetscapeNavigator"},
         {&N4, &N1, "-"},
+        {&N9, &N1, "作り直す(&M)\tF5"},
+        {&N10, &N1, "-"},
         {&N5, &N1, "終了(&X)"},
+        {&N11, nullptr, "表示(&V)"},
+        {&N12, &N11, "読みやすさ(&L)"},
         {&N2, nullptr, "ヘルプ(&H)"},
         {&N6, &N2, "バージョン情報(&A)"},
     }};
@@ -54,7 +59,21 @@ void TForm1::LayOut() {
     N5.OnClick = [this] { N5Click(); };
     I1.OnClick = [this] { I1Click(); };
     N8.OnClick = [this] { N8Click(); };
+    N9.OnClick = [this] { N9Click(); };
+    N12.OnClick = [this] { N12Click(); };
     N6.OnClick = [this] { N6Click(); };
+    // Nothing to make again before the first page.
+    N9.SetEnabled(false);
+
+    const std::array<ShortcutLine, 1> shortcuts{{
+        {VK_F5, 0, N9},
+    }};
+    SetShortcuts(shortcuts);
+
+    // The report follows the editor once the typing pauses.
+    Timer1.Interval = 300;
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    AddTimer(Timer1);
 
     OpenDialog1.Filter =
         "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"

@@ -25,6 +25,7 @@ void TForm1::LoadSettings() {
             case owNN: RB_NN.SetChecked(true); break;
             default: break;  // the layout's choice stands
         }
+        LoadReportSettings(settings);
     }
     // Only emptiness counts here; whether the file is still there is asked
     // when a browser is chosen and again before one is started.
@@ -46,6 +47,7 @@ void TForm1::SaveSettings() {
     settings.WriteBool(kSection, L"SaveHTML", Chk_SaveHTML.Checked());
     settings.WriteBool(kSection, L"RerativePath", Chk_Rerative.Checked());
     settings.WriteInteger(kSection, L"OpenWay", OpenWay());
+    SaveReportSettings(settings);
     settings.Commit();
 }
 

@@ -7,6 +7,21 @@
 
 namespace tintframe::ui {
 
+// A push button of the system's look. Space presses it while it has the
+// focus, and so does its access key.
+class Button final : public Control {
+public:
+    std::function<void()> OnClick;
+
+    void Command(WORD code) override {
+        if (code == BN_CLICKED && OnClick) OnClick();
+    }
+
+protected:
+    const wchar_t* ClassName() const override { return L"BUTTON"; }
+    DWORD Style() const override { return BS_PUSHBUTTON | WS_TABSTOP; }
+};
+
 // What check boxes and radio buttons share: a check state and a click event.
 class CheckableButton : public Control {
 public:

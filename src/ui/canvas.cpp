@@ -29,6 +29,15 @@ void Canvas::FillRect(const RECT& rect) {
     if (!brushClear_) ::FillRect(dc_, &rect, Brush());
 }
 
+void Canvas::FillTiled(const RECT& rect, HBITMAP tile) {
+    const GdiObject pattern(CreatePatternBrush(tile));
+    if (!pattern.Valid()) return;
+    POINT origin{};
+    SetBrushOrgEx(dc_, rect.left, rect.top, &origin);
+    ::FillRect(dc_, &rect, static_cast<HBRUSH>(pattern.Get()));
+    SetBrushOrgEx(dc_, origin.x, origin.y, nullptr);
+}
+
 void Canvas::FrameRect(const RECT& rect) {
     if (!brushClear_) ::FrameRect(dc_, &rect, Brush());
 }

@@ -30,6 +30,8 @@ public:
     void SetFontColor(Color color) { fontColor_ = color; }
 
     void FillRect(const RECT& rect);
+    // Fills with `tile` repeated from the rectangle's top left corner.
+    void FillTiled(const RECT& rect, HBITMAP tile);
     // A one-pixel outline in the brush colour.
     void FrameRect(const RECT& rect);
     // `edge` and `sides` as DrawEdge takes them (BDR_*, BF_*).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "ui/font.h"
@@ -54,6 +55,9 @@ public:
 
     // A notification code from WM_COMMAND, sent to the parent about this control.
     virtual void Command(WORD /*code*/) {}
+    // A notification from WM_NOTIFY, sent to the parent about this control;
+    // nullopt leaves it to the standard handling.
+    virtual std::optional<LRESULT> Notify(NMHDR& /*header*/) { return std::nullopt; }
     // Whether this control, coming after `previous` in the tab order, starts
     // a group of its own for the dialog keys; only a run of controls of one
     // kind (radio buttons) is one group.

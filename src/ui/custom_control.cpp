@@ -28,14 +28,6 @@ ATOM RegisterControlClass(WNDPROC procedure) {
     return RegisterClassExW(&windowClass);
 }
 
-ShiftState KeyShift() {
-    ShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-    return shift;
-}
-
 // The keys and buttons a mouse message reports as held.
 ShiftState MouseShift(WPARAM keys) {
     ShiftState shift = 0;

@@ -8,22 +8,11 @@
 #include "ui/canvas.h"
 #include "ui/color.h"
 #include "ui/control.h"
+#include "ui/shift_state.h"
 
 namespace tintframe::ui {
 
 enum class MouseButton { kLeft, kRight, kMiddle };
-
-// Keys and mouse buttons held during an input event.
-using ShiftState = unsigned;
-enum : ShiftState {
-    ssShift = 1,
-    ssAlt = 2,
-    ssCtrl = 4,
-    ssLeft = 8,
-    ssRight = 16,
-    ssMiddle = 32,
-    ssDouble = 64,
-};
 
 // A control of our own window class that paints itself and hears about
 // input through hooks. The base does the platform's part of each hook and

@@ -19,11 +19,14 @@ bool FileExists(const std::wstring& path) {
     return false;
 }
 
+std::wstring LongFormPath(const std::wstring& path) {
+    const bool longDrivePath = path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':';
+    return longDrivePath ? L"\\\\?\\" + path : path;
+}
+
 bool IsExistingFile(const std::wstring& path) {
     // A dropped name may be longer than MAX_PATH: asked in its long form then.
-    const bool longDrivePath = path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':';
-    const std::wstring asked = longDrivePath ? L"\\\\?\\" + path : path;
-    const DWORD attributes = GetFileAttributesW(asked.c_str());
+    const DWORD attributes = GetFileAttributesW(LongFormPath(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -33,6 +36,9 @@ std::wstring_view FolderOf(std::wstring_view path) {
 }
 
 std::wstring NewTemporaryFile(const std::wstring& folder) {
+    // The system writes the name into a buffer of MAX_PATH characters and
+    // takes folders of at most MAX_PATH - 14; Wine writes past it for longer ones.
+    if (folder.size() > MAX_PATH - 14) return {};
     wchar_t name[MAX_PATH + 1]{};
     // Beside the target, so the final move stays on one volume and is a rename.
     const std::wstring where = folder.empty() ? L"." : folder;

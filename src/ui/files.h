@@ -16,6 +16,10 @@ bool FileExists(const std::wstring& path);
 // True when `path` names an existing file that is not a folder (no wildcards).
 bool IsExistingFile(const std::wstring& path);
 
+// `path` as the system opens it however long it is: a drive path of
+// MAX_PATH characters or more gets the "\\?\" prefix.
+std::wstring LongFormPath(const std::wstring& path);
+
 // Writes `bytes` as the whole content of `path`: first to a new file in the
 // same folder, which then takes the old file's place, so a write that fails
 // half-way leaves the old file whole. False when any step fails; no

@@ -11,6 +11,7 @@
 #include "ui/desktop_services.h"
 #include "ui/error.h"
 #include "ui/menu.h"
+#include "ui/timer.h"
 #include "ui/unique_handle.h"
 #include "ui/wide_text.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr wchar_t kFormClass[] = L"TintframeForm";
 constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kFirstTimerId = 1;
 
 DWORD FormStyle(FormBorder border) {
     return (border == FormBorder::kDialog ? WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -114,6 +116,16 @@ void Form::SetMainMenu(MainMenu& menu) {
     menu.AttachTo(hwnd_);
 }
 
+void Form::SetShortcuts(std::span<const ShortcutLine> shortcuts) {
+    shortcuts_.assign(shortcuts.begin(), shortcuts.end());
+}
+
+void Form::AddTimer(DelayTimer& timer) {
+    timer.window_ = hwnd_;
+    timer.id_ = kFirstTimerId + timers_.size();
+    timers_.push_back(&timer);
+}
+
 void Form::SetDesignedClientSize(Size designed) {
     const Size wanted = ScaleSize(designed, textHeight_);
     RECT frame{0, 0, wanted.width, wanted.height};
@@ -140,6 +152,43 @@ void Form::Show(int showCommand) {
     if (position_ == FormPosition::kScreenCenter) CenterOnScreen();
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
+}
+
+void Form::Hide() {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+}
+
+Bounds Form::NormalBounds() const {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(hwnd_, &placement);
+    const RECT& r = placement.rcNormalPosition;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+bool Form::SetNormalBounds(Bounds bounds) {
+    const RECT wanted{bounds.left, bounds.top, bounds.left + bounds.width,
+                      bounds.top + bounds.height};
+    // A place remembered from a screen that is gone would hide the window.
+    if (bounds.width <= 0 || bounds.height <= 0 ||
+        !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) {
+        return false;
+    }
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    GetWindowPlacement(hwnd_, &placement);
+    placement.flags = 0;
+    placement.showCmd = IsWindowVisible(hwnd_) ? SW_SHOWNOACTIVATE : SW_HIDE;
+    placement.rcNormalPosition = wanted;
+    return SetWindowPlacement(hwnd_, &placement) != FALSE;
+}
+
+Bounds Form::ScreenWorkArea() const {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
 }
 
 namespace {
@@ -264,6 +313,11 @@ bool IsEscapeInEditor(const MSG& message) {
 }  // namespace
 
 bool Form::PreTranslateKey(MSG& message) {
+    if (RunShortcut(message)) return true;
+    if (!modal_) {
+        Form* owner = FromHandle(GetWindow(hwnd_, GW_OWNER));
+        if (owner && owner->RunShortcut(message)) return true;
+    }
     if (IsEscapeInEditor(message)) return true;
     // Esc closes a modal form, whichever control has the focus, as it
     // closes the system's dialogs.
@@ -272,6 +326,30 @@ bool Form::PreTranslateKey(MSG& message) {
         return true;
     }
     return DialogChar(message) || IsDialogMessageW(hwnd_, &message);
+}
+
+bool Form::RunShortcut(const MSG& message) {
+    if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
+    const ShiftState shift = KeyShift();
+    for (const ShortcutLine& line : shortcuts_) {
+        if (line.key != message.wParam || line.shift != shift) continue;
+        // The key is ours either way; while a dialog of ours is open, or the
+        // command is greyed, it does nothing, as the menu would.
+        if (InModalState() || (line.command && !line.command->Enabled())) return true;
+        // We are in the message loop, not in a window procedure: a failure
+        // is shown here, as the dispatcher would.
+        try {
+            if (line.command) {
+                line.command->Click();
+            } else if (line.action) {
+                line.action();
+            }
+        } catch (...) {
+            ShowCurrentException();
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Form::DialogChar(const MSG& message) {
@@ -348,6 +426,8 @@ LRESULT Form::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT Form::StandardHandling(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND: Command(wParam, lParam); return 0;
+        case WM_NOTIFY: return Notify(wParam, lParam);
+        case WM_TIMER: TimerElapsed(wParam); return 0;
         case WM_SIZE:
             FollowAnchors();
             // Restored from the task bar: the control that had the focus gets it back.
@@ -391,7 +471,28 @@ void Form::Command(WPARAM wParam, LPARAM lParam) {
         // (the main window) ignores it.
         Close();
     } else if (HIWORD(wParam) == 0 && menu_) {
-        if (MenuItem* item = menu_->FindCommand(LOWORD(wParam))) item->Click();
+        // A greyed command never runs, however its number got here.
+        MenuItem* item = menu_->FindCommand(LOWORD(wParam));
+        if (item && item->Enabled()) item->Click();
+    }
+}
+
+LRESULT Form::Notify(WPARAM wParam, LPARAM lParam) {
+    auto& header = *reinterpret_cast<NMHDR*>(lParam);
+    for (Control* control : controls_) {
+        if (control->Handle() != header.hwndFrom) continue;
+        if (const std::optional<LRESULT> handled = control->Notify(header)) return *handled;
+        break;
+    }
+    return DefWindowProcW(hwnd_, WM_NOTIFY, wParam, lParam);
+}
+
+void Form::TimerElapsed(WPARAM id) {
+    for (DelayTimer* timer : timers_) {
+        if (timer->id_ == id) {
+            timer->Elapsed();
+            return;
+        }
     }
 }
 

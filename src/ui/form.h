@@ -7,18 +7,22 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/control.h"
 #include "ui/font.h"
 #include "ui/portable/geometry.h"
+#include "ui/shift_state.h"
 #include "ui/window.h"
 
 namespace tintframe::ui {
 
 class Application;
+class DelayTimer;
 class DesktopServices;
 class MainMenu;
+class MenuItem;
 
 // A sizeable window whose controls keep to their anchors, or a dialog's fixed
 // frame without minimise and maximise boxes.
@@ -48,6 +52,21 @@ struct ControlPlacement {
     ControlLayout layout;
 };
 
+// One line of a form's table of shortcut keys: the key, exactly the Ctrl,
+// Shift and Alt it needs, and what it does: a menu command, run only while
+// the command is enabled (as its menu would), or an action of the form's own.
+struct ShortcutLine {
+    ShortcutLine(WORD key, ShiftState shift, MenuItem& command)
+        : key(key), shift(shift), command(&command) {}
+    ShortcutLine(WORD key, ShiftState shift, std::function<void()> action)
+        : key(key), shift(shift), action(std::move(action)) {}
+
+    WORD key;
+    ShiftState shift;
+    MenuItem* command = nullptr;
+    std::function<void()> action;
+};
+
 // A top-level window that hosts controls the way a dialog does: Tab and the
 // arrow keys move the focus, Alt+letter (or a plain letter where the focused
 // control takes no characters) presses the control with that access key, and
@@ -75,6 +94,17 @@ public:
     // Runs OnShow, then shows the window, if it is not shown already, as
     // `showCommand` says.
     void Show(int showCommand = SW_SHOW);
+    // Hides the window; it keeps its controls and place for the next Show.
+    void Hide();
+    bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
+    // The window's place and size when it is neither minimised nor
+    // maximised, in screen pixels.
+    Bounds NormalBounds() const;
+    // Gives the window that place and size if some of it shows on a screen;
+    // false, leaving it where it was, when none of it would.
+    bool SetNormalBounds(Bounds bounds);
+    // The part of the screen the window is on that windows may take (no task bar).
+    Bounds ScreenWorkArea() const;
     // Shows the window with its owner disabled and handles messages until the
     // modal result is set or the window is gone; then hides it and gives the
     // owner back its input. Returns the modal result (mrNone when the window
@@ -110,8 +140,10 @@ public:
     // Inside a catch block: shows the text of the exception being handled.
     void ShowCurrentException();
 
-    // Gives a keyboard message of this window's controls to the dialog
-    // keys and access keys first; true when they took it.
+    // Gives a keyboard message of this window's controls to the shortcut
+    // keys, the dialog keys and the access keys first; true when they took
+    // it. A modeless window owned by another form passes its owner's
+    // shortcuts on.
     bool PreTranslateKey(MSG& message);
 
     // Whether the form is being designed rather than used; its controls then
@@ -148,6 +180,9 @@ protected:
     // Creates the controls in their tab order, then tells each that all are there.
     void AddControls(std::span<const ControlPlacement> placements);
     void SetMainMenu(MainMenu& menu);
+    void SetShortcuts(std::span<const ShortcutLine> shortcuts);
+    // Lets `timer` run on this window.
+    void AddTimer(DelayTimer& timer);
     // Makes the client area the designed size, scaled; anchors count from here.
     void SetDesignedClientSize(Size designed);
 
@@ -161,6 +196,11 @@ private:
     void ReportCurrentException() override { ShowCurrentException(); }
     LRESULT StandardHandling(UINT message, WPARAM wParam, LPARAM lParam);
     void Command(WPARAM wParam, LPARAM lParam);
+    // Gives a notification to the control it is about.
+    LRESULT Notify(WPARAM wParam, LPARAM lParam);
+    void TimerElapsed(WPARAM id);
+    // Runs the shortcut of a key press; true when the key is one.
+    bool RunShortcut(const MSG& message);
     void FollowAnchors();
     void MoveFocus(WPARAM wParam, LPARAM lParam);
     void Activate(WPARAM wParam);
@@ -182,6 +222,8 @@ private:
     int textHeight_ = kDesignTextHeight;
     std::vector<Control*> controls_;
     MainMenu* menu_ = nullptr;
+    std::vector<ShortcutLine> shortcuts_;
+    std::vector<DelayTimer*> timers_;
     // Empty until the designed client size is set.
     Size laidOutClient_;
     HWND lastFocus_ = nullptr;

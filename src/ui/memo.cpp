@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "text/ansi_text.h"
 #include "ui/wide_text.h"
@@ -99,7 +100,15 @@ std::string_view Memo::ReadAnsiText() {
 }
 
 void Memo::SetAnsiText(std::string_view text) {
+    // A multi-line edit says nothing of text set by the program, on Windows;
+    // Wine's may, so the notification is held off here as well.
+    const std::function<void()> onChange = std::exchange(OnChange, nullptr);
     SetText(FromAnsi(text));
+    OnChange = onChange;
+}
+
+void Memo::Command(WORD code) {
+    if (code == EN_CHANGE && OnChange) OnChange();
 }
 
 }  // namespace tintframe::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,10 @@ namespace tintframe::ui {
 // parent to move on). No length limit.
 class Memo final : public Control {
 public:
+    // Runs after the user changed the text (typing, pasting, cutting, undo);
+    // not for SetAnsiText.
+    std::function<void()> OnChange;
+
     std::string AnsiText() const;
     void SetAnsiText(std::string_view text);
     // The same text, converted straight from the edit control's own buffer
@@ -24,6 +29,7 @@ public:
     // given back, so one huge page does not hold its memory for the rest of
     // the session.
     std::string_view ReadAnsiText();
+    void Command(WORD code) override;
 
 protected:
     const wchar_t* ClassName() const override { return L"EDIT"; }

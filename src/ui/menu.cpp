@@ -7,6 +7,22 @@
 
 namespace tintframe::ui {
 
+bool MenuItem::Enabled() const {
+    return !(GetMenuState(container_, id_, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+    EnableMenuItem(container_, id_, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+}
+
+bool MenuItem::Checked() const {
+    return (GetMenuState(container_, id_, MF_BYCOMMAND) & MF_CHECKED) != 0;
+}
+
+void MenuItem::SetChecked(bool checked) {
+    CheckMenuItem(container_, id_, MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+}
+
 MainMenu::~MainMenu() {
     if (bar_ && !attached_) DestroyMenu(bar_);
 }
@@ -17,6 +33,7 @@ void MainMenu::Build(std::span<const MenuLine> items, UINT firstId) {
     UINT nextId = firstId;
     for (const MenuLine& line : items) {
         const HMENU container = line.parent ? line.parent->submenu_ : bar_;
+        line.item->container_ = container;
         // An item is a submenu exactly when some later line names it as parent.
         bool hasChildren = false;
         for (const MenuLine& other : items) hasChildren = hasChildren || other.parent == line.item;

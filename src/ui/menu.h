@@ -18,11 +18,19 @@ public:
     void Click() {
         if (OnClick) OnClick();
     }
+    // A greyed command is shown but cannot be chosen, by menu or shortcut.
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    // A tick beside the command.
+    bool Checked() const;
+    void SetChecked(bool checked);
 
 private:
     friend class MainMenu;
     UINT id_ = 0;
     HMENU submenu_ = nullptr;
+    // The menu that holds it.
+    HMENU container_ = nullptr;
 };
 
 // One line of a menu description. A null parent puts the item on the menu

@@ -7,7 +7,8 @@
 namespace tintframe::ui {
 
 DWORD Label::Style() const {
-    return Alignment == TextAlign::kCenter ? SS_CENTER : SS_LEFT;
+    return (Alignment == TextAlign::kCenter ? SS_CENTER : SS_LEFT) |
+           (ShowsPath ? SS_PATHELLIPSIS | SS_NOPREFIX : 0);
 }
 
 void Label::FitText() {

@@ -13,6 +13,9 @@ public:
     // Read when the window is made.
     TextAlign Alignment = TextAlign::kLeft;
     bool AutoSize = true;
+    // A file's path: shown whole, "&" included, or with "..." in its middle
+    // when it is too long for the label.
+    bool ShowsPath = false;
 
 protected:
     const wchar_t* ClassName() const override { return L"STATIC"; }

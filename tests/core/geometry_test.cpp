@@ -74,6 +74,28 @@ TEST(GeometryTest, AnchoredControlsFollowTheSidesTheyAreTiedTo) {
     }
 }
 
+TEST(GeometryTest, AWindowIsKeptInsideTheAreaMovingAsLittleAsItTakes) {
+    const Bounds screen{0, 0, 1280, 1024};
+    struct Case {
+        const char* name;
+        Bounds window;
+        Bounds kept;
+    };
+    const Case table[] = {
+        {"inside stays", {100, 100, 400, 300}, {100, 100, 400, 300}},
+        {"past the right edge", {1100, 100, 400, 300}, {880, 100, 400, 300}},
+        {"below the bottom", {100, 900, 400, 300}, {100, 724, 400, 300}},
+        {"above and left", {-50, -20, 400, 300}, {0, 0, 400, 300}},
+        {"wider than the area", {300, 100, 1500, 300}, {0, 100, 1500, 300}},
+        {"touching the corner", {880, 724, 400, 300}, {880, 724, 400, 300}},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(KeptInside(c.window, screen), c.kept) << c.name;
+    }
+    EXPECT_EQ(KeptInside({0, 0, 100, 100}, {-1280, 40, 1280, 984}), (Bounds{-100, 40, 100, 100}))
+        << "a screen left of the first";
+}
+
 TEST(GeometryTest, RepeatedResizesDoNotDrift) {
     // Each position counts from the layout, so shrinking to nothing and back restores it.
     const Bounds laidOut{4, 78, 423, 132};

@@ -161,7 +161,8 @@ TEST(ReportText, AnUnreadableImageIsOneLineSayingWhy) {
     const std::vector<std::string> lines = {
         std::string(UnreadableImageUtf8(ImageProblem::kUnknownFormat)),
         std::string(UnreadableImageUtf8(ImageProblem::kDamagedFile)),
-        std::string(UnreadableImageUtf8(ImageProblem::kNotFound))};
+        std::string(UnreadableImageUtf8(ImageProblem::kNotFound)),
+        std::string(UnreadableImageUtf8(ImageProblem::kCannotOpen))};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].find_first_of("\r\n"), std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find("読めません"), std::string::npos) << lines[i];

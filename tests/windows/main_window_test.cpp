@@ -74,18 +74,23 @@ TEST_F(MainWindowTest, FontGrowsWithThePixelDensityOfTheScreen) {
 TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
     const HMENU bar = GetMenu(form.Handle());
     ASSERT_NE(bar, nullptr);
-    ASSERT_EQ(GetMenuItemCount(bar), 2);
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
     EXPECT_EQ(MenuText(bar, 0), ui::FromUtf8("ファイル(&F)"));
-    EXPECT_EQ(MenuText(bar, 1), ui::FromUtf8("ヘルプ(&H)"));
+    EXPECT_EQ(MenuText(bar, 1), ui::FromUtf8("表示(&V)"));
+    EXPECT_EQ(MenuText(bar, 2), ui::FromUtf8("ヘルプ(&H)"));
 
     const HMENU file = GetSubMenu(bar, 0);
-    ASSERT_EQ(GetMenuItemCount(file), 4);
+    ASSERT_EQ(GetMenuItemCount(file), 6);
     EXPECT_EQ(MenuText(file, 0), ui::FromUtf8("画像を開く(&O)"));
     EXPECT_EQ(GetMenuItemID(file, 0), form.N3.Id());
     EXPECT_EQ(MenuText(file, 1), ui::FromUtf8("ブラウザのパス指定(&B)"));
     EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
-    EXPECT_EQ(MenuText(file, 3), ui::FromUtf8("終了(&X)"));
-    EXPECT_EQ(GetMenuItemID(file, 3), form.N5.Id());
+    // The shortcut shows after a tab, as menus show them.
+    EXPECT_EQ(MenuText(file, 3), ui::FromUtf8("作り直す(&M)\tF5"));
+    EXPECT_EQ(GetMenuItemID(file, 3), form.N9.Id());
+    EXPECT_EQ(GetMenuState(file, 4, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(MenuText(file, 5), ui::FromUtf8("終了(&X)"));
+    EXPECT_EQ(GetMenuItemID(file, 5), form.N5.Id());
 
     const HMENU browsers = GetSubMenu(file, 1);
     ASSERT_EQ(GetMenuItemCount(browsers), 2);
@@ -94,7 +99,12 @@ TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
     EXPECT_EQ(MenuText(browsers, 1), L"&NetscapeNavigator");
     EXPECT_EQ(GetMenuItemID(browsers, 1), form.N8.Id());
 
-    const HMENU help = GetSubMenu(bar, 1);
+    const HMENU view = GetSubMenu(bar, 1);
+    ASSERT_EQ(GetMenuItemCount(view), 1);
+    EXPECT_EQ(MenuText(view, 0), ui::FromUtf8("読みやすさ(&L)"));
+    EXPECT_EQ(GetMenuItemID(view, 0), form.N12.Id());
+
+    const HMENU help = GetSubMenu(bar, 2);
     ASSERT_EQ(GetMenuItemCount(help), 1);
     EXPECT_EQ(MenuText(help, 0), ui::FromUtf8("バージョン情報(&A)"));
     EXPECT_EQ(GetMenuItemID(help, 0), form.N6.Id());

@@ -73,5 +73,13 @@ TEST(ProgramImportsTest, TheCommonDialogLibraryIsNotLoadedAtStart) {
     EXPECT_FALSE(imports("comdlg32.dll")) << list;
 }
 
+// The imaging component comes as a COM class with the first image the
+// report reads, not with every start.
+TEST(ProgramImportsTest, TheImagingComponentIsNotLoadedAtStart) {
+    const std::vector<std::string> names = ImportedLibraries(ProgramPath());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "windowscodecs.dll"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "ole32.dll"), names.end());
+}
+
 }  // namespace
 }  // namespace tintframe::testing

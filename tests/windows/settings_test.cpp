@@ -16,20 +16,6 @@
 namespace tintframe::testing {
 namespace {
 
-// The file's non-empty lines, so that a blank line the profile writer may
-// put between sections does not matter.
-std::vector<std::string> NonEmptyLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        if (end > start) lines.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 // A settings file and the state the window starts in with it; what a row
 // leaves out is as on the first run.
 struct LoadCase {

@@ -74,6 +74,20 @@ inline std::string ReadFileBytes(const std::wstring& path) {
     return bytes;
 }
 
+// The file's non-empty lines, so that a blank line the profile writer may
+// put between sections does not matter.
+inline std::vector<std::string> NonEmptyLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start) lines.push_back(bytes.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 // The names of the files in `folder`, for checking that nothing was left behind.
 inline std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;

@@ -48,4 +48,13 @@ Bounds AnchoredBounds(Bounds laidOut, Size laidOutParent, Size parent, Anchors a
     return result;
 }
 
+Bounds KeptInside(Bounds bounds, Bounds area) {
+    const auto axis = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    bounds.left = axis(bounds.left, bounds.width, area.left, area.width);
+    bounds.top = axis(bounds.top, bounds.height, area.top, area.height);
+    return bounds;
+}
+
 }  // namespace tintframe::ui

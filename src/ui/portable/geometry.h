@@ -47,4 +47,8 @@ Bounds ScaleBounds(Bounds designed, int textHeight);
 // moves, otherwise it stays. Sizes never go below zero.
 Bounds AnchoredBounds(Bounds laidOut, Size laidOutParent, Size parent, Anchors anchors);
 
+// `bounds` moved, as little as it takes, to lie inside `area`; when it is
+// larger than the area, its left and top edges go to the area's.
+Bounds KeptInside(Bounds bounds, Bounds area);
+
 }  // namespace tintframe::ui

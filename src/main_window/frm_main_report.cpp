@@ -1,0 +1,98 @@
+// The legibility report from the main window: showing and hiding it, keeping
+// it up to date, and its state in the settings file.
+#include <array>
+#include <climits>
+
+#include "legibility/text_colours.h"
+#include "main_window/frm_main.h"
+#include "text/code_page.h"
+
+namespace tintframe {
+
+namespace {
+
+constexpr wchar_t kSection[] = L"Settings";
+// Keys after the six the program has always written, which stay as they were.
+constexpr wchar_t kShownKey[] = L"Legibility";
+constexpr std::array<const wchar_t*, 4> kPlaceKeys = {L"LegibilityLeft", L"LegibilityTop",
+                                                      L"LegibilityWidth", L"LegibilityHeight"};
+
+}  // namespace
+
+void TForm1::N12Click() {
+    if (N12.Checked()) {
+        HideReport();
+    } else {
+        ShowReport(SW_SHOW);
+    }
+}
+
+void TForm1::Memo1Change() {
+    if (N12.Checked()) Timer1.Restart();
+}
+
+void TForm1::Timer1Timer() {
+    UpdateReport(false);
+}
+
+void TForm1::ShowReport(int showCommand) {
+    if (!Frm_report) {
+        Frm_report.emplace(*this);
+        Frm_report->OnClosed = [this] { ReportClosed(); };
+        if (!reportPlace_ || !Frm_report->SetNormalBounds(*reportPlace_)) {
+            // Beside the main window, on its screen.
+            const ui::Bounds main = NormalBounds();
+            const ui::Bounds made = Frm_report->NormalBounds();
+            Frm_report->SetNormalBounds(ui::KeptInside(
+                {main.left + main.width, main.top, made.width, made.height}, ScreenWorkArea()));
+        }
+    }
+    reportKeysKept_ = true;
+    N12.SetChecked(true);
+    UpdateReport(false);
+    Frm_report->Show(showCommand);
+}
+
+void TForm1::HideReport() {
+    if (Frm_report) Frm_report->Hide();
+    N12.SetChecked(false);
+}
+
+void TForm1::ReportClosed() {
+    N12.SetChecked(false);
+}
+
+void TForm1::UpdateReport(bool imageChanged) {
+    reportImageDue_ = reportImageDue_ || imageChanged;
+    if (!Frm_report || !N12.Checked()) return;
+    Timer1.Stop();
+    if (reportImageDue_ && !LastImagePath.empty()) Frm_report->SetImage(LastImagePath);
+    reportImageDue_ = false;
+    Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
+}
+
+void TForm1::LoadReportSettings(const ui::IniFile& settings) {
+    reportKeysKept_ = !settings.ReadString(kSection, kShownKey, L"").empty();
+    reportShownAtStart_ = settings.ReadBool(kSection, kShownKey, false);
+    std::array<int, 4> place{};
+    for (std::size_t i = 0; i < kPlaceKeys.size(); ++i) {
+        place[i] = settings.ReadInteger(kSection, kPlaceKeys[i], INT_MIN);
+        if (place[i] == INT_MIN) return;
+    }
+    if (place[2] > 0 && place[3] > 0)
+        reportPlace_ = ui::Bounds{place[0], place[1], place[2], place[3]};
+}
+
+void TForm1::SaveReportSettings(ui::IniFile& settings) {
+    if (Frm_report && Frm_report->IsOpen()) reportPlace_ = Frm_report->NormalBounds();
+    if (!reportKeysKept_) return;
+    settings.WriteBool(kSection, kShownKey, N12.Checked());
+    if (!reportPlace_) return;
+    const std::array<int, 4> place = {reportPlace_->left, reportPlace_->top, reportPlace_->width,
+                                      reportPlace_->height};
+    for (std::size_t i = 0; i < kPlaceKeys.size(); ++i) {
+        settings.WriteInteger(kSection, kPlaceKeys[i], place[i]);
+    }
+}
+
+}  // namespace tintframe

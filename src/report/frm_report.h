@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "legibility/report.h"
+#include "legibility/rgb.h"
+#include "report/report_image.h"
+#include "ui/buttons.h"
+#include "ui/font.h"
+#include "ui/form.h"
+#include "ui/list_view.h"
+#include "ui/static_controls.h"
+
+namespace tintframe {
+
+// The legibility report, "読みやすさ": how each text colour of the page reads
+// over its background image, a row per colour. A modeless window owned by
+// the main window; closing it hides it.
+class TFrm_report final : public ui::Form {
+public:
+    explicit TFrm_report(ui::Form& owner);
+
+    // Components, in the order of the form description.
+    ui::Label Label1;
+    ui::Label Lbl_Image;
+    ui::Label Label2;
+    ui::Label Lbl_Size;
+    ui::Label Label3;
+    ui::Label Lbl_Darkest;
+    ui::Label Label4;
+    ui::Label Lbl_Lightest;
+    ui::Label Lbl_Message;
+    ui::ListView ListView1;
+    ui::Button Btn_Copy;
+
+    // Runs when the user has closed the window, which is then hidden.
+    std::function<void()> OnClosed;
+
+    // Reads the image afresh, for the file may have changed since.
+    void SetImage(const std::wstring& imagePath);
+    // The text colours to report on, in order of first appearance.
+    void SetColours(std::vector<Rgb> colours);
+
+    // What コピー puts on the clipboard: the table as tab-separated lines, or
+    // the line saying why the image gives none; empty before any image.
+    std::wstring CopyText() const;
+    // The rows as shown, in the order shown.
+    const std::vector<LegibilityRow>& Rows() const { return rows_; }
+
+    void Btn_CopyClick();
+    void ListView1ColumnClick(int column);
+    std::wstring ListView1CellText(int row, int column) const;
+    bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
+
+protected:
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void LayOut(HWND owner);
+    // The rows from the histogram and the colours, in the chosen order.
+    void MakeRows();
+    // Sorts the rows as shown by the chosen column; stable.
+    void SortRowsShown();
+    void ShowSummary();
+
+    std::wstring imagePath_;
+    ReportImage image_;
+    std::vector<Rgb> colours_;
+    std::vector<LegibilityRow> rows_;
+    // The list column the rows are sorted by; none keeps the colours' order.
+    std::optional<int> sortColumn_;
+    bool descending_ = false;
+    ui::Font sampleFont_;
+};
+
+}  // namespace tintframe

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "ui/control.h"
+#include "ui/unique_handle.h"
+
+namespace tintframe::ui {
+
+struct ImageListTraits {
+    static HIMAGELIST Empty() { return nullptr; }
+    static bool Release(HIMAGELIST list) { return ImageList_Destroy(list) != FALSE; }
+};
+using ImageListHandle = UniqueHandle<ImageListTraits>;
+
+// One column of a list view as a form description has it: its title
+// (UTF-8), its width on a 96-dpi screen and which side its cells keep to.
+struct ListColumn {
+    enum class Align { kLeft, kRight };
+    std::string_view title;
+    int width = 0;
+    Align align = Align::kLeft;
+};
+
+// The system's list view in its table shape: a header of column titles and
+// rows of cells, one row selected at a time, the whole row highlighted. It
+// holds no copy of the rows: the cells' text comes from CellText when they
+// show, so a form keeps its rows in one place and sets only their count.
+class ListView final : public Control {
+public:
+    ListView() = default;
+    ~ListView();
+
+    enum class SortMark { kNone, kAscending, kDescending };
+
+    // The text of a cell; for cells a form draws itself, what a screen reader says.
+    std::function<std::wstring(int row, int column)> CellText;
+    // A click on a column's title.
+    std::function<void(int column)> OnColumnClick;
+    // Draws a cell itself into `cell` and returns true, or returns false to
+    // leave it to the list.
+    std::function<bool(Canvas& canvas, int row, int column, const RECT& cell)> OnDrawCell;
+
+    void SetColumns(std::span<const ListColumn> columns);
+    int ColumnCount() const;
+    void SetRowCount(int rows);
+    int RowCount() const;
+    // Shows the cells afresh, for rows whose content changed.
+    void Refresh();
+    // The arrow in a column's title: at most one column shows one.
+    void SetSortMark(int column, SortMark mark);
+    // Rows at least this tall on a 96-dpi screen, scaled as the form is.
+    void SetRowHeight(int designed);
+
+protected:
+    const wchar_t* ClassName() const override;
+    DWORD Style() const override;
+    DWORD ExStyle() const override { return WS_EX_CLIENTEDGE; }
+    void Created() override;
+    std::optional<LRESULT> Notify(NMHDR& header) override;
+
+private:
+    LRESULT CustomDraw(NMHDR& header);
+    RECT CellRect(int row, int column) const;
+
+    // Only there to give the rows their height; never drawn. The list
+    // shares it, so we free it, after the list has let go of it.
+    ImageListHandle rowHeight_;
+};
+
+}  // namespace tintframe::ui

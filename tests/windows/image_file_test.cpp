@@ -1,0 +1,365 @@
+// Reading image files with the imaging component: each format the program
+// names, transparency, animations, pictures too large to count whole, odd
+// names, and the files it cannot read.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <wincodec.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "report/report_image.h"
+#include "temp_folder.h"
+#include "test_images.h"
+#include "ui/application.h"
+#include "ui/files.h"
+#include "ui/image_file.h"
+
+namespace tintframe::testing {
+namespace {
+
+using ui::ImageFailure;
+
+constexpr Pixel kLeft{0xC0, 0x20, 0x30};
+constexpr Pixel kRight{0x10, 0x50, 0xE0};
+
+// Two fields side by side, each a whole JPEG block wide and tall, so that
+// even a lossy coding keeps them apart.
+Picture TwoFields() {
+    return LeftAndRight(32, 16, 16, kLeft, kRight);
+}
+
+class ImageFileTest : public ::testing::Test {
+public:
+    // The cases' writers call these.
+    std::wstring Write(const std::wstring& name, const std::string& bytes) {
+        const std::wstring path = folder.Path() + name;
+        EXPECT_TRUE(ui::WriteWholeFile(path, bytes));
+        return path;
+    }
+    std::wstring Encode(const std::wstring& name, REFGUID container, const Picture& picture,
+                        WICPixelFormatGUID format) {
+        const std::wstring path = folder.Path() + name;
+        EXPECT_TRUE(EncodeWithWic(path, container, picture, format));
+        return path;
+    }
+
+protected:
+    // The application makes the thread a COM apartment, as in the program.
+    ui::Application app;
+    TempFolder folder{L"tintframe images"};
+};
+
+Pixel PixelAt(const ui::BgraImage& image, std::size_t x, std::size_t y) {
+    const std::uint8_t* p = image.pixels.data() + y * image.stride + x * 4;
+    return {p[2], p[1], p[0], p[3]};
+}
+
+void ExpectNear(Pixel got, Pixel wanted, int tolerance) {
+    EXPECT_NEAR(got.red, wanted.red, tolerance);
+    EXPECT_NEAR(got.green, wanted.green, tolerance);
+    EXPECT_NEAR(got.blue, wanted.blue, tolerance);
+    EXPECT_EQ(got.alpha, wanted.alpha);
+}
+
+struct FormatCase {
+    const char* name;
+    // Writes the picture into the folder in its format; returns the path.
+    std::function<std::wstring(ImageFileTest&, const Picture&)> write;
+    int tolerance;  // JPEG's coding is lossy
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ImageFormatTest : public ImageFileTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(ImageFormatTest, GivesThePixelsOfItsFirstFrame) {
+    const std::wstring path = GetParam().write(*this, TwoFields());
+    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    ASSERT_EQ(read.failure, ImageFailure::kNone);
+    const ui::BgraImage& image = read.image;
+    EXPECT_EQ(image.width, 32u);
+    EXPECT_EQ(image.height, 16u);
+    EXPECT_EQ(image.fileWidth, 32u);
+    EXPECT_EQ(image.fileHeight, 16u);
+    ASSERT_EQ(image.pixels.size(), image.stride * image.height);
+    ASSERT_GE(image.stride, 32u * 4);
+    for (const auto& [x, y] : {std::pair{0, 0}, {15, 15}, {3, 8}}) {
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        ExpectNear(PixelAt(image, x, y), kLeft, GetParam().tolerance);
+    }
+    for (const auto& [x, y] : {std::pair{16, 0}, {31, 15}, {28, 8}}) {
+        SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
+        ExpectNear(PixelAt(image, x, y), kRight, GetParam().tolerance);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ImageFormatTest,
+    ::testing::Values(FormatCase{"Bmp24",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Write(L"two fields.bmp", BmpFile(p, false));
+                                 },
+                                 0},
+                      FormatCase{"Bmp32WithAlpha",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Write(L"two fields alpha.bmp", BmpFile(p, true));
+                                 },
+                                 0},
+                      FormatCase{"Ico",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Write(L"two fields.ico", IcoFile(p));
+                                 },
+                                 0},
+                      FormatCase{
+                          "Gif",
+                          [](ImageFileTest& t, const Picture& p) {
+                              return t.Write(L"two fields.gif", GifFile({p}, {kLeft, kRight}));
+                          },
+                          0},
+                      FormatCase{"Png",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Encode(L"two fields.png", GUID_ContainerFormatPng, p,
+                                                     GUID_WICPixelFormat32bppBGRA);
+                                 },
+                                 0},
+                      FormatCase{"Jpeg",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Encode(L"two fields.jpg", GUID_ContainerFormatJpeg, p,
+                                                     GUID_WICPixelFormat24bppBGR);
+                                 },
+                                 6},
+                      FormatCase{"Tiff",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Encode(L"two fields.tif", GUID_ContainerFormatTiff, p,
+                                                     GUID_WICPixelFormat32bppBGRA);
+                                 },
+                                 0}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImageFileTest, AnAnimationGivesItsFirstFrame) {
+    const Pixel red{0xFF, 0, 0};
+    const Pixel blue{0, 0, 0xFF};
+    const std::wstring path =
+        Write(L"animation.gif", GifFile({Solid(4, 4, red), Solid(4, 4, blue)}, {red, blue}));
+    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    ASSERT_EQ(read.failure, ImageFailure::kNone);
+    EXPECT_EQ(PixelAt(read.image, 0, 0), red);
+    EXPECT_EQ(PixelAt(read.image, 3, 3), red);
+}
+
+// What a page shows of a pixel that is not opaque: its colour over the
+// page's white. The histogram counts that, and the samples' tile shows it.
+struct TransparencyCase {
+    const char* name;
+    std::function<std::wstring(ImageFileTest&)> write;
+    std::uint32_t darkest;  // 0xRRGGBB over white
+    std::uint32_t lightest;
+};
+
+void PrintTo(const TransparencyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TransparencyTest : public ImageFileTest,
+                         public ::testing::WithParamInterface<TransparencyCase> {};
+
+constexpr Pixel kHalfBlack{0, 0, 0, 128};
+constexpr Pixel kClear{0, 0, 0, 0};
+constexpr Pixel kBlack{0, 0, 0};
+
+TEST_P(TransparencyTest, CountsOverWhiteAsAPageShowsIt) {
+    const std::wstring path = GetParam().write(*this);
+    const ReportImage image = ReadReportImage(path);
+    ASSERT_FALSE(image.problem);
+    ASSERT_TRUE(image.histogram);
+    EXPECT_EQ(Packed(image.histogram->Darkest()), GetParam().darkest);
+    EXPECT_EQ(Packed(image.histogram->Lightest()), GetParam().lightest);
+    // The tile's top left pixel, as the samples show it.
+    ASSERT_TRUE(image.tile.Valid());
+    DIBSECTION section{};
+    ASSERT_NE(GetObjectW(image.tile.Handle(), sizeof section, &section), 0);
+    const auto* corner = static_cast<const std::uint8_t*>(section.dsBm.bmBits);
+    const std::uint32_t shown = corner[2] << 16 | corner[1] << 8 | corner[0];
+    EXPECT_TRUE(shown == GetParam().darkest || shown == GetParam().lightest) << std::hex << shown;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, TransparencyTest,
+    ::testing::Values(
+        // 0 x 128/255 + 255 x 127/255 = 127.
+        TransparencyCase{"HalfTransparentPng",
+                         [](ImageFileTest& t) {
+                             return t.Encode(L"half.png", GUID_ContainerFormatPng,
+                                             Solid(4, 4, kHalfBlack), GUID_WICPixelFormat32bppBGRA);
+                         },
+                         0x7F7F7F, 0x7F7F7F},
+        TransparencyCase{"HalfTransparentBmp",
+                         [](ImageFileTest& t) {
+                             return t.Write(L"half.bmp", BmpFile(Solid(4, 4, kHalfBlack), true));
+                         },
+                         0x7F7F7F, 0x7F7F7F},
+        TransparencyCase{
+            "HalfTransparentIcon",
+            [](ImageFileTest& t) { return t.Write(L"half.ico", IcoFile(Solid(4, 4, kHalfBlack))); },
+            0x7F7F7F, 0x7F7F7F},
+        TransparencyCase{"ClearAndBlackPng",
+                         [](ImageFileTest& t) {
+                             return t.Encode(L"clear.png", GUID_ContainerFormatPng,
+                                             LeftAndRight(4, 4, 2, kClear, kBlack),
+                                             GUID_WICPixelFormat32bppBGRA);
+                         },
+                         0x000000, 0xFFFFFF},
+        TransparencyCase{"GifWithATransparentColour",
+                         [](ImageFileTest& t) {
+                             return t.Write(
+                                 L"clear.gif",
+                                 GifFile({LeftAndRight(4, 4, 2, kClear, kBlack)}, {kBlack}, 1));
+                         },
+                         0x000000, 0xFFFFFF}),
+    [](const ::testing::TestParamInfo<TransparencyCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A picture larger than 4,096 pixels either way is counted from a uniform
+// sample: scaled down to fit, its proportions and its colours kept.
+struct LargeCase {
+    int width, height;
+    std::size_t sampledWidth, sampledHeight;
+};
+
+TEST_F(ImageFileTest, APictureTooLargeIsScaledDownToAUniformSample) {
+    const Pixel white{0xFF, 0xFF, 0xFF};
+    for (const LargeCase& c :
+         {LargeCase{8192, 2, 4096, 1}, LargeCase{2, 8192, 1, 4096}, LargeCase{5000, 3, 4096, 2},
+          LargeCase{4097, 1, 4096, 1}, LargeCase{4096, 2, 4096, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+        const std::wstring path =
+            Write(L"large.bmp",
+                  BmpFile(LeftAndRight(c.width, c.height, c.width / 2, kBlack, white), false));
+        const ui::ImageFileRead read = ui::ReadImageFile(path);
+        ASSERT_EQ(read.failure, ImageFailure::kNone);
+        const ui::BgraImage& image = read.image;
+        EXPECT_EQ(image.fileWidth, static_cast<std::size_t>(c.width));
+        EXPECT_EQ(image.fileHeight, static_cast<std::size_t>(c.height));
+        ASSERT_EQ(image.width, c.sampledWidth);
+        ASSERT_EQ(image.height, c.sampledHeight);
+        std::size_t black = 0;
+        for (std::size_t y = 0; y < image.height; ++y) {
+            for (std::size_t x = 0; x < image.width; ++x) {
+                const Pixel p = PixelAt(image, x, y);
+                ASSERT_TRUE(p == kBlack || p == white) << "no colour of its own";
+                black += p == kBlack;
+            }
+        }
+        // Half of the picture is black, and half of the sample within a pixel a row.
+        EXPECT_NEAR(static_cast<double>(black) / image.height, image.width / 2.0, 1.0);
+    }
+}
+
+TEST_F(ImageFileTest, ANameOutsideTheCodePageIsRead) {
+    TempFolder odd(L"画像 한 é €");
+    SKIP_UNLESS_MADE(odd);
+    const std::wstring oddPath = odd.Path() + L"壁紙 한.bmp";
+    ASSERT_TRUE(ui::WriteWholeFile(oddPath, BmpFile(TwoFields(), false)));
+    EXPECT_EQ(ui::ReadImageFile(oddPath).failure, ImageFailure::kNone);
+}
+
+TEST_F(ImageFileTest, APathLongerThanMaxPathIsRead) {
+    std::wstring folderPath = folder.Path();
+    while (folderPath.size() < MAX_PATH + 20) {
+        folderPath += L"a long folder name\\";
+        CreateDirectoryW((L"\\\\?\\" + folderPath).c_str(), nullptr);
+    }
+    const std::wstring longPath = folderPath + L"wall.bmp";
+    {
+        const std::string bytes = BmpFile(TwoFields(), false);
+        const ui::FileHandle file(CreateFileW((L"\\\\?\\" + longPath).c_str(), GENERIC_WRITE, 0,
+                                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                              nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                              nullptr));
+    }
+    const ui::ImageFileRead read = ui::ReadImageFile(longPath);
+    EXPECT_EQ(read.failure, ImageFailure::kNone);
+    EXPECT_EQ(read.image.width, 32u);
+}
+
+struct FailureCase {
+    const char* name;
+    const wchar_t* file;
+    // The file's bytes; none at all for a file that is not there.
+    std::function<std::optional<std::string>(ImageFileTest&)> bytes;
+    ImageFailure failure;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ImageFailureTest : public ImageFileTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ImageFailureTest, SaysWhyThereAreNoPixels) {
+    const FailureCase& c = GetParam();
+    const std::wstring path = folder.Path() + c.file;
+    if (const std::optional<std::string> bytes = c.bytes(*this)) {
+        ASSERT_TRUE(ui::WriteWholeFile(path, *bytes));
+    }
+    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    EXPECT_EQ(read.failure, c.failure);
+    EXPECT_TRUE(read.image.pixels.empty());
+}
+
+const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImageFailureTest,
+    ::testing::Values(
+        FailureCase{"NoSuchFile", L"gone.png", [](ImageFileTest&) { return std::nullopt; },
+                    ImageFailure::kNotFound},
+        FailureCase{"NoSuchFolder", L"no folder\\wall.png",
+                    [](ImageFileTest&) { return std::nullopt; }, ImageFailure::kNotFound},
+        FailureCase{"TextNamedPng", L"not an image.png",
+                    [](ImageFileTest&) { return std::optional<std::string>("<P>hello</P>\r\n"); },
+                    ImageFailure::kUnknownFormat},
+        FailureCase{"EmptyFile", L"empty.gif",
+                    [](ImageFileTest&) { return std::optional<std::string>(""); },
+                    ImageFailure::kUnknownFormat},
+        FailureCase{"PngSignatureThenJunk", L"junk.png",
+                    [](ImageFileTest&) {
+                        return std::optional<std::string>(std::string(kPngSignature, 8) +
+                                                          std::string(200, '\x5A'));
+                    },
+                    ImageFailure::kDamaged},
+        FailureCase{"PngCutInHalf", L"cut.png",
+                    [](ImageFileTest& t) {
+                        const std::wstring whole = t.Encode(L"whole.png", GUID_ContainerFormatPng,
+                                                            LeftAndRight(64, 64, 20, kLeft, kRight),
+                                                            GUID_WICPixelFormat32bppBGRA);
+                        const std::string bytes = ReadFileBytes(whole);
+                        return std::optional<std::string>(bytes.substr(0, bytes.size() / 2));
+                    },
+                    ImageFailure::kDamaged},
+        FailureCase{"BmpWithoutItsPixels", L"cut.bmp",
+                    [](ImageFileTest&) {
+                        return std::optional<std::string>(
+                            BmpFile(TwoFields(), false).substr(0, 54 + 10));
+                    },
+                    ImageFailure::kDamaged}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ImageFileTest, AFileHeldByAnotherProgramCannotBeOpened) {
+    const std::wstring path = Write(L"held.bmp", BmpFile(TwoFields(), false));
+    const ui::FileHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.Valid());
+    EXPECT_EQ(ui::ReadImageFile(path).failure, ImageFailure::kCannotOpen);
+}
+
+}  // namespace
+}  // namespace tintframe::testing

@@ -1,0 +1,423 @@
+// The legibility report beside the main window: its menu and 作り直す (F5),
+// what it shows for an image and the editor's colours, sorting, copying,
+// images it cannot read, following the editor, and its place across starts.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expected_page.h"
+#include "layout_expectations.h"
+#include "legibility/report_text.h"
+#include "pixels.h"
+#include "report_window_fixture.h"
+#include "ui/wide_text.h"
+#include "window_queries.h"
+
+namespace tintframe::testing {
+namespace {
+
+using Table = std::vector<std::vector<std::wstring>>;
+
+// White, black and red text: the first and last colours of the page's
+// palette, and red, which reaches 4.5:1 against black but not against white.
+constexpr char kThreeColours[] =
+    "<FONT COLOR=#FFFFFF>white</FONT> black <FONT COLOR=red>red</FONT>\r\n";
+
+std::wstring W(const char* utf8) {
+    return ui::FromUtf8(utf8);
+}
+
+const std::wstring kHeader =
+    W("色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\r\n");
+const std::wstring kWhiteLine = W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\r\n");
+const std::wstring kBlackLine = W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\r\n");
+const std::wstring kRedLine = W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\r\n");
+
+UINT MenuState(const ui::MenuItem& item, HWND window) {
+    return GetMenuState(GetMenu(window), item.Id(), MF_BYCOMMAND);
+}
+
+TEST_F(ReportWindowTest, RemakeIsGreyedBeforeThePageAndThenMakesItAgainAsADropWould) {
+    ShowForm();
+    EXPECT_TRUE(MenuState(form.N9, form.Handle()) & MF_GRAYED);
+    PressKey(form.Memo1.Handle(), VK_F5);
+    Choose(form.N9);
+    EXPECT_TRUE(desktop.launches.empty());
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");
+
+    const std::wstring image = MakeHalfAndHalf();
+    Drop(MakeDrop({image}));
+    ASSERT_EQ(desktop.launches.size(), 1u);
+    EXPECT_FALSE(MenuState(form.N9, form.Handle()) & MF_GRAYED);
+
+    // The editor's text now, the image as it is on disk now.
+    form.Memo1.SetAnsiText("<P>again</P>\r\n");
+    PressKey(form.Memo1.Handle(), VK_F5);
+    EXPECT_EQ(desktop.launches.size(), 2u);
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()),
+              ExpectedPage(ui::ToAnsi(image), "<P>again</P>\r\n"));
+    form.Memo1.SetAnsiText("<P>once more</P>\r\n");
+    Choose(form.N9);
+    EXPECT_EQ(desktop.launches.size(), 3u);
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()),
+              ExpectedPage(ui::ToAnsi(image), "<P>once more</P>\r\n"));
+
+    // Gone from the disk: refused with a word, as a drop of it would be.
+    ASSERT_TRUE(DeleteFileW(image.c_str()));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    EXPECT_EQ(desktop.launches.size(), 3u);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              image + L"\n" + W("使用できる画像ファイルではありません。"));
+}
+
+TEST_F(ReportWindowTest, F5InTheReportMakesThePageAgainToo) {
+    ShowForm();
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    Choose(form.N12);
+    ASSERT_TRUE(ReportShown());
+    PressKey(Report().ListView1.Handle(), VK_F5);
+    EXPECT_EQ(desktop.launches.size(), 2u);
+}
+
+TEST_F(ReportWindowTest, TheViewMenuShowsAndHidesTheReportWithATick) {
+    ShowForm();
+    EXPECT_FALSE(form.Frm_report) << "made when first shown";
+    EXPECT_FALSE(MenuState(form.N12, form.Handle()) & MF_CHECKED);
+    Choose(form.N12);
+    ASSERT_TRUE(ReportShown());
+    EXPECT_TRUE(MenuState(form.N12, form.Handle()) & MF_CHECKED);
+    Choose(form.N12);
+    EXPECT_FALSE(ReportShown());
+    EXPECT_FALSE(MenuState(form.N12, form.Handle()) & MF_CHECKED);
+    Choose(form.N12);
+    ASSERT_TRUE(ReportShown());
+    // Closed from its title bar it is hidden, and the tick goes.
+    SendMessageW(Report().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(ReportShown());
+    EXPECT_TRUE(Report().IsOpen()) << "kept for the next showing";
+    EXPECT_FALSE(MenuState(form.N12, form.Handle()) & MF_CHECKED);
+}
+
+TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
+    Choose(form.N12);
+    TFrm_report& report = Report();
+    EXPECT_EQ(WindowText(report.Handle()), W("読みやすさ"));
+    EXPECT_EQ(GetWindow(report.Handle(), GW_OWNER), form.Handle());
+    EXPECT_TRUE(GetWindowLongW(report.Handle(), GWL_STYLE) & WS_THICKFRAME);
+    RECT client{};
+    GetClientRect(report.Handle(), &client);
+    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+    EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
+    const DesignedFont gothic{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
+    const DesignedPlace table[] = {
+        {report.Lbl_Image, nullptr, {96, 8, 596, 12}, gothic},
+        {report.Lbl_Message, nullptr, {8, 62, 684, 12}, gothic},
+        {report.ListView1, nullptr, {4, 80, 692, 204}, gothic},
+        {report.Btn_Copy, "コピー(&C)", {604, 290, 88, 24}, gothic},
+    };
+    ExpectDesignedPlaces(table, report.TextHeight());
+    ExpectSelfSizedLabel(report.Label1, "画像:", 8, 8, gothic, report.TextHeight());
+    ExpectSelfSizedLabel(report.Label4, "最も明るい色:", 200, 44, gothic, report.TextHeight());
+
+    const auto header =
+        reinterpret_cast<HWND>(SendMessageW(report.ListView1.Handle(), LVM_GETHEADER, 0, 0));
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < 7; ++i) {
+        wchar_t text[64]{};
+        HDITEMW item{};
+        item.mask = HDI_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 64;
+        SendMessageW(header, HDM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+        titles.push_back(text);
+    }
+    EXPECT_EQ(titles, (std::vector<std::wstring>{W("見本"), W("色"), W("最低コントラスト比"),
+                                                 W("最高コントラスト比"), W("4.5:1以上の割合(%)"),
+                                                 W("3:1以上の割合(%)"), W("判定")}));
+    // Before any image it says what it is for, and has nothing to copy.
+    EXPECT_FALSE(WindowText(report.Lbl_Message.Handle()).empty());
+    EXPECT_FALSE(report.Btn_Copy.Enabled());
+}
+
+class ReportRowsTest : public ReportWindowTest {
+protected:
+    void SetUp() override {
+        form.Memo1.SetAnsiText(kThreeColours);
+        image = MakeHalfAndHalf();
+        ShowForm();
+        Drop(MakeDrop({image}));
+        Choose(form.N12);
+        ASSERT_TRUE(ReportShown());
+    }
+    // A click on a column's title, at its middle, as the mouse makes it.
+    void ClickTitle(int column) {
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+        const LPARAM at =
+            MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
+        SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(header, WM_LBUTTONUP, 0, at);
+        app.ProcessMessages();
+    }
+    int SortMarkOf(int column) {
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+        return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
+
+    std::wstring image;
+};
+
+TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance) {
+    TFrm_report& report = Report();
+    EXPECT_EQ(WindowText(report.Lbl_Image.Handle()), image);
+    EXPECT_EQ(WindowText(report.Lbl_Size.Handle()), W("4 × 2 ピクセル"));
+    EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
+    EXPECT_EQ(WindowText(report.Lbl_Lightest.Handle()), L"#FFFFFF");
+    EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), L"");
+    const std::wstring sample = W("あAa");
+    EXPECT_EQ(Cells(),
+              (Table{
+                  {sample, L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない")},
+                  {sample, L"#000000", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない")},
+                  {sample, L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0", W("大きな文字なら")},
+              }));
+    EXPECT_TRUE(report.Btn_Copy.Enabled());
+}
+
+struct SortStep {
+    int column;  // clicked
+    std::vector<const wchar_t*> colours;
+    int mark;
+};
+
+TEST_F(ReportRowsTest, SortByTheClickedColumnAndTurnRoundOnASecondClick) {
+    const SortStep steps[] = {
+        {2, {L"#FFFFFF", L"#000000", L"#FF0000"}, HDF_SORTUP},  // lowest ratio; ties keep order
+        {2, {L"#FF0000", L"#FFFFFF", L"#000000"}, HDF_SORTDOWN},
+        {6, {L"#FF0000", L"#FFFFFF", L"#000000"}, HDF_SORTUP},  // verdicts, best first
+        {1, {L"#000000", L"#FF0000", L"#FFFFFF"}, HDF_SORTUP},  // by #RRGGBB
+        // Share at 3:1; the tie keeps the order by colour from before.
+        {5, {L"#000000", L"#FFFFFF", L"#FF0000"}, HDF_SORTUP},
+        {0, {L"#FFFFFF", L"#000000", L"#FF0000"}, HDF_SORTUP},  // the sample: as they came
+        {0, {L"#FF0000", L"#000000", L"#FFFFFF"}, HDF_SORTDOWN},
+    };
+    for (const SortStep& step : steps) {
+        SCOPED_TRACE(step.column);
+        ClickTitle(step.column);
+        EXPECT_EQ(ColoursShown(),
+                  std::vector<std::wstring>(step.colours.begin(), step.colours.end()));
+        EXPECT_EQ(SortMarkOf(step.column), step.mark);
+        for (int other = 0; other < 7; ++other) {
+            if (other != step.column) {
+                EXPECT_EQ(SortMarkOf(other), 0) << other;
+            }
+        }
+    }
+    // New rows keep the order chosen: here the HTML's order turned round.
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<FONT COLOR=blue>b</FONT>"));
+    for (int i = 0; i < 300 && Cells().size() < 4; ++i) HandleMessagesFor(10);
+    EXPECT_EQ(ColoursShown(),
+              (std::vector<std::wstring>{L"#FF0000", L"#000000", L"#FFFFFF", L"#0000FF"}));
+}
+
+TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kBlackLine + kRedLine);
+
+    EmptyTheClipboard();
+    Click(Report().Btn_Copy);
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kBlackLine + kRedLine);
+
+    // Sorted by colour, the copy is too.
+    ClickTitle(1);
+    EmptyTheClipboard();
+    PressKey(Report().Btn_Copy.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kBlackLine + kRedLine + kWhiteLine);
+
+    // C alone is no copy; and in the main window Ctrl+C is the editor's.
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C');
+    EXPECT_EQ(ClipboardText(), L"<none>");
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 5);
+    PressKey(form.Memo1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), L"<FONT");
+}
+
+TEST_F(ReportRowsTest, FollowTheEditorOnceTheTypingPauses) {
+    const auto hasRow = [&](const wchar_t* colour) {
+        const std::vector<std::wstring> colours = ColoursShown();
+        return std::find(colours.begin(), colours.end(), colour) != colours.end();
+    };
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    const DWORD first = GetTickCount();
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<FONT COLOR=blue>b</FONT>"));
+    EXPECT_FALSE(hasRow(L"#0000FF")) << "not at every key";
+    HandleMessagesFor(150);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<FONT COLOR=lime>g</FONT>"));
+    const DWORD last = GetTickCount();
+    // Unless the machine stalled past the pause, the first change waits for the second.
+    if (last - first < 250) {
+        EXPECT_FALSE(hasRow(L"#0000FF"));
+    }
+
+    DWORD updated = 0;
+    while (GetTickCount() - last < 3000 && !hasRow(L"#00FF00")) HandleMessagesFor(10);
+    updated = GetTickCount();
+    ASSERT_TRUE(hasRow(L"#00FF00"));
+    EXPECT_TRUE(hasRow(L"#0000FF"));
+    EXPECT_GE(updated - last, 290u) << "a pause of 300 ms after the last change";
+    EXPECT_EQ(ColoursShown(), (std::vector<std::wstring>{L"#0000FF", L"#00FF00", L"#FFFFFF",
+                                                         L"#000000", L"#FF0000"}))
+        << "in order of first appearance";
+}
+
+// Whatever the report cannot read, the page is made and opened as always,
+// and the report says why in one line, which is what it copies.
+struct UnreadableCase {
+    const char* name;
+    const wchar_t* file;
+    std::optional<std::string> bytes;  // none: the file is not there
+    ImageProblem problem;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class UnreadableImageTest : public ReportWindowTest,
+                            public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableImageTest, StillGivesThePageAndSaysWhyInOneLine) {
+    const UnreadableCase& c = GetParam();
+    const std::wstring path = folder.Path() + c.file;
+    if (c.bytes) {
+        ASSERT_TRUE(ui::WriteWholeFile(path, *c.bytes));
+    }
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    // Opened by name, as a missing file can be; a drop of it would be refused.
+    desktop.answer = [&](const RecordingDesktop::DialogRun&) { return path; };
+    Choose(form.N3);
+
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(path), kThreeColours));
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    EXPECT_TRUE(desktop.messages.empty()) << "no box: the report says it";
+    const std::wstring line = ui::FromUtf8(UnreadableImageUtf8(c.problem));
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), line);
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), path);
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
+    EXPECT_EQ(Report().ListView1.RowCount(), 0);
+
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableImageTest,
+    ::testing::Values(UnreadableCase{"UnknownFormat", L"notes.png", "<P>not a picture</P>",
+                                     ImageProblem::kUnknownFormat},
+                      UnreadableCase{"Damaged", L"damaged.png",
+                                     std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'Z'),
+                                     ImageProblem::kDamagedFile},
+                      UnreadableCase{"NotFound", L"not there.gif", std::nullopt,
+                                     ImageProblem::kNotFound}),
+    [](const ::testing::TestParamInfo<UnreadableCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ReportWindowTest, AnImageThatChangedOnDiskGivesNewNumbersWithF5) {
+    form.Memo1.SetAnsiText(kThreeColours);
+    const std::wstring image = MakeHalfAndHalf();
+    ShowForm();
+    Drop(MakeDrop({image}));
+    Choose(form.N12);
+    ASSERT_EQ(Cells().at(0).at(4), L"50.0");
+    // Three quarters white now.
+    MakeBmp(L"half and half.bmp", LeftAndRight(4, 2, 1, kBlackPixel, kWhitePixel));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    EXPECT_EQ(Cells().at(0).at(4), L"25.0") << "white text against a quarter black";
+    EXPECT_EQ(Cells().at(1).at(4), L"75.0");
+}
+
+// A report hidden while pages are made catches up when shown again.
+TEST_F(ReportWindowTest, AHiddenReportCatchesUpWhenShown) {
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    Choose(form.N12);
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<FONT COLOR=blue>b</FONT>"));
+    Choose(form.N12);
+    EXPECT_EQ(ColoursShown(),
+              (std::vector<std::wstring>{L"#0000FF", L"#FFFFFF", L"#000000", L"#FF0000"}));
+}
+
+TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
+    TempFolder pictures(L"画像 한 é");
+    SKIP_UNLESS_MADE(pictures);
+    const std::wstring image = pictures.Path() + L"壁紙 한.bmp";
+    ASSERT_TRUE(
+        ui::WriteWholeFile(image, BmpFile(LeftAndRight(4, 2, 2, kBlackPixel, kWhitePixel), false)));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
+    EXPECT_EQ(Cells().size(), 3u);
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), L"");
+}
+
+// The sample: the text in its colour over the image's own pixels.
+TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
+    const Pixel navy{0x20, 0x30, 0x70};
+    form.Memo1.SetAnsiText("<FONT COLOR=#FFFF00>yellow</FONT>\r\n");
+    const std::wstring image = MakeBmp(L"navy.bmp", Solid(8, 8, navy));
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    const HWND list = Report().ListView1.Handle();
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+    const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const RECT sample{row.left + 1, row.top + 1, row.left + sampleWidth - 1, row.bottom - 1};
+    const Snapshot shot(list);
+    const int area = (sample.right - sample.left) * (sample.bottom - sample.top);
+    const int tile = shot.Count(RGB(navy.red, navy.green, navy.blue), sample);
+    int yellowish = 0;
+    for (int y = sample.top; y < sample.bottom; ++y) {
+        for (int x = sample.left; x < sample.right; ++x) {
+            const COLORREF c = shot.At(x, y);
+            yellowish += GetRValue(c) > 0xC0 && GetGValue(c) > 0xC0 && GetBValue(c) < 0x80;
+        }
+    }
+    EXPECT_GT(tile, area / 2) << "the image behind the text";
+    EXPECT_GT(yellowish, 10) << "the text in its colour";
+    // The other cells are the list's own: no tile there.
+    const RECT colour{sample.right + 2, sample.top, sample.right + 40, sample.bottom};
+    EXPECT_EQ(shot.Count(RGB(navy.red, navy.green, navy.blue), colour), 0);
+}
+
+}  // namespace
+}  // namespace tintframe::testing
