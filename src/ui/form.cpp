@@ -465,11 +465,6 @@ void Form::Command(WPARAM wParam, LPARAM lParam) {
         for (Control* control : controls_) {
             if (control->Handle() == from) control->Command(HIWORD(wParam));
         }
-    } else if (LOWORD(wParam) == IDCANCEL && modal_) {
-        // Esc in a modal form, as the dialog manager reports it: the form
-        // closes as its close button would. A window that is not modal
-        // (the main window) ignores it.
-        Close();
     } else if (HIWORD(wParam) == 0 && menu_) {
         // A greyed command never runs, however its number got here.
         MenuItem* item = menu_->FindCommand(LOWORD(wParam));

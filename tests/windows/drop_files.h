@@ -10,16 +10,18 @@
 
 namespace tintframe::testing {
 
-// A drop handle as an older shell makes it, holding ANSI names.
-inline HDROP MakeAnsiDrop(const std::vector<std::string>& names) {
-    std::size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string& name : names) size += name.size() + 1;
+// A drop handle as the shell makes it, its names in the zero-ended list
+// that follows the header: characters of `Char`, wide or not.
+template <typename Char>
+HDROP MakeDropOf(const std::vector<std::basic_string<Char>>& names) {
+    std::size_t size = sizeof(DROPFILES) + sizeof(Char);
+    for (const auto& name : names) size += (name.size() + 1) * sizeof(Char);
     const HGLOBAL memory = GlobalAlloc(GHND, size);
     auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
-    char* next = reinterpret_cast<char*>(header + 1);
-    for (const std::string& name : names) {
+    header->fWide = sizeof(Char) == sizeof(wchar_t) ? TRUE : FALSE;
+    auto* next = reinterpret_cast<Char*>(header + 1);
+    for (const auto& name : names) {
         name.copy(next, name.size());
         next += name.size() + 1;
     }
@@ -27,21 +29,14 @@ inline HDROP MakeAnsiDrop(const std::vector<std::string>& names) {
     return static_cast<HDROP>(memory);
 }
 
-// A drop handle as the shell makes it, holding UTF-16 names.
+// As an older shell makes it, holding ANSI names.
+inline HDROP MakeAnsiDrop(const std::vector<std::string>& names) {
+    return MakeDropOf(names);
+}
+
+// As the shell makes it, holding UTF-16 names.
 inline HDROP MakeDrop(const std::vector<std::wstring>& names) {
-    std::size_t size = sizeof(DROPFILES) + sizeof(wchar_t);
-    for (const std::wstring& name : names) size += (name.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GHND, size);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    auto* next = reinterpret_cast<wchar_t*>(header + 1);
-    for (const std::wstring& name : names) {
-        name.copy(next, name.size());
-        next += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
+    return MakeDropOf(names);
 }
 
 }  // namespace tintframe::testing
