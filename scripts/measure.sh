@@ -164,3 +164,15 @@ table=$(awk -v runs="$runs" -v mm="$minimal_ms" -v lm="$loaded_ms" -v tm="$tintf
   echo "$table"
 } | tee "$out/results.txt"
 echo "measure: samples in $raw"
+
+# The legibility report on a 12-megapixel JPEG against the imaging component
+# decoding it alone (aim: at most 1.3 times), the rows of the default body's
+# colours once the histogram exists (aim: under 1 ms), and what the report
+# keeps of the image. A separate step, after the table above.
+report_timer="$programs/report_timer.exe"
+[[ -e "$report_timer" ]] || fail "$report_timer is missing; build it with scripts/build.sh windows"
+"$tree/wine-run" "$report_timer" "$runs" >>"$raw" || fail "the legibility report could not be timed"
+grep -E '^(report|rows|held) ' "$raw" | awk '
+  $1 == "report" { split($4, r, "="); printf "legibility report vs decoding alone: %s %s %s (aim <= 1.3: %s)\n", $2, $3, $4, r[2] <= 1.3 ? "met" : "missed" }
+  $1 == "rows" { split($4, m, "="); printf "rows for the default body: %s %s %s (aim < 1 ms: %s)\n", $2, $3, $4, m[2] < 1 ? "met" : "missed" }
+  $1 == "held" { printf "kept of the image after the report: %s of %s\n", $2, $3 }' | tee -a "$out/results.txt"

@@ -213,18 +213,16 @@ inline std::string GifFile(const std::vector<Picture>& frames, const std::vector
     return file + ";";
 }
 
-// Writes the picture with the imaging component's own encoder for
-// `container` (PNG, JPEG, TIFF), in `pixelFormat`; false when it cannot.
-inline bool EncodeWithWic(const std::wstring& path, REFGUID container, const Picture& picture,
-                          WICPixelFormatGUID pixelFormat) {
+// Writes 32-bit BGRA pixels, rows from the top without gaps, with the imaging
+// component's own encoder for `container` (PNG, JPEG, TIFF), in
+// `pixelFormat`; false when it cannot.
+inline bool EncodeBgraWithWic(const std::wstring& path, REFGUID container, UINT width, UINT height,
+                              std::vector<std::uint8_t>& pixels, WICPixelFormatGUID pixelFormat) {
     ui::ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_IWICImagingFactory, factory.PutVoid()))) {
         return false;
     }
-    std::vector<std::uint8_t> pixels = picture.Bgra();
-    const UINT width = static_cast<UINT>(picture.width);
-    const UINT height = static_cast<UINT>(picture.height);
     ui::ComPtr<IWICBitmap> source;
     ui::ComPtr<IWICFormatConverter> converter;
     ui::ComPtr<IWICStream> stream;
@@ -248,6 +246,14 @@ inline bool EncodeWithWic(const std::wstring& path, REFGUID container, const Pic
         SUCCEEDED(frame->WriteSource(converter.Get(), nullptr)) && SUCCEEDED(frame->Commit()) &&
         SUCCEEDED(encoder->Commit());
     return written;
+}
+
+// The picture, written the same way.
+inline bool EncodeWithWic(const std::wstring& path, REFGUID container, const Picture& picture,
+                          WICPixelFormatGUID pixelFormat) {
+    std::vector<std::uint8_t> pixels = picture.Bgra();
+    return EncodeBgraWithWic(path, container, static_cast<UINT>(picture.width),
+                             static_cast<UINT>(picture.height), pixels, pixelFormat);
 }
 
 }  // namespace tintframe::testing

@@ -1,0 +1,183 @@
+// Measures the legibility report on a 12-megapixel JPEG, against the imaging
+// component decoding the same file to pixels and nothing more:
+//   report_timer RUNS
+// Rounds take turns after a warm-up. Prints a "sample report ..." line for
+// each round, a "report ..." line of medians, a "rows ..." line for the
+// default body's colours once the histogram exists, and a "held ..." line:
+// the working set the report keeps of the image after it is built, against
+// the image's own size in pixels. Exits non-zero when a measurement cannot be
+// made.
+#include <windows.h>
+// After windows.h, which they need.
+#include <psapi.h>
+#include <wincodec.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "legibility/report.h"
+#include "legibility/text_colours.h"
+#include "report/report_image.h"
+#include "temp_folder.h"
+#include "test_images.h"
+#include "test_page/default_body.h"
+#include "text/code_page.h"
+#include "timing.h"
+#include "ui/application.h"
+#include "ui/com_ptr.h"
+
+namespace tintframe::performance {
+namespace {
+
+constexpr UINT kWidth = 4000;
+constexpr UINT kHeight = 3000;
+
+void Check(bool condition, const std::string& what) {
+    if (!condition) throw std::runtime_error(what);
+}
+
+std::uint32_t Hash(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7FEB352D;
+    x ^= x >> 15;
+    x *= 0x846CA68B;
+    return x ^ (x >> 16);
+}
+
+std::uint8_t Level(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0), 255.0)));
+}
+
+// A photograph's stand-in, as in the benchmark of the histogram: smooth
+// fields of colour with a little grain.
+std::vector<std::uint8_t> PhotoPixels() {
+    std::vector<std::uint8_t> bytes(std::size_t{kWidth} * kHeight * 4);
+    for (std::size_t y = 0; y < kHeight; ++y) {
+        const double down = 90 * std::cos(y * 0.0031);
+        for (std::size_t x = 0; x < kWidth; ++x) {
+            const double across = 90 * std::sin(x * 0.0023);
+            const std::uint32_t h = Hash(static_cast<std::uint32_t>(y * kWidth + x));
+            const auto grain = [&](int shift) { return static_cast<int>(h >> shift & 7) - 3; };
+            std::uint8_t* p = &bytes[(y * kWidth + x) * 4];
+            p[0] = Level(128 + across - down / 2 + grain(0));
+            p[1] = Level(128 + down + across / 3 + grain(3));
+            p[2] = Level(128 + across * 0.8 + down * 0.5 + grain(6));
+            p[3] = 255;
+        }
+    }
+    return bytes;
+}
+
+// The yardstick: the file decoded to 32-bit BGRA pixels, as the report
+// needs them, and nothing more.
+std::size_t DecodeOnly(const std::wstring& path) {
+    ui::ComPtr<IWICImagingFactory> factory;
+    ui::ComPtr<IWICBitmapDecoder> decoder;
+    ui::ComPtr<IWICBitmapFrameDecode> frame;
+    ui::ComPtr<IWICFormatConverter> converter;
+    Check(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IWICImagingFactory, factory.PutVoid())) &&
+              SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                           WICDecodeMetadataCacheOnDemand,
+                                                           decoder.Put())) &&
+              SUCCEEDED(decoder->GetFrame(0, frame.Put())) &&
+              SUCCEEDED(factory->CreateFormatConverter(converter.Put())) &&
+              SUCCEEDED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA,
+                                              WICBitmapDitherTypeNone, nullptr, 0.0,
+                                              WICBitmapPaletteTypeCustom)),
+          "the imaging component cannot decode the file");
+    UINT width = 0, height = 0;
+    converter->GetSize(&width, &height);
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+    Check(SUCCEEDED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels.size()),
+                                          pixels.data())),
+          "the imaging component cannot give the pixels");
+    return pixels.size();
+}
+
+std::size_t WorkingSetKib() {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    Check(GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory) != FALSE,
+          "no memory counters");
+    return memory.WorkingSetSize / 1024;
+}
+
+int Time(int runs) {
+    ui::Application app;
+    testing::TempFolder folder(L"tintframe report");
+    const std::wstring photo = folder.Path() + L"photo.jpg";
+    {
+        std::vector<std::uint8_t> pixels = PhotoPixels();
+        Check(testing::EncodeBgraWithWic(photo, GUID_ContainerFormatJpeg, kWidth, kHeight, pixels,
+                                         GUID_WICPixelFormat24bppBGR),
+              "cannot write the JPEG");
+    }
+    const std::vector<Rgb> colours = TextColours(DefaultEditorText(), SystemCodePage());
+
+    // What the report holds of the image, once made: the working set with
+    // it, against the working set before it was read.
+    const std::size_t before = WorkingSetKib();
+    std::size_t held = 0;
+    {
+        const ReportImage image = ReadReportImage(photo);
+        Check(image.histogram && image.width == kWidth && image.height == kHeight,
+              "the report did not read the JPEG");
+        held = WorkingSetKib();
+    }
+    std::vector<double> reportMs, decodeMs;
+    for (int round = 0; round < 2 * runs; ++round) {
+        // Every other round the yardstick goes first.
+        if ((round % 2 == 0) == (round / 2 % 2 == 0)) {
+            const Stopwatch clock;
+            const ReportImage image = ReadReportImage(photo);
+            const std::vector<LegibilityRow> rows = LegibilityRows(*image.histogram, colours);
+            reportMs.push_back(clock.Milliseconds());
+            Check(rows.size() == colours.size(), "rows are missing");
+        } else {
+            const Stopwatch clock;
+            DecodeOnly(photo);
+            decodeMs.push_back(clock.Milliseconds());
+        }
+    }
+    for (int round = 0; round < runs; ++round) {
+        std::printf("sample report round=%d report_ms=%.2f decode_ms=%.2f\n", round + 1,
+                    reportMs[round], decodeMs[round]);
+    }
+    std::printf("report report_ms=%.2f decode_ms=%.2f ratio=%.2f megapixels=%.1f runs=%d\n",
+                Median(reportMs), Median(decodeMs), Median(reportMs) / Median(decodeMs),
+                kWidth * kHeight / 1e6, runs);
+
+    const ReportImage image = ReadReportImage(photo);
+    std::vector<double> rowsMs;
+    for (int round = 0; round < runs; ++round) {
+        const Stopwatch clock;
+        const std::vector<LegibilityRow> rows = LegibilityRows(*image.histogram, colours);
+        rowsMs.push_back(clock.Milliseconds());
+    }
+    std::printf("rows colours=%zu image_colours=%zu rows_ms=%.3f\n", colours.size(),
+                image.histogram->ColourCount(), Median(rowsMs));
+    std::printf("held report_kib=%lld pixels_kib=%zu\n",
+                static_cast<long long>(held) - static_cast<long long>(before),
+                std::size_t{kWidth} * kHeight * 4 / 1024);
+    return 0;
+}
+
+}  // namespace
+}  // namespace tintframe::performance
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
+    try {
+        if (runs > 0) return tintframe::performance::Time(runs);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "report_timer: %s\n", error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: report_timer RUNS\n");
+    return 2;
+}
