@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build googletest libgtest-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev xclip
   git time
   clang libclang-rt-14-dev libbenchmark-dev
   chromium

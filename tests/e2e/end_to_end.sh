@@ -437,15 +437,100 @@ wait_handover
 check_handover
 check_page 'images/tile.bmp'
 cmp -s "$mine" "$work/test-shift-jis.htm" || fail "mine.htm changed after the save dialog was cancelled"
+# The page over the tile, for the browser's check below.
+cp "$folder/test.htm" "$folder/tile-page.htm"
 set_box s 4 40 0 "作成したHTMLファイルを保存(&S)"
 
-begin "13. ファイル → 終了, then read tintframe.ini"
+# The clipboard as Wine offers it to X, as text with LF line ends.
+clipboard_text() {
+  timeout 5 xclip -selection clipboard -o -target UTF8_STRING 2>/dev/null | tr -d '\r'
+}
+
+# Ctrl+C in the report until the clipboard holds the table with the line
+# given; sets table to it. The clipboard is emptied first, so a table copied
+# before cannot pass for this one.
+table=""
+copy_report() { # line expected in the table
+  local try
+  for try in 1 2 3; do
+    printf '' | timeout 5 xclip -selection clipboard -i || fail "xclip could not empty the clipboard"
+    # A click on its title, as a person gives it the keys: the X focus
+    # alone was seen to leave no window of Wine's active after F5.
+    activate "$report" || true
+    xdotool key --clearmodifiers ctrl+c
+    if wait_until 5 clipboard_has "$1"; then
+      table=$(clipboard_text)
+      return 0
+    fi
+  done
+  table=$(clipboard_text)
+  screen_report "the report's table on the clipboard"
+  fail "Ctrl+C in the report did not copy a table with \"$1\"; the clipboard held: $table"
+}
+clipboard_has() { # line
+  grep -qxF -- "$1" < <(clipboard_text)
+}
+
+# The report's line for a colour, checked whole: colour, lowest and highest
+# ratio, shares of 4.5:1 and 3:1, verdict.
+check_report_line() { # table colour low high share45 share3 verdict
+  local want
+  want=$(printf '%s\t' "${@:2}")
+  want=${want%$'\t'}
+  grep -qxF -- "$want" <<<"$1" ||
+    fail "the report has no line \"$want\"; it copied:"$'\n'"$1"
+}
+
+report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定'
+
+begin "13. 表示 → 読みやすさ for a half-black, half-white image; Ctrl+C copies the table"
+half="$folder/images/half.bmp"
+convert -size 32x32 xc:black -size 32x32 xc:white +append -type TrueColor "BMP3:$half"
+open_image 'C:\Tintframe\images\half.bmp'
+check_handover
+report=""
+for _ in 1 2 3; do
+  choose_menu_item "$program_pid" "$window" v l || fail "the View menu did not open with Alt+V"
+  report=$(wait_until 5 find_window "$program_pid" '^読みやすさ$') && break
+  xdotool key Escape Escape
+done
+if [[ -z "$report" ]]; then
+  screen_report "the report window (読みやすさ)"
+  fail "the report window (読みやすさ) did not open from 表示 → 読みやすさ"
+fi
+photograph_painted "$report" "$work/report.png" || fail "the report window did not finish painting"
+copy_report "$report_header"
+[[ "$(head -n 1 <<<"$table")" == "$report_header" ]] ||
+  fail "the copied table does not start with its column titles; it copied:"$'\n'"$table"
+# Black text sits on black for half of the image and on white for the other
+# half, white text the other way round: neither reaches 3:1 over half of it.
+check_report_line "$table" '#FFFFFF' 1.00 21.00 50.0 50.0 読めない
+check_report_line "$table" '#000000' 1.00 21.00 50.0 50.0 読めない
+
+begin "14. the image changes on disk; F5 in the main window makes the page and the report again"
+convert -size 16x32 xc:black -size 48x32 xc:white +append -type TrueColor "BMP3:$half"
+rm -f "$received"
+activate "$window" || fail "the main window did not take the keyboard back from the report"
+xdotool key --clearmodifiers F5
+wait_handover
+check_handover
+copy_report $'#000000\t1.00\t21.00\t75.0\t75.0\t部分的'
+check_report_line "$table" '#FFFFFF' 1.00 21.00 25.0 25.0 読めない
+check_report_line "$table" '#000000' 1.00 21.00 75.0 75.0 部分的
+
+begin "15. ファイル → 終了, then read tintframe.ini"
 close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
+# The six keys the program has always written, as they were set; then the
+# report's, since it was shown: open at the close, and its place.
 expected_ini=$'[Settings]\r\nIEPath=\r\nNNPath=\r\nTopMost=0\r\nSaveHTML=0\r\nRerativePath=1\r\nOpenWay=0\r\n'
-[[ "$(cat "$ini"; echo .)" == "${expected_ini}." ]] ||
-  fail "tintframe.ini differs from what was set:$(printf '\n'; cat -A "$ini")"
+ini_text=$(cat "$ini"; echo .)
+[[ "$ini_text" == "$expected_ini"* ]] ||
+  fail "tintframe.ini's first keys differ from what was set:$(printf '\n'; cat -A "$ini")"
+report_keys=$'Legibility=1\r\nLegibilityLeft=-?[0-9]+\r\nLegibilityTop=-?[0-9]+\r\nLegibilityWidth=[1-9][0-9]*\r\nLegibilityHeight=[1-9][0-9]*\r\n\\.$'
+[[ "${ini_text#"$expected_ini"}" =~ ^$report_keys ]] ||
+  fail "tintframe.ini does not end with the report's keys:$(printf '\n'; cat -A "$ini")"
 
 # --- the page in a browser -----------------------------------------------------
 
@@ -500,8 +585,8 @@ heading_pixels() { # png
     -format '%[fx:int(mean * w * h + 0.5)]' info:
 }
 
-begin "14. the page in headless Chromium shows the tile behind the text"
-photograph_page "$folder/test.htm" "$shot"
+begin "16. the page in headless Chromium shows the tile behind the text"
+photograph_page "$folder/tile-page.htm" "$shot"
 bad=$(background_mismatches "$shot")
 [[ "$bad" -eq 0 ]] ||
   fail "$bad of ${#sample_points[@]} background samples are not the tile's colours (see $shot)"
@@ -510,11 +595,11 @@ text=$(heading_pixels "$shot")
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
-begin "15. the same check fails without the image and with a mirrored tile"
+begin "17. the same check fails without the image and with a mirrored tile"
 controls=()
 for control in "<BODY>" '<BODY BACKGROUND="images/mirrored.bmp" >'; do
   page="$folder/control.htm"
-  LC_ALL=C sed "3s|.*|${control}\r|" "$folder/test.htm" >"$page"
+  LC_ALL=C sed "3s|.*|${control}\r|" "$folder/tile-page.htm" >"$page"
   photograph_page "$page" "$work/control.png"
   bad=$(background_mismatches "$work/control.png")
   ((bad > ${#sample_points[@]} / 2)) ||
@@ -525,7 +610,7 @@ done
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
 
-begin "16. the page for the image named with é and # shows it in Chromium"
+begin "18. the page for the image named with é and # shows it in Chromium"
 cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
 photograph_page "$folder/cafe-page.htm" "$cafe_shot"
 bad=$(background_mismatches "$cafe_shot")
@@ -534,7 +619,7 @@ bad=$(background_mismatches "$cafe_shot")
 text=$(heading_pixels "$cafe_shot")
 ((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $cafe_shot)"
 
-begin "17. a read-only program folder: the page error, the window still usable, closing works"
+begin "19. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
 mkdir -p "$locked"
 cp "$program" "$locked/"
