@@ -483,10 +483,10 @@ check_report_line() { # table colour low high share45 share3 verdict
 
 report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定'
 
-begin "13. 表示 → 読みやすさ for a half-black, half-white image; Ctrl+C copies the table"
+begin "13. a half-black, half-white image dropped; 表示 → 読みやすさ; Ctrl+C copies the table"
 half="$folder/images/half.bmp"
 convert -size 32x32 xc:black -size 32x32 xc:white +append -type TrueColor "BMP3:$half"
-open_image 'C:\Tintframe\images\half.bmp'
+drop_files "$half"
 check_handover
 report=""
 for _ in 1 2 3; do

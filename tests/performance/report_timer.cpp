@@ -12,7 +12,6 @@
 #include <psapi.h>
 #include <wincodec.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -22,6 +21,7 @@
 #include "legibility/report.h"
 #include "legibility/text_colours.h"
 #include "report/report_image.h"
+#include "stand_in_pictures.h"
 #include "temp_folder.h"
 #include "test_images.h"
 #include "test_page/default_body.h"
@@ -33,43 +33,12 @@
 namespace tintframe::performance {
 namespace {
 
-constexpr UINT kWidth = 4000;
-constexpr UINT kHeight = 3000;
+// A photograph's stand-in, as in the benchmark of the histogram.
+constexpr UINT kWidth = testing::kStandInWidth;
+constexpr UINT kHeight = testing::kStandInHeight;
 
 void Check(bool condition, const std::string& what) {
     if (!condition) throw std::runtime_error(what);
-}
-
-std::uint32_t Hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7FEB352D;
-    x ^= x >> 15;
-    x *= 0x846CA68B;
-    return x ^ (x >> 16);
-}
-
-std::uint8_t Level(double value) {
-    return static_cast<std::uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0), 255.0)));
-}
-
-// A photograph's stand-in, as in the benchmark of the histogram: smooth
-// fields of colour with a little grain.
-std::vector<std::uint8_t> PhotoPixels() {
-    std::vector<std::uint8_t> bytes(std::size_t{kWidth} * kHeight * 4);
-    for (std::size_t y = 0; y < kHeight; ++y) {
-        const double down = 90 * std::cos(y * 0.0031);
-        for (std::size_t x = 0; x < kWidth; ++x) {
-            const double across = 90 * std::sin(x * 0.0023);
-            const std::uint32_t h = Hash(static_cast<std::uint32_t>(y * kWidth + x));
-            const auto grain = [&](int shift) { return static_cast<int>(h >> shift & 7) - 3; };
-            std::uint8_t* p = &bytes[(y * kWidth + x) * 4];
-            p[0] = Level(128 + across - down / 2 + grain(0));
-            p[1] = Level(128 + down + across / 3 + grain(3));
-            p[2] = Level(128 + across * 0.8 + down * 0.5 + grain(6));
-            p[3] = 255;
-        }
-    }
-    return bytes;
 }
 
 // The yardstick: the file decoded to 32-bit BGRA pixels, as the report
@@ -112,7 +81,7 @@ int Time(int runs) {
     testing::TempFolder folder(L"tintframe report");
     const std::wstring photo = folder.Path() + L"photo.jpg";
     {
-        std::vector<std::uint8_t> pixels = PhotoPixels();
+        std::vector<std::uint8_t> pixels = testing::StandInPixels(testing::StandIn::kPhoto);
         Check(testing::EncodeBgraWithWic(photo, GUID_ContainerFormatJpeg, kWidth, kHeight, pixels,
                                          GUID_WICPixelFormat24bppBGR),
               "cannot write the JPEG");
