@@ -176,18 +176,25 @@ set_box() { # key x y want(1 ticked, 0 clear) name
   fail "$5 did not change by its access key Alt+${1^^}"
 }
 
-# ファイル → 画像を開く, the name typed into Wine's open dialog, Enter.
-choose_image() { # windows path
-  local dialog=""
+# Chooses a menu item that opens a window of the program's and sets opened
+# to that window. A browser that starts late may take the keyboard between
+# the menu and its item: then the menu is chosen again.
+opened=""
+open_by_menu() { # menu-key item-key title-pattern what
   for _ in 1 2 3; do
-    choose_menu_item "$program_pid" "$window" f o || fail "the File menu did not open with Alt+F"
-    dialog=$(wait_until 5 find_window "$program_pid" '^開く$') && break
+    choose_menu_item "$program_pid" "$window" "$1" "$2" || fail "the menu did not open with Alt+${1^^}"
+    opened=$(wait_until 5 find_window "$program_pid" "$3") && return 0
     xdotool key Escape Escape
   done
-  if [[ -z "$dialog" ]]; then
-    screen_report "the open dialog (開く)"
-    fail "the open dialog (開く) did not appear"
-  fi
+  screen_report "$4"
+  fail "$4 did not appear"
+}
+
+# ファイル → 画像を開く, the name typed into Wine's open dialog, Enter.
+choose_image() { # windows path
+  local dialog
+  open_by_menu f o '^開く$' "the open dialog (開く)"
+  dialog=$opened
   # Keys go where the X input focus is: typed before the dialog has it, they
   # may be lost.
   if ! focus_window "$dialog"; then
@@ -199,18 +206,11 @@ choose_image() { # windows path
   wait_window_closed 10 "$dialog" "the open dialog" || fail "the open dialog stayed open after Enter"
 }
 
-# ヘルプ → バージョン情報; sets about to the box's window. A browser that
-# starts late may take the keyboard between the menu and its item: then the
-# menu is chosen again.
+# ヘルプ → バージョン情報; sets about to the box's window.
 about=""
 open_about_box() {
-  for _ in 1 2 3; do
-    choose_menu_item "$program_pid" "$window" h a || fail "the Help menu did not open with Alt+H"
-    about=$(wait_until 5 find_window "$program_pid" '^バージョン情報$') && return 0
-    xdotool key Escape Escape
-  done
-  screen_report "the about box (バージョン情報)"
-  fail "the about box (バージョン情報) did not open"
+  open_by_menu h a '^バージョン情報$' "the about box (バージョン情報)"
+  about=$opened
 }
 
 # The longest a page took from the dialog's Enter to the browser, so that the
@@ -488,16 +488,8 @@ half="$folder/images/half.bmp"
 convert -size 32x32 xc:black -size 32x32 xc:white +append -type TrueColor "BMP3:$half"
 drop_files "$half"
 check_handover
-report=""
-for _ in 1 2 3; do
-  choose_menu_item "$program_pid" "$window" v l || fail "the View menu did not open with Alt+V"
-  report=$(wait_until 5 find_window "$program_pid" '^読みやすさ$') && break
-  xdotool key Escape Escape
-done
-if [[ -z "$report" ]]; then
-  screen_report "the report window (読みやすさ)"
-  fail "the report window (読みやすさ) did not open from 表示 → 読みやすさ"
-fi
+open_by_menu v l '^読みやすさ$' "the report window (読みやすさ) from 表示 → 読みやすさ"
+report=$opened
 photograph_painted "$report" "$work/report.png" || fail "the report window did not finish painting"
 copy_report "$report_header"
 [[ "$(head -n 1 <<<"$table")" == "$report_header" ]] ||
