@@ -17,10 +17,8 @@ TEST(WriteWholeFileTest, AFolderTooLongForATemporaryNameIsRefused) {
     std::wstring deep = folder.Path();
     while (deep.size() < MAX_PATH + 20) {
         deep += L"a long folder name\\";
-        if (!CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr)) {
-            // Wine under the C locale refuses such deep folders, even in their long form.
-            GTEST_SKIP() << "this system makes no folder " << deep.size() << " characters deep";
-        }
+        ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + deep).c_str(), nullptr))
+            << "no folder " << deep.size() << " characters deep: error " << GetLastError();
     }
     EXPECT_TRUE(ui::NewTemporaryFile(deep).empty());
     EXPECT_FALSE(ui::WriteWholeFile(deep + L"page.htm", "<P>x</P>"));

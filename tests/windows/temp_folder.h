@@ -20,16 +20,19 @@ public:
     explicit TempFolder(std::wstring_view name = L"tintframe test") {
         wchar_t base[MAX_PATH + 1]{};
         GetTempPathW(MAX_PATH + 1, base);
-        path_ = std::wstring(base) + std::wstring(name) + L" " +
-                std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) +
-                L"\\";
-        made_ = CreateDirectoryW(path_.c_str(), nullptr) != FALSE;
+        // Wine gives a later run the same process ids, and a folder left by
+        // a run that was stopped must not pass for this one's.
+        do {
+            path_ = std::wstring(base) + std::wstring(name) + L" " +
+                    std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) +
+                    L"\\";
+            made_ = CreateDirectoryW(path_.c_str(), nullptr) != FALSE;
+        } while (!made_ && GetLastError() == ERROR_ALREADY_EXISTS);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(std::filesystem::path(path_), ignored);
+        if (made_) RemoveTree(L"\\\\?\\" + path_);
     }
 
     const std::wstring& Path() const { return path_; }
@@ -47,6 +50,27 @@ public:
     std::string AnsiPath() const { return ui::ToAnsi(path_); }
 
 private:
+    // Removes the folder (its path in the long form, ending in "\") and
+    // everything in it, also what lies deeper than MAX_PATH, where the
+    // library's own removal gives up and leaves it for a later run.
+    static void RemoveTree(const std::wstring& folder) {
+        WIN32_FIND_DATAW entry{};
+        const ui::FindHandle find(FindFirstFileW((folder + L"*").c_str(), &entry));
+        if (find.Valid()) {
+            do {
+                const std::wstring name = entry.cFileName;
+                if (name == L"." || name == L"..") continue;
+                const std::wstring path = folder + name;
+                if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                    RemoveTree(path + L"\\");
+                } else {
+                    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                    DeleteFileW(path.c_str());
+                }
+            } while (FindNextFileW(find.Get(), &entry));
+        }
+        RemoveDirectoryW(folder.c_str());
+    }
     static int& Counter() {
         static int counter = 0;
         return counter;
