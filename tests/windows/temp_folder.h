@@ -22,12 +22,13 @@ public:
         GetTempPathW(MAX_PATH + 1, base);
         // Wine gives a later run the same process ids, and a folder left by
         // a run that was stopped must not pass for this one's.
+        int tries = 0;
         do {
             path_ = std::wstring(base) + std::wstring(name) + L" " +
                     std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++Counter()) +
                     L"\\";
             made_ = CreateDirectoryW(path_.c_str(), nullptr) != FALSE;
-        } while (!made_ && GetLastError() == ERROR_ALREADY_EXISTS);
+        } while (!made_ && GetLastError() == ERROR_ALREADY_EXISTS && ++tries < 1000);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
