@@ -103,7 +103,8 @@ void TFrm_report::ShowSummary() {
     Lbl_Darkest.SetText(darkest);
     Lbl_Lightest.SetText(lightest);
     Lbl_Message.SetText(message);
-    Btn_Copy.SetEnabled(!CopyText().empty());
+    // What CopyText gives: a line for an unreadable image, else the table.
+    Btn_Copy.SetEnabled(image_.problem || image_.histogram);
 }
 
 std::wstring TFrm_report::CopyText() const {

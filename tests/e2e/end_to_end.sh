@@ -577,13 +577,21 @@ heading_pixels() { # png
     -format '%[fx:int(mean * w * h + 0.5)]' info:
 }
 
+# Photographs the page; every background sample must be the tile's and the
+# heading's letters must show over it. Sets text to their dark pixels.
+text=0
+check_tile_shown() { # page png
+  local bad
+  photograph_page "$1" "$2"
+  bad=$(background_mismatches "$2")
+  [[ "$bad" -eq 0 ]] ||
+    fail "$bad of ${#sample_points[@]} background samples are not the tile's colours (see $2)"
+  text=$(heading_pixels "$2")
+  ((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $2)"
+}
+
 begin "16. the page in headless Chromium shows the tile behind the text"
-photograph_page "$folder/tile-page.htm" "$shot"
-bad=$(background_mismatches "$shot")
-[[ "$bad" -eq 0 ]] ||
-  fail "$bad of ${#sample_points[@]} background samples are not the tile's colours (see $shot)"
-text=$(heading_pixels "$shot")
-((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $shot)"
+check_tile_shown "$folder/tile-page.htm" "$shot"
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
@@ -604,12 +612,7 @@ say "the page in Chromium: $shot (${#sample_points[@]} background samples all th
 
 begin "18. the page for the image named with é and # shows it in Chromium"
 cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
-photograph_page "$folder/cafe-page.htm" "$cafe_shot"
-bad=$(background_mismatches "$cafe_shot")
-[[ "$bad" -eq 0 ]] ||
-  fail "$bad of ${#sample_points[@]} background samples are not the tile's colours (see $cafe_shot)"
-text=$(heading_pixels "$cafe_shot")
-((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $cafe_shot)"
+check_tile_shown "$folder/cafe-page.htm" "$cafe_shot"
 
 begin "19. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
