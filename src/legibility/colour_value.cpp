@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "legibility/ascii.h"
-#include "legibility/named_colours.h"
+#include "legibility/colour/named_colours.h"
 
 namespace tintframe {
 namespace {

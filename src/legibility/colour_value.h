@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 
 namespace tintframe {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 #include "text/code_page.h"
 
 namespace tintframe {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 #include "text/code_page.h"
 
 namespace tintframe {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 #include "ui/clipboard.h"
 #include "ui/wide_text.h"
 

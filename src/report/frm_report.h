@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "legibility/report.h"
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
+#include "legibility/measure/report.h"
 #include "report/report_image.h"
 #include "ui/buttons.h"
 #include "ui/font.h"

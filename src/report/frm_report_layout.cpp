@@ -1,7 +1,7 @@
 // The legibility report's form description: every position, caption and setting in one place.
 #include <array>
 
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 #include "report/frm_report.h"
 
 namespace tintframe {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "legibility/luminance_histogram.h"
-#include "legibility/report_text.h"
+#include "legibility/measure/luminance_histogram.h"
+#include "legibility/measure/report_text.h"
 #include "ui/tile_bitmap.h"
 
 namespace tintframe {

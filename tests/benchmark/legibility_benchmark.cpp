@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "editor_text.h"
-#include "legibility/luminance_histogram.h"
-#include "legibility/report.h"
-#include "legibility/report_text.h"
+#include "legibility/measure/luminance_histogram.h"
+#include "legibility/measure/report.h"
+#include "legibility/measure/report_text.h"
 #include "legibility/text_colours.h"
 #include "stand_in_pictures.h"
 #include "test_page/default_body.h"

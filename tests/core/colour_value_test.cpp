@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "legibility/named_colours.h"
+#include "legibility/colour/named_colours.h"
 
 namespace tintframe {
 namespace {

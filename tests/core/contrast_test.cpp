@@ -1,11 +1,11 @@
-#include "legibility/contrast.h"
+#include "legibility/colour/contrast.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 
 namespace tintframe {
 namespace {

@@ -1,4 +1,4 @@
-#include "legibility/report.h"
+#include "legibility/measure/report.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 
 namespace tintframe {
 namespace {

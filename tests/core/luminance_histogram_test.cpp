@@ -1,4 +1,4 @@
-#include "legibility/luminance_histogram.h"
+#include "legibility/measure/luminance_histogram.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "legibility/contrast.h"
+#include "legibility/colour/contrast.h"
 
 namespace tintframe {
 namespace {

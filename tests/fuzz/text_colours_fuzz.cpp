@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "legibility/named_colours.h"
+#include "legibility/colour/named_colours.h"
 #include "legibility/text_colours.h"
 #include "text/code_page.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "legibility/report.h"
+#include "legibility/measure/report.h"
 #include "legibility/text_colours.h"
 #include "report/report_image.h"
 #include "stand_in_pictures.h"

@@ -12,7 +12,7 @@
 
 #include "expected_page.h"
 #include "layout_expectations.h"
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 #include "pixels.h"
 #include "report_window_fixture.h"
 #include "ui/wide_text.h"

@@ -1,8 +1,8 @@
-#include "legibility/report.h"
+#include "legibility/measure/report.h"
 
 #include <algorithm>
 
-#include "legibility/contrast.h"
+#include "legibility/colour/contrast.h"
 
 namespace tintframe {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 
 namespace tintframe {
 

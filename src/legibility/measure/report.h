@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "legibility/luminance_histogram.h"
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
+#include "legibility/measure/luminance_histogram.h"
 
 namespace tintframe {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 
 namespace tintframe {
 

@@ -1,4 +1,4 @@
-#include "legibility/report_text.h"
+#include "legibility/measure/report_text.h"
 
 #include <array>
 #include <cmath>

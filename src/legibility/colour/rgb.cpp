@@ -1,4 +1,4 @@
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "legibility/named_colours.h"
+#include "legibility/colour/named_colours.h"
 
 #include <algorithm>
 #include <array>

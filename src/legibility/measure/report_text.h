@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "legibility/report.h"
+#include "legibility/measure/report.h"
 
 // The report as text, for the window and the clipboard. Words are Japanese,
 // kept in the source as UTF-8 and returned as UTF-8 (the functions ending in

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "legibility/rgb.h"
+#include "legibility/colour/rgb.h"
 
 namespace tintframe {
 

@@ -1,4 +1,4 @@
-#include "legibility/contrast.h"
+#include "legibility/colour/contrast.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "legibility/luminance_histogram.h"
+#include "legibility/measure/luminance_histogram.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "legibility/contrast.h"
+#include "legibility/colour/contrast.h"
 
 namespace tintframe {
 namespace {

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "legibility/html/document.h"
+#include "text/code_page.h"
+
+namespace tintframe::css {
+
+// One property declaration, as the cascade needs it.
+struct Declaration {
+    // Lower-case ASCII for ordinary properties; a custom property ("--Main")
+    // keeps its case.
+    std::string name;
+    // The value as CSS text: comments removed, escapes in identifiers
+    // resolved, no !important, no white space around it. A custom
+    // property's value is kept as written, trimmed.
+    std::string value;
+    bool important = false;
+    // Where the value is written in the input given to the parser (plus the
+    // base offset given), for the report's "where is this colour set".
+    std::size_t valueOffset = 0;
+    std::size_t valueLength = 0;
+};
+
+// What @media is answered for: a screen of this size, in CSS pixels.
+struct MediaContext {
+    int width = 1280;
+    int height = 720;
+};
+
+enum class Origin : std::uint8_t { kUserAgent, kAuthor };
+enum class LinkState : std::uint8_t { kUnvisited, kVisited };
+
+// A, B and C of Selectors 4, packed so that a larger number is more specific.
+using Specificity = std::uint32_t;
+
+// A declaration that applies to an element, with what orders it in the
+// cascade (origin and importance are decided by the caller; inside one
+// origin and importance, a higher layer rank, then specificity, then order
+// wins).
+struct MatchedDeclaration {
+    const Declaration* declaration = nullptr;
+    Origin origin = Origin::kAuthor;
+    std::uint32_t layerRank = 0;  // unlayered rules rank above every layer
+    Specificity specificity = 0;
+    std::uint32_t order = 0;  // source order over all sheets, in the order they were added
+};
+
+struct StyleSheetNotes {
+    bool hasImport = false;  // an @import that cannot be read
+};
+
+// The style sheets of a page: the browser's own, then each <style> in tree
+// order. Rules inside @media that does not hold for `media` are dropped as
+// the sheet is added.
+class StyleSheetSet {
+public:
+    StyleSheetSet(const html::Document& document, const CodePage& codePage, MediaContext media);
+    ~StyleSheetSet();
+    StyleSheetSet(const StyleSheetSet&) = delete;
+    StyleSheetSet& operator=(const StyleSheetSet&) = delete;
+
+    // `css` is a whole style sheet; offsets in it are counted from
+    // `baseOffset`.
+    StyleSheetNotes Add(std::string_view css, std::size_t baseOffset, Origin origin);
+
+    // Appends every declaration of every rule whose selector matches the
+    // element, for the given link state (:link matches unvisited links,
+    // :visited visited ones; dynamic states such as :hover never match).
+    void Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The declarations of a style attribute, in order; offsets counted from
+// `baseOffset`.
+std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,
+                                             const CodePage& codePage);
+
+}  // namespace tintframe::css

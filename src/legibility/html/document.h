@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintframe::html {
+
+// The tree a browser builds from the page, as far as the report needs it to
+// know which element each text stands in. Nodes live in one vector and refer
+// to each other by index, so a megabyte of HTML makes no pointer soup.
+using NodeId = std::uint32_t;
+constexpr NodeId kNoNode = 0xFFFFFFFF;
+
+enum class Namespace : std::uint8_t { kHtml, kSvg, kMathMl };
+
+struct Attribute {
+    std::string name;   // lower-case ASCII for HTML elements; SVG's adjusted names keep their case
+    std::string value;  // character references decoded; bytes in the page's ANSI code page
+    std::size_t offset = 0;  // where the value's first byte stands in the input (after a quote)
+    std::size_t sourceLength = 0;  // how many input bytes the value takes as written
+};
+
+struct Node {
+    enum class Kind : std::uint8_t { kDocument, kElement, kText };
+
+    Kind kind = Kind::kElement;
+    Namespace ns = Namespace::kHtml;
+    // Inside a <template>'s contents: never rendered, never matched by
+    // selectors of the document.
+    bool inTemplateContents = false;
+    std::string name;                   // elements: the local name, lower-case for HTML elements
+    std::vector<Attribute> attributes;  // elements: first of duplicates kept, in source order
+    std::string text;                   // text nodes: the data, references decoded
+    // Elements: where the start tag's "<" stands in the input; text nodes:
+    // where the first character of the data comes from. Elements the parser
+    // made itself (html, head, body, tbody, ...) take the offset of the
+    // token that made them.
+    std::size_t offset = 0;
+    NodeId parent = kNoNode;
+    NodeId firstChild = kNoNode;
+    NodeId lastChild = kNoNode;
+    NodeId previousSibling = kNoNode;
+    NodeId nextSibling = kNoNode;
+
+    // The value of the first attribute of that name (ASCII, compared
+    // case-blind for HTML elements), or null.
+    const Attribute* Find(std::string_view attributeName) const;
+    bool IsHtml(std::string_view localName) const {
+        return kind == Kind::kElement && ns == Namespace::kHtml && name == localName;
+    }
+};
+
+class Document {
+public:
+    // Node 0 is the document; its element children follow in tree order.
+    std::vector<Node> nodes;
+    bool quirksMode = false;  // the page as written has no DOCTYPE: quirks mode
+
+    const Node& operator[](NodeId id) const { return nodes[id]; }
+    NodeId Root() const { return 0; }
+    NodeId HtmlElement() const;  // the <html> element
+    NodeId Body() const;         // the <body> element (or kNoNode for a frameset page)
+};
+
+}  // namespace tintframe::html

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "legibility/colour/rgba.h"
+#include "text/ansi_encoder.h"
+#include "text/code_page.h"
+
+namespace tintframe {
+
+// What lies behind a text as the browser draws it: the nearest backing up
+// the tree.
+struct Backing {
+    enum class Kind : std::uint8_t {
+        kImage,                 // the page's image (the default)
+        kTranslucentOverImage,  // `colour`, not opaque, laid over the image
+        kOpaque,                // `colour`, opaque: the image does not show
+        kUnmeasured,            // a background image or gradient of the element's own
+    };
+    Kind kind = Kind::kImage;
+    Rgba colour;
+
+    friend bool operator==(const Backing&, const Backing&) = default;
+};
+
+// A stretch of the editor's HTML: where a value that sets a colour is written.
+struct SourceSpan {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+
+    friend bool operator==(const SourceSpan&, const SourceSpan&) = default;
+};
+
+// One colour of drawn text over one backing at one of WCAG's two size
+// classes. Runs come in the order of the first text drawn so.
+struct TextRun {
+    Rgba colour;
+    Backing backing;
+    bool large = false;  // at least 24 px, or at least 18.66 px and bold
+    // The first characters of the text drawn so, white space collapsed, as
+    // bytes in the ANSI code page (a character it cannot hold stays a
+    // numeric character reference).
+    std::string sample;
+    // 1-based line and column in the editor's HTML of the first place this
+    // colour is set; where nothing in the editor sets it (the browser's own
+    // black or link blue), the first text drawn in it.
+    std::size_t line = 0;
+    std::size_t column = 0;
+    // Every value in the editor's HTML that this run's colour comes from,
+    // in source order: what a replacement of the colour must rewrite.
+    std::vector<SourceSpan> spellings;
+};
+
+// The window size that @media width and height queries are answered for.
+struct ViewportSize {
+    int width = 1280;
+    int height = 720;
+};
+
+// What the page asks for that the report cannot read, each named once.
+enum class Unread : std::uint8_t {
+    kImportedStyleSheet,  // @import
+    kLinkedStyleSheet,    // <link rel=stylesheet>
+    kScript,              // a script that may write text or styles
+};
+
+struct PageColours {
+    std::vector<TextRun> runs;
+    std::vector<Unread> unread;
+    // What the page's image is drawn over: its transparent pixels show this
+    // (the page's canvas background, white unless the page sets one).
+    Rgb pageBackground{255, 255, 255};
+};
+
+// Reads the page the program writes around `editorHtml` (bytes in the ANSI
+// code page) the way a browser does: the tree, the style sheets, the
+// cascade, and which text is drawn in which colour over what.
+// `encoder` turns a character reference into the code page's bytes.
+PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePage,
+                            const AnsiEncoder& encoder, ViewportSize viewport = {});
+
+}  // namespace tintframe
