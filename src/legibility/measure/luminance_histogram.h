@@ -38,6 +38,14 @@ public:
     // The pixels against which `text` reaches at least `ratio`.
     std::uint32_t PixelsReaching(Rgb text, double ratio) const;
 
+    // Calls visit(colour, pixels) for each distinct colour, darkest first.
+    template <typename Visit>
+    void ForEachColour(Visit visit) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            visit(Unpacked(entries_[i].rgb), PixelsBefore(i + 1) - entries_[i].pixelsBefore);
+        }
+    }
+
 private:
     struct Entry {
         std::uint32_t rgb;           // 0xRRGGBB
