@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "editor_text.h"
+#include "legibility/measure/backing_suggestion.h"
+#include "legibility/measure/colour_suggestion.h"
+#include "legibility/measure/failure_map.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
@@ -70,6 +73,50 @@ void BM_DefaultBodyRows(benchmark::State& state, bool withText) {
     state.counters["colours"] = static_cast<double>(colours.size());
 }
 
+// Both suggestions for every row of the default body that does not read
+// over the stand-in photograph: what the window works out for its two
+// columns.
+void BM_DefaultBodySuggestions(benchmark::State& state) {
+    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    std::size_t failing = 0;
+    for (auto _ : state) {
+        failing = 0;
+        const ColourAdvisor colourAdvisor(histogram);
+        const BackingAdvisor backingAdvisor(histogram);
+        for (const LegibilityRow& row : LegibilityRows(histogram, colours)) {
+            if (row.verdict == Verdict::kReadable) continue;
+            ++failing;
+            ColourSuggestion colour = colourAdvisor.Suggest(row.colour);
+            std::optional<Rgba> backing = backingAdvisor.Suggest(Opaque(row.colour));
+            benchmark::DoNotOptimize(colour);
+            benchmark::DoNotOptimize(backing);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(failing);
+}
+
+// The map of a 4,096 x 4,096 image for one row, drawn into a pane of 640 x
+// 480, once the luminance plane exists.
+void BM_FailureMap(benchmark::State& state) {
+    constexpr std::size_t kSide = 4096;
+    LuminancePlane plane{kSide, kSide, {}};
+    plane.keys.reserve(kSide * kSide);
+    const std::vector<std::uint8_t>& pixels = PixelsOf(StandIn::kPhoto);
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const std::uint8_t* p = &pixels[((y % kHeight) * kWidth + x % kWidth) * 4];
+            plane.keys.push_back(KeyOf({p[2], p[1], p[0]}));
+        }
+    }
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    for (auto _ : state) {
+        const ReadingByKey reading(Opaque({255, 255, 255}), histogram, std::nullopt);
+        std::vector<PixelReading> map = FailureMap(plane, reading, 640, 480);
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+
 void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
     const std::string html =
         tenMegabytes ? performance::MakeEditorText(performance::kTenMegabytes,
@@ -88,6 +135,8 @@ BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows_and_copy_text, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextColours, default_body, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TextColours, ten_megabytes, true)->Unit(benchmark::kMillisecond);
 

@@ -33,18 +33,23 @@ double LowestRatioOver(Rgb text, const std::vector<Rgb>& pixels) {
     return lowest;
 }
 
+// The user's colour if it reads, else the nearest step that does, every
+// step worked out afresh and judged against every colour.
 ColourSuggestion ModelColour(Rgb text, const LuminanceHistogram& image) {
     const std::vector<Rgb> pixels = DistinctColours(image);
-    const HueLine line = ColoursOfHue(text);
+    const HueLine line(text);
     for (const auto& [ratio, reach] :
          {std::pair{kNormalTextRatio, ColourSuggestion::Reach::kNormalText},
           std::pair{kLargeTextRatio, ColourSuggestion::Reach::kLargeText}}) {
-        const HueCandidate* best = nullptr;
-        for (const HueCandidate& candidate : line) {
+        if (LowestRatioOver(text, pixels) >= ratio) return {reach, text};
+        std::optional<HueCandidate> best;
+        for (int step = 0; step <= HueLine::kSteps; ++step) {
+            HueLine::Walk fresh;
+            const HueCandidate candidate = line.At(step, fresh);
             if (LowestRatioOver(candidate.colour, pixels) < ratio) continue;
-            if (best == nullptr || candidate.distance < best->distance) best = &candidate;
+            if (!best || candidate.distance < best->distance) best = candidate;
         }
-        if (best != nullptr) return {reach, best->colour};
+        if (best) return {reach, best->colour};
     }
     return {};
 }
@@ -111,7 +116,7 @@ TEST(ColourSuggestion, AgreesWithTryingEveryCandidateAgainstEveryColour) {
         const LuminanceHistogram image = HistogramOf(scene.pixels);
         for (const Rgb text : kTextColours) {
             SCOPED_TRACE(std::string(scene.name) + " " + HexText(text));
-            const ColourSuggestion got = SuggestColour(text, image);
+            const ColourSuggestion got = ColourAdvisor(image).Suggest(text);
             const ColourSuggestion want = ModelColour(text, image);
             EXPECT_EQ(got.reach, want.reach);
             if (want.reach != ColourSuggestion::Reach::kNone) {
@@ -125,7 +130,7 @@ TEST(ColourSuggestion, AgreesWithTryingEveryCandidateAgainstEveryColour) {
 // lightest pixel are all there is, and a grey between reads over both.
 TEST(ColourSuggestion, MidToneOverBlackAndWhiteFindsTheGreyBetween) {
     const LuminanceHistogram image = HistogramOf({kBlack, kWhite});
-    const ColourSuggestion got = SuggestColour({128, 128, 128}, image);
+    const ColourSuggestion got = ColourAdvisor(image).Suggest({128, 128, 128});
     ASSERT_EQ(got.reach, ColourSuggestion::Reach::kNormalText);
     EXPECT_GE(ContrastRatio(got.colour, kBlack), kNormalTextRatio);
     EXPECT_GE(ContrastRatio(got.colour, kWhite), kNormalTextRatio);
@@ -137,20 +142,20 @@ TEST(ColourSuggestion, MidToneOverBlackAndWhiteFindsTheGreyBetween) {
 // which a check of the darkest and lightest pixels alone never sees.
 TEST(ColourSuggestion, MidTonePixelsBetweenTheExtremesCount) {
     const LuminanceHistogram image = HistogramOf({kBlack, {118, 118, 118}, kWhite});
-    const ColourSuggestion got = SuggestColour({118, 118, 118}, image);
+    const ColourSuggestion got = ColourAdvisor(image).Suggest({118, 118, 118});
     EXPECT_NE(got.reach, ColourSuggestion::Reach::kNormalText);
 }
 
 TEST(ColourSuggestion, AColourThatReadsIsKept) {
     const LuminanceHistogram image = HistogramOf({{250, 250, 240}, {230, 240, 255}});
-    const ColourSuggestion got = SuggestColour({0, 0, 128}, image);
+    const ColourSuggestion got = ColourAdvisor(image).Suggest({0, 0, 128});
     ASSERT_EQ(got.reach, ColourSuggestion::Reach::kNormalText);
     EXPECT_EQ(HexText(got.colour), "#000080");
 }
 
 TEST(ColourSuggestion, KeepsTheHue) {
     const LuminanceHistogram image = HistogramOf({{250, 250, 250}});
-    const ColourSuggestion got = SuggestColour({255, 120, 120}, image);
+    const ColourSuggestion got = ColourAdvisor(image).Suggest({255, 120, 120});
     ASSERT_EQ(got.reach, ColourSuggestion::Reach::kNormalText);
     // Still a red: red well above green and blue, which stay together.
     EXPECT_GT(got.colour.red, got.colour.green + 60);
@@ -163,14 +168,15 @@ TEST(ColourSuggestion, NoneWhenThePictureSpansDarkToLight) {
         greys.push_back({static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
                          static_cast<std::uint8_t>(level)});
     }
-    EXPECT_EQ(SuggestColour({255, 0, 0}, HistogramOf(greys)).reach, ColourSuggestion::Reach::kNone);
+    EXPECT_EQ(ColourAdvisor(HistogramOf(greys)).Suggest({255, 0, 0}).reach,
+              ColourSuggestion::Reach::kNone);
 }
 
 TEST(ColourSuggestion, LargeTextOnlyWhenNoColourReachesFourAndAHalf) {
     // Black and a light grey 12:1 apart: a grey between them can stand 3:1
     // from both, never 4.5:1, and nothing reads beyond either.
     const std::vector<Rgb> pixels = {kBlack, {196, 196, 196}};
-    const ColourSuggestion got = SuggestColour(kWhite, HistogramOf(pixels));
+    const ColourSuggestion got = ColourAdvisor(HistogramOf(pixels)).Suggest(kWhite);
     ASSERT_EQ(got.reach, ColourSuggestion::Reach::kLargeText);
     EXPECT_GE(LowestRatioOver(got.colour, pixels), kLargeTextRatio);
 }
@@ -185,7 +191,7 @@ TEST(BackingSuggestion, AgreesWithTryingEveryAlphaAgainstEveryColour) {
         for (const Rgba text : texts) {
             SCOPED_TRACE(std::string(scene.name) + " " + HexText(text.Channels()) + " alpha " +
                          std::to_string(text.alpha));
-            const std::optional<Rgba> got = SuggestBacking(text, image);
+            const std::optional<Rgba> got = BackingAdvisor(image).Suggest(text);
             const std::optional<Rgba> want = ModelBacking(text, image);
             ASSERT_EQ(got.has_value(), want.has_value());
             if (want) {
@@ -197,7 +203,7 @@ TEST(BackingSuggestion, AgreesWithTryingEveryAlphaAgainstEveryColour) {
 
 TEST(BackingSuggestion, WhiteTextOverAPhotographGetsADarkScrim) {
     const LuminanceHistogram image = HistogramOf(PhotoColours(5000, 3));
-    const std::optional<Rgba> got = SuggestBacking(Opaque(kWhite), image);
+    const std::optional<Rgba> got = BackingAdvisor(image).Suggest(Opaque(kWhite));
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->Channels(), kBlack);
     EXPECT_GT(got->alpha, 0);
@@ -212,7 +218,7 @@ TEST(BackingSuggestion, WhiteTextOverAPhotographGetsADarkScrim) {
 }
 
 TEST(BackingSuggestion, TextThatReadsNeedsNone) {
-    const std::optional<Rgba> got = SuggestBacking(Opaque(kBlack), HistogramOf({kWhite}));
+    const std::optional<Rgba> got = BackingAdvisor(HistogramOf({kWhite})).Suggest(Opaque(kBlack));
     ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->alpha, 0);
 }

@@ -1,5 +1,6 @@
 #include "legibility/measure/backing_suggestion.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,21 +23,23 @@ Rgba WithAlpha(Rgb colour, int alpha) {
     return {colour.red, colour.green, colour.blue, static_cast<std::uint8_t>(alpha)};
 }
 
+bool Reads(Rgba text, Rgba backing, Rgb pixel) {
+    const Rgb behind = Over(backing, pixel);
+    const Rgb drawn = text.Opaque() ? text.Channels() : Over(text, behind);
+    return ContrastRatio(drawn, behind) >= kNormalTextRatio;
+}
+
 // Whether `text` reads over every one of `pixels` with `backing` laid on them.
 bool ReadsOver(Rgba text, Rgba backing, std::span<const Rgb> pixels) {
-    for (const Rgb pixel : pixels) {
-        const Rgb behind = Over(backing, pixel);
-        const Rgb drawn = text.Opaque() ? text.Channels() : Over(text, behind);
-        if (ContrastRatio(drawn, behind) < kNormalTextRatio) return false;
-    }
-    return true;
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [&](Rgb pixel) { return Reads(text, backing, pixel); });
 }
 
 // The least alpha of `colour` with which the text reads, when more alpha
 // never makes it read worse; none when even 255 does not.
 std::optional<int> LeastAlpha(Rgba text, Rgb colour, std::span<const Rgb> pixels) {
     if (!ReadsOver(text, WithAlpha(colour, 255), pixels)) return std::nullopt;
-    int failing = -1;  // ReadsOver is false here (or below every alpha)
+    int failing = -1;  // below every alpha, or one where the text fails
     int reading = 255;
     while (reading - failing > 1) {
         const int mid = (failing + reading) / 2;
@@ -45,52 +48,55 @@ std::optional<int> LeastAlpha(Rgba text, Rgb colour, std::span<const Rgb> pixels
     return reading;
 }
 
-// Every alpha tried in turn, black before white at each: for text whose
-// reading does not grow steadily with the alpha.
+// Every alpha in turn, black before white at each, for text whose reading
+// does not grow steadily with the alpha. The pixel that failed last is
+// tried first: it mostly fails the next alpha too, so only the answer costs
+// a pass over every colour.
 std::optional<Rgba> FirstReading(Rgba text, std::span<const Rgb> pixels) {
+    std::array<std::size_t, 2> lastFailed{0, 0};
     for (int alpha = 0; alpha <= 255; ++alpha) {
-        for (const Rgb colour : {kBlack, kWhite}) {
-            if (ReadsOver(text, WithAlpha(colour, alpha), pixels)) return WithAlpha(colour, alpha);
+        for (std::size_t side = 0; side < 2; ++side) {
+            const Rgba backing = WithAlpha(side == 0 ? kBlack : kWhite, alpha);
+            if (!Reads(text, backing, pixels[lastFailed[side]])) continue;
+            const auto failed = std::find_if(pixels.begin(), pixels.end(), [&](Rgb pixel) {
+                return !Reads(text, backing, pixel);
+            });
+            if (failed == pixels.end()) return backing;
+            lastFailed[side] = static_cast<std::size_t>(failed - pixels.begin());
         }
     }
     return std::nullopt;
 }
 
-std::vector<Rgb> AllColours(const LuminanceHistogram& image) {
-    std::vector<Rgb> colours;
-    colours.reserve(image.ColourCount());
-    image.ForEachColour([&](Rgb colour, std::uint32_t) { colours.push_back(colour); });
-    return colours;
-}
-
 }  // namespace
 
-std::optional<Rgba> SuggestBacking(Rgba text, const LuminanceHistogram& image) {
+BackingAdvisor::BackingAdvisor(const LuminanceHistogram& image)
+    : image_(image), lightest_(LightestCorners(image)), darkest_(DarkestCorners(image)) {
+    all_.reserve(image.ColourCount());
+    image.ForEachColour([&](Rgb colour, std::uint32_t) { all_.push_back(colour); });
+}
+
+std::optional<Rgba> BackingAdvisor::Suggest(Rgba text) const {
     constexpr Rgba kNoBacking{0, 0, 0, 0};
-    if (text.Opaque() && image.LowestRatio(text.Channels()) >= kNormalTextRatio) return kNoBacking;
     if (text.Opaque()) {
+        if (image_.LowestRatio(text.Channels()) >= kNormalTextRatio) return kNoBacking;
         const double luminance = RelativeLuminance(text.Channels());
         const bool overDark = ContrastRatio(luminance, 0.0) >= kNormalTextRatio;
         const bool overLight = ContrastRatio(luminance, 1.0) >= kNormalTextRatio;
         // Text that can read only over darker pixels reads once the lightest
         // pixel, darkened, is dark enough: more black never hurts it, and
         // white never helps. The same the other way round.
-        if (overDark && !overLight) {
-            if (const auto alpha = LeastAlpha(text, kBlack, LightestCorners(image))) {
-                return WithAlpha(kBlack, *alpha);
-            }
-            return std::nullopt;
-        }
-        if (overLight && !overDark) {
-            if (const auto alpha = LeastAlpha(text, kWhite, DarkestCorners(image))) {
-                return WithAlpha(kWhite, *alpha);
-            }
-            return std::nullopt;
+        if (overDark != overLight) {
+            const Rgb colour = overDark ? kBlack : kWhite;
+            const auto alpha = LeastAlpha(text, colour, overDark ? lightest_ : darkest_);
+            if (!alpha) return std::nullopt;
+            return WithAlpha(colour, *alpha);
         }
     }
     // A mid-tone that reads over both black and white, or translucent text
     // that a backing changes too: no order to lean on, so every step.
-    return FirstReading(text, AllColours(image));
+    if (all_.empty()) return std::nullopt;
+    return FirstReading(text, all_);
 }
 
 std::string BackingCss(Rgba backing) {

@@ -1,11 +1,9 @@
 #include "legibility/measure/colour_suggestion.h"
 
 #include <algorithm>
-#include <array>
-#include <numeric>
+#include <cmath>
+#include <limits>
 #include <optional>
-#include <span>
-#include <tuple>
 
 #include "legibility/colour/contrast.h"
 #include "legibility/measure/hue_line.h"
@@ -13,32 +11,61 @@
 namespace tintframe {
 namespace {
 
-// The first colour in `order` (nearest first) that reaches `ratio` over
-// every pixel of `behind`.
-std::optional<Rgb> NearestReaching(const HueLine& line, std::span<const std::size_t> order,
-                                   const LuminanceHistogram& behind, double ratio) {
-    for (const std::size_t index : order) {
-        if (behind.LowestRatio(line[index].colour) >= ratio) return line[index].colour;
+// The nearest colour found so far that reads.
+struct Found {
+    std::optional<Rgb> colour;
+    double distance = std::numeric_limits<double>::infinity();
+    int step = -1;
+
+    // Of two as near, the darker step wins.
+    void Offer(const HueCandidate& candidate, int at) {
+        if (candidate.distance < distance || (candidate.distance == distance && at < step)) {
+            colour = candidate.colour;
+            distance = candidate.distance;
+            step = at;
+        }
     }
-    return std::nullopt;
-}
+};
 
 }  // namespace
 
-ColourSuggestion SuggestColour(Rgb text, const LuminanceHistogram& behind) {
-    const HueLine line = ColoursOfHue(text);
-    // Nearest first; of two as near, the darker.
-    std::array<std::size_t, std::tuple_size_v<HueLine>> order{};
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return line[a].distance < line[b].distance;
-    });
-    if (const auto colour = NearestReaching(line, order, behind, kNormalTextRatio)) {
-        return {ColourSuggestion::Reach::kNormalText, *colour};
+ColourAdvisor::ColourAdvisor(const LuminanceHistogram& behind)
+    : at45_(behind, kNormalTextRatio), at3_(behind, kLargeTextRatio) {}
+
+ColourSuggestion ColourAdvisor::Suggest(Rgb text) const {
+    // Over a picture that spans dark to light often nothing can read.
+    if (at45_.Any()) {
+        const ColourSuggestion found = Nearest(text, at45_, ColourSuggestion::Reach::kNormalText);
+        if (found.reach != ColourSuggestion::Reach::kNone) return found;
     }
-    if (const auto colour = NearestReaching(line, order, behind, kLargeTextRatio)) {
-        return {ColourSuggestion::Reach::kLargeText, *colour};
+    if (at3_.Any()) return Nearest(text, at3_, ColourSuggestion::Reach::kLargeText);
+    return {};
+}
+
+ColourSuggestion ColourAdvisor::Nearest(Rgb text, const ReadableLuminances& readable,
+                                        ColourSuggestion::Reach reach) {
+    // The user's own colour is the nearest of all.
+    if (readable.Reaches(text)) return {reach, text};
+    Found found;
+
+    // Out from the user's lightness, step by step, the nearer side first:
+    // no step can be nearer than its gap in lightness, so once the gap
+    // passes the nearest colour that reads, the rest cannot beat it.
+    const HueLine line(text);
+    int up = std::clamp(static_cast<int>(std::ceil(line.OwnStep())), 0, HueLine::kSteps);
+    int down = up - 1;
+    HueLine::Walk upWalk;
+    HueLine::Walk downWalk;
+    while (up <= HueLine::kSteps || down >= 0) {
+        const bool goDown =
+            up > HueLine::kSteps || (down >= 0 && line.LightnessGap(down) <= line.LightnessGap(up));
+        const int step = goDown ? down : up;
+        if (line.LightnessGap(step) > found.distance) break;
+        const HueCandidate candidate = line.At(step, goDown ? downWalk : upWalk);
+        if (readable.Reaches(candidate.colour)) found.Offer(candidate, step);
+        (goDown ? down : up) += goDown ? -1 : 1;
     }
+    if (found.colour) return {reach, *found.colour};
     return {};
 }
 
