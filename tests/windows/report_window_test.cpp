@@ -140,6 +140,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_EQ(titles, (std::vector<std::wstring>{W("見本"), W("色"), W("最低コントラスト比"),
                                                  W("最高コントラスト比"), W("4.5:1以上の割合(%)"),
                                                  W("3:1以上の割合(%)"), W("判定")}));
+    EXPECT_FALSE(IsWindowVisible(report.Prg_Count.Handle())) << "no bar without a count";
     // Before any image it says what it is for, and has nothing to copy.
     EXPECT_FALSE(WindowText(report.Lbl_Message.Handle()).empty());
     EXPECT_FALSE(report.Btn_Copy.Enabled());
@@ -154,6 +155,7 @@ protected:
         Drop(MakeDrop({image}));
         Choose(form.N12);
         ASSERT_TRUE(ReportShown());
+        ASSERT_TRUE(WaitForCount());
     }
     // A click on a column's title, at its middle, as the mouse makes it.
     void ClickTitle(int column) {
@@ -181,6 +183,7 @@ protected:
 
 TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance) {
     TFrm_report& report = Report();
+    ASSERT_TRUE(WaitForCount());
     EXPECT_EQ(WindowText(report.Lbl_Image.Handle()), image);
     EXPECT_EQ(WindowText(report.Lbl_Size.Handle()), W("4 × 2 ピクセル"));
     EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
@@ -316,6 +319,7 @@ TEST_P(UnreadableImageTest, StillGivesThePageAndSaysWhyInOneLine) {
     // Opened by name, as a missing file can be; a drop of it would be refused.
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return path; };
     Choose(form.N3);
+    ASSERT_TRUE(WaitForCount());
 
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(path), kThreeColours));
     EXPECT_EQ(desktop.launches.size(), 1u);
@@ -396,6 +400,7 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     ShowForm();
     Choose(form.N12);
     Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
     const HWND list = Report().ListView1.Handle();
     RECT row{};
     row.left = LVIR_BOUNDS;
