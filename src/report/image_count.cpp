@@ -52,6 +52,8 @@ void ImageCount::Start(const Messages& messages, std::wstring path, Rgb backgrou
     auto finished = std::make_shared<std::atomic<bool>>(false);
     std::jthread thread([this, messages, path = std::move(path), background, ticket,
                          finished](std::stop_token stop) {
+        // The window's thread comes first.
+        SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         Result result;
         {
             const ComOnThread com;

@@ -426,3 +426,74 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
 
 }  // namespace
 }  // namespace tintframe::testing
+
+namespace tintframe::testing {
+namespace {
+
+// A large picture is counted on a thread of its own: the page is made at
+// once, the window keeps answering, the report says it is counting and shows
+// its progress, and a new drop stops the old count.
+TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
+    const std::wstring large = folder.Path() + L"large.png";
+    ASSERT_TRUE(EncodeBlackAndWhiteWithWic(large, GUID_ContainerFormatPng, 12000, 12000,
+                                           [](UINT x, UINT y) { return (x + y) % 2 == 0; }));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    // The slowest answer of the window in `ms` milliseconds of sent messages.
+    const auto slowestAnswer = [&](DWORD ms, bool& barShown) {
+        DWORD slowest = 0;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            const DWORD sent = GetTickCount();
+            SendMessageW(Report().Handle(), WM_NULL, 0, 0);
+            app.ProcessMessages();
+            slowest = std::max(slowest, GetTickCount() - sent);
+            barShown = barShown || IsWindowVisible(Report().Prg_Count.Handle());
+            Sleep(5);
+        }
+        return slowest;
+    };
+    // A machine shared by many may stall any thread for a while: what the
+    // window takes when idle is allowed on top.
+    bool barShown = false;
+    const DWORD idle = slowestAnswer(300, barShown);
+    const DWORD dropped = GetTickCount();
+    Drop(MakeDrop({large}));
+    EXPECT_LT(GetTickCount() - dropped, 500u) << "the page is made without waiting";
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    ASSERT_TRUE(Report().Counting());
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(CountingUtf8()));
+    EXPECT_EQ(Report().ListView1.RowCount(), 0);
+
+    // The window answers every message at once while the count goes on
+    // (once it has painted what the drop changed).
+    app.ProcessMessages();
+    const DWORD slowest = slowestAnswer(600, barShown);
+    EXPECT_LT(slowest, 100u + idle) << "idle, the slowest answer took " << idle << " ms";
+    EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
+    EXPECT_TRUE(barShown) << "a count longer than a moment shows its progress";
+
+    // A new drop: the old count is dropped, the new one's rows come.
+    const std::wstring small = MakeHalfAndHalf();
+    Drop(MakeDrop({small}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), small);
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("4 × 2 ピクセル"));
+    EXPECT_EQ(Cells().at(0).at(4), L"50.0");
+    EXPECT_FALSE(IsWindowVisible(Report().Prg_Count.Handle()));
+    HandleMessagesFor(200);
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("4 × 2 ピクセル"))
+        << "the old count never lands";
+
+    // Closing the report stops a count; shown again, it counts afresh.
+    Drop(MakeDrop({large}));
+    ASSERT_TRUE(Report().Counting());
+    SendMessageW(Report().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Report().Counting());
+    Choose(form.N12);
+    EXPECT_TRUE(Report().Counting());
+}
+
+}  // namespace
+}  // namespace tintframe::testing
