@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev xclip
-  git time
+  git time zip unzip
   clang libclang-rt-14-dev libbenchmark-dev
   chromium
   fonts-ipafont-gothic fonts-wine locales
