@@ -68,7 +68,8 @@ long=$(LC_ALL=C awk '{ sub(/\r$/, "") } length($0) > 76 { print FILENAME ":" FNR
 
 chmod 0755 "$stage/$name" "$stage/$name/tintframe.exe"
 chmod 0644 "$stage/$name/readme.txt" "$stage/$name/LICENSE.txt"
-touch -h -d "@$epoch" "$stage/$name"/* "$stage/$name"
+# Zip keeps times to two seconds: an even one is kept as it is.
+touch -h -d "@$((epoch - epoch % 2))" "$stage/$name"/* "$stage/$name"
 
 mkdir -p "$out"
 zip_file="$out/$name.zip"
