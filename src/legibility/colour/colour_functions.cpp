@@ -134,12 +134,11 @@ struct Origin {
 Origin MakeOrigin(const Colour& from, Space space, const std::array<std::string_view, 3>& names,
                   const std::array<Channel, 3>& channels) {
     Origin origin{Convert(from, space), {}};
-    for (int i = 0; i < 3; ++i) {
-        origin.keywords.names[static_cast<std::size_t>(i)] = names[static_cast<std::size_t>(i)];
-        const double kept =
-            origin.colour.Missing(i) ? 0.0 : origin.colour.channels[static_cast<std::size_t>(i)];
-        origin.keywords.values[static_cast<std::size_t>(i)] =
-            kept / channels[static_cast<std::size_t>(i)].numberScale;
+    for (std::size_t i = 0; i < 3; ++i) {
+        // A channel written "none" is zero; a converted one holds its value
+        // even when missing (a grey's hue).
+        origin.keywords.names[i] = names[i];
+        origin.keywords.values[i] = origin.colour.channels[i] / channels[i].numberScale;
     }
     origin.keywords.names[3] = "alpha";
     origin.keywords.values[3] =

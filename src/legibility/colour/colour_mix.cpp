@@ -227,6 +227,11 @@ std::optional<Colour> ColourMix(TokenStream& args, const ParseScope& scope) {
     Colour mixed = Mix(InMixingSpace(part1->colour, space), InMixingSpace(part2->colour, space),
                        weight1, weight2, method);
     mixed.alpha *= multiplier;
+    // Chromium keeps a mix's lightness from going below zero, though not
+    // from going past white.
+    const bool labLike = space == Space::kLab || space == Space::kLch || space == Space::kOklab ||
+                         space == Space::kOklch;
+    if (labLike) mixed.channels[0] = std::fmax(mixed.channels[0], 0.0);
     return mixed;
 }
 

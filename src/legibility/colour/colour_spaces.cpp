@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace tintframe::colour {
 namespace {
@@ -92,24 +93,23 @@ double SrgbFromLinear(double x) {
     return std::copysign(1.055 * std::pow(a, 1 / 2.4) - 0.055, x);
 }
 
+// ProPhoto and Adobe RGB as Chromium draws them: pure power curves, 1.8
+// and 2.2, rather than CSS Color 4's (1.8 with a linear toe, and 563/256).
+// Against 1,001 greys of each, these tip a rounding half as often.
 double ProPhotoToLinear(double x) {
-    const double a = std::abs(x);
-    if (a <= 16.0 / 512) return x / 16;
-    return std::copysign(std::pow(a, 1.8), x);
+    return std::copysign(std::pow(std::abs(x), 1.8), x);
 }
 
 double ProPhotoFromLinear(double x) {
-    const double a = std::abs(x);
-    if (a < 1.0 / 512) return 16 * x;
-    return std::copysign(std::pow(a, 1 / 1.8), x);
+    return std::copysign(std::pow(std::abs(x), 1 / 1.8), x);
 }
 
 double A98ToLinear(double x) {
-    return std::copysign(std::pow(std::abs(x), 563.0 / 256), x);
+    return std::copysign(std::pow(std::abs(x), 2.2), x);
 }
 
 double A98FromLinear(double x) {
-    return std::copysign(std::pow(std::abs(x), 256.0 / 563), x);
+    return std::copysign(std::pow(std::abs(x), 1 / 2.2), x);
 }
 
 constexpr double kRec2020Alpha = 1.09929682680944;
@@ -169,13 +169,15 @@ Vector FromPolar(const Vector& lch) {
     return {lch[0], lch[1] * std::cos(h), lch[1] * std::sin(h)};
 }
 
-// Chroma below `epsilon` leaves the hue powerless: missing.
-Vector ToPolar(const Vector& lab, double epsilon, bool& hueMissing) {
+// Chroma below `epsilon` leaves the hue powerless: missing, though the
+// relative colour syntax still reads it. `wrap` brings the hue into 0-360;
+// Chromium leaves it in -180-180 going straight from Oklab to OKLCh.
+Vector ToPolar(const Vector& lab, double epsilon, bool wrap, bool& hueMissing) {
     const double chroma = std::hypot(lab[1], lab[2]);
     double hue = std::atan2(lab[2], lab[1]) * kDegrees;
-    if (hue < 0) hue += 360;
+    if (wrap && hue < 0) hue += 360;
     hueMissing = !(chroma > epsilon);
-    return {lab[0], chroma, hueMissing ? 0.0 : hue};
+    return {lab[0], chroma, hue};
 }
 
 // sRGB of hsl with saturation and lightness 0 to 100, as CSS Color 4 has it.
@@ -192,36 +194,51 @@ Vector HslToSrgb(const Vector& hsl) {
     return {f(0), f(8), f(4)};
 }
 
+// The hue of an sRGB colour in degrees, 0 to 360; none for a grey.
+std::optional<double> SrgbHue(const Vector& rgb) {
+    const double max = std::max({rgb[0], rgb[1], rgb[2]});
+    const double min = std::min({rgb[0], rgb[1], rgb[2]});
+    const double d = max - min;
+    if (d == 0) return std::nullopt;
+    double hue = 0;
+    if (max == rgb[0]) {
+        hue = (rgb[1] - rgb[2]) / d + (rgb[1] < rgb[2] ? 6 : 0);
+    } else if (max == rgb[1]) {
+        hue = (rgb[2] - rgb[0]) / d + 2;
+    } else {
+        hue = (rgb[0] - rgb[1]) / d + 4;
+    }
+    return hue * 60;
+}
+
 Vector SrgbToHsl(const Vector& rgb, bool& hueMissing) {
     const double max = std::max({rgb[0], rgb[1], rgb[2]});
     const double min = std::min({rgb[0], rgb[1], rgb[2]});
     const double lightness = (min + max) / 2;
-    const double d = max - min;
-    double hue = 0;
+    const auto rawHue = SrgbHue(rgb);
+    double hue = rawHue.value_or(0);
     double saturation = 0;
-    hueMissing = true;
-    if (d != 0) {
-        hueMissing = false;
-        saturation = lightness == 0 || lightness == 1
-                         ? 0
-                         : (max - lightness) / std::min(lightness, 1 - lightness);
-        if (max == rgb[0]) {
-            hue = (rgb[1] - rgb[2]) / d + (rgb[1] < rgb[2] ? 6 : 0);
-        } else if (max == rgb[1]) {
-            hue = (rgb[2] - rgb[0]) / d + 2;
-        } else {
-            hue = (rgb[0] - rgb[1]) / d + 4;
-        }
-        hue *= 60;
+    if (rawHue && lightness != 0 && lightness != 1) {
+        saturation = (max - lightness) / std::min(lightness, 1 - lightness);
     }
-    // Colours past the gamut can give a negative saturation.
+    // Colours past the gamut can give a negative saturation: the hue
+    // opposite, saturated the other way.
     if (saturation < 0) {
         hue += 180;
         saturation = -saturation;
     }
     if (hue >= 360) hue -= 360;
-    if (saturation < 1e-9) hueMissing = true;
-    return {hueMissing ? 0.0 : hue, saturation * 100, lightness * 100};
+    hueMissing = !rawHue || saturation < 1e-9;
+    return {hue, saturation * 100, lightness * 100};
+}
+
+// Whiteness and blackness keep the hue as it is, past the gamut too.
+Vector SrgbToHwb(const Vector& rgb, bool& hueMissing) {
+    const auto hue = SrgbHue(rgb);
+    const double white = std::min({rgb[0], rgb[1], rgb[2]});
+    const double black = 1 - std::max({rgb[0], rgb[1], rgb[2]});
+    hueMissing = !hue || white + black >= 1 - 1e-9;
+    return {hue.value_or(0), white * 100, black * 100};
 }
 
 Vector HwbToSrgb(const Vector& hwb) {
@@ -234,14 +251,6 @@ Vector HwbToSrgb(const Vector& hwb) {
     Vector rgb = HslToSrgb({hwb[0], 100, 50});
     for (double& c : rgb) c = c * (1 - white - black) + white;
     return rgb;
-}
-
-Vector SrgbToHwb(const Vector& rgb, bool& hueMissing) {
-    const Vector hsl = SrgbToHsl(rgb, hueMissing);
-    const double white = std::min({rgb[0], rgb[1], rgb[2]});
-    const double black = 1 - std::max({rgb[0], rgb[1], rgb[2]});
-    if (white + black >= 1 - 1e-9) hueMissing = true;
-    return {hueMissing ? 0.0 : hsl[0], white * 100, black * 100};
 }
 
 bool SrgbFamily(Space space) {
@@ -284,9 +293,11 @@ Vector ToXyzD65(Space space, const Vector& v) {
     return v;
 }
 
-// Powerless hues: CSS Color 4's sample conversions' thresholds.
-constexpr double kLchEpsilon = 0.0015;
-constexpr double kOklchEpsilon = 0.000004;
+// Chroma up to which a converted hue counts as powerless. CSS Color 4's
+// sample code has 0.0015 for LCH and 0.000004 for OKLCh; Chromium drops the
+// hue of both below about 0.02 (0.02 drops it, 0.0208 keeps it).
+constexpr double kLchEpsilon = 0.02;
+constexpr double kOklchEpsilon = 0.02;
 
 Vector FromXyzD65(Space space, const Vector& xyz, bool& hueMissing) {
     hueMissing = false;
@@ -307,24 +318,19 @@ Vector FromXyzD65(Space space, const Vector& xyz, bool& hueMissing) {
         case Space::kXyzD65: return xyz;
         case Space::kLab: return XyzD50ToLab(Multiply(kD65ToD50, xyz));
         case Space::kLch:
-            return ToPolar(XyzD50ToLab(Multiply(kD65ToD50, xyz)), kLchEpsilon, hueMissing);
+            return ToPolar(XyzD50ToLab(Multiply(kD65ToD50, xyz)), kLchEpsilon, true, hueMissing);
         case Space::kOklab: return XyzToOklab(xyz);
-        case Space::kOklch: return ToPolar(XyzToOklab(xyz), kOklchEpsilon, hueMissing);
+        case Space::kOklch: return ToPolar(XyzToOklab(xyz), kOklchEpsilon, true, hueMissing);
     }
     return xyz;
 }
 
-Vector ToSrgb(const Colour& colour) {
-    const Vector v = Channels(colour);
-    if (SrgbFamily(colour.space)) return ToSrgbFamily(colour.space, v);
-    bool hueMissing = false;
-    return FromXyzD65(Space::kSrgb, ToXyzD65(colour.space, v), hueMissing);
-}
-
+// To the nearest of 256 steps, halves up. A hair is added so that 26.5
+// that came back from 26.5 / 255 as 26.499999999999996 still goes up.
 std::uint8_t Step(double value) {
     if (!(value > 0)) return 0;  // NaN too
     if (value >= 1) return 255;
-    return static_cast<std::uint8_t>(std::floor(value * 255 + 0.5));
+    return static_cast<std::uint8_t>(std::floor(value * 255 + 0.5 + 1e-9));
 }
 
 }  // namespace
@@ -351,7 +357,9 @@ Colour Convert(const Colour& colour, Space to) {
     Colour result{to, {}, colour.alpha, static_cast<std::uint8_t>(colour.missing & kAlphaMissing)};
     const Vector v = Channels(colour);
     bool hueMissing = false;
-    if (SrgbFamily(colour.space) && SrgbFamily(to)) {
+    if (colour.space == Space::kOklab && to == Space::kOklch) {
+        result.channels = ToPolar(v, kOklchEpsilon, false, hueMissing);
+    } else if (SrgbFamily(colour.space) && SrgbFamily(to)) {
         const Vector rgb = ToSrgbFamily(colour.space, v);
         if (to == Space::kSrgb) {
             result.channels = rgb;
@@ -365,6 +373,13 @@ Colour Convert(const Colour& colour, Space to) {
     }
     if (hueMissing) result.missing |= static_cast<std::uint8_t>(1 << HueIndex(to));
     return result;
+}
+
+Vector ToSrgb(const Colour& colour) {
+    const Vector v = Channels(colour);
+    if (SrgbFamily(colour.space)) return ToSrgbFamily(colour.space, v);
+    bool hueMissing = false;
+    return FromXyzD65(Space::kSrgb, ToXyzD65(colour.space, v), hueMissing);
 }
 
 Rgba Painted(const Colour& colour) {

@@ -52,9 +52,13 @@ struct Colour {
 Colour FromRgba(Rgba colour);
 
 // The same colour in another space, missing channels taken as zero. A hue
-// that the colour does not have (a grey's) comes out missing, as CSS Color 4
-// makes a powerless hue when it converts; the alpha is kept as it is.
+// that the colour hardly has (a grey's) comes out missing, as CSS Color 4
+// makes a powerless hue when it converts, though its value is kept for the
+// relative colour syntax, which reads it; the alpha is kept as it is.
 Colour Convert(const Colour& colour, Space to);
+
+// The colour's sRGB channels, 0 to 1 within the gamut and past it outside.
+std::array<double, 3> ToSrgb(const Colour& colour);
 
 // The colour as Chromium paints it on an sRGB page: each channel clipped to
 // sRGB's range on its own (no gamut mapping), then rounded to the nearest of
