@@ -4,10 +4,12 @@
 // one tab-separated line a value on stdout.
 //
 //   chromium_colours.mjs paint [--quirks] [--text] [--backdrop=#rrggbb ...]
+//                              [--current=<color>]
 //       value, whether `color` takes it, its computed colour, and the pixel
 //       painted for it (a box's background, or with --text the inside of a
 //       large bold full-block glyph in that colour) over each backdrop
-//       (default black and white), as RRGGBB.
+//       (default black and white), as RRGGBB. --current sets the colour
+//       the boxes inherit, which currentColor names (default black).
 //   chromium_colours.mjs computed [--quirks] [--property=color]
 //       value and the computed value of the property set to it.
 //   chromium_colours.mjs legacy
@@ -23,21 +25,31 @@ const flag = (name) => options.includes(name);
 const backdrops = options.filter((o) => o.startsWith("--backdrop=")).map((o) => o.slice(11));
 if (backdrops.length === 0) backdrops.push("#000000", "#ffffff");
 const property = (options.find((o) => o.startsWith("--property=")) ?? "--property=color").slice(11);
+const current = (options.find((o) => o.startsWith("--current=")) ?? "--current=black").slice(10);
 
 const input = readFileSync(0);
 const work = mkdtempSync(join(tmpdir(), "chromium-colours-"));
 
+// Headless Chromium now and then exits without its output on a loaded
+// machine; a fresh profile and another try then do.
 function chromium(args) {
-  const profile = join(work, "profile");
-  return execFileSync(
-    "chromium",
-    [
-      "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--force-color-profile=srgb", "--hide-scrollbars", `--user-data-dir=${profile}`, ...args,
-    ],
-    { stdio: ["ignore", "pipe", "ignore"], maxBuffer: 1 << 28, timeout: 120000 },
-  );
+  for (let attempt = 1; ; ++attempt) {
+    const profile = join(work, `profile-${attempt}`);
+    try {
+      return execFileSync(
+        "chromium",
+        [
+          "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+          "--force-color-profile=srgb", "--hide-scrollbars", `--user-data-dir=${profile}`,
+          ...args,
+        ],
+        { stdio: ["ignore", "pipe", "ignore"], maxBuffer: 1 << 28, timeout: 120000 },
+      );
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
 }
 
 function escapeHtml(text) {
@@ -61,7 +73,7 @@ function dumpLines(page) {
 function computed(values, quirks) {
   const cells = values.map((value) =>
     `<div style="${escapeHtml(property)}: ${escapeHtml(value)}"></div>`);
-  const page = `${quirks ? "" : "<!DOCTYPE html>"}<html><body><pre id="out"></pre>
+  const page = `${quirks ? "" : "<!DOCTYPE html>"}<html><body style="color: ${current}"><pre id="out"></pre>
 <div id="cells">${cells.join("")}</div><script>
 let out = "";
 for (const d of document.getElementById("cells").children) {
@@ -91,7 +103,7 @@ function paint(values, quirks, text) {
         : `<div style="${place};background-color:${escapeHtml(value)}"></div>`;
     });
     const page = `${quirks ? "" : "<!DOCTYPE html>"}<html><head><style>
-html, body { margin: 0; background: ${backdrop}; }
+html, body { margin: 0; background: ${backdrop}; color: ${current}; }
 div { position: absolute; width: ${cell}px; height: ${cell}px; overflow: hidden;
       font: bold 40px/48px "DejaVu Sans"; text-align: center; }
 </style></head><body>${cells.join("")}</body></html>`;

@@ -1,7 +1,9 @@
 #include "legibility/colour/colour_tokens.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <system_error>
 
@@ -109,6 +111,30 @@ std::size_t SkipName(std::string_view text, std::size_t i) {
 // The value of digits "12.5e3" (no sign). A value too large for a double is
 // infinite and one too small is zero, as CSS clamps what it cannot hold.
 double DigitsValue(std::string_view digits) {
+    // Most numbers in colours are short and have no exponent: up to 15
+    // digits are exact in a double, and so is a power of ten up to 1e22,
+    // so one division gives the correctly rounded value.
+    static constexpr std::array<double, 16> kPowers = {
+        1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t mantissa = 0;
+    std::size_t count = 0;
+    std::size_t fraction = 0;
+    bool point = false;
+    bool simple = digits.size() <= 16;
+    for (std::size_t i = 0; simple && i < digits.size(); ++i) {
+        const char c = digits[i];
+        if (c == '.') {
+            point = true;
+        } else if (IsDigit(c) && count < 15) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (point) ++fraction;
+        } else {
+            simple = false;
+        }
+    }
+    if (simple) return static_cast<double>(mantissa) / kPowers[fraction];
+
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     (void)end;
@@ -156,25 +182,43 @@ std::string_view LowerAsciiName(std::string_view name, char* buffer, std::size_t
 }
 
 Token TokenStream::Next() {
+    if (haveAhead_) {
+        haveAhead_ = false;
+        pos_ = aheadEnd_;
+        return ahead_;
+    }
+    return Read(pos_);
+}
+
+const Token& TokenStream::Peek() {
+    if (!haveAhead_) {
+        aheadEnd_ = pos_;
+        ahead_ = Read(aheadEnd_);
+        haveAhead_ = true;
+    }
+    return ahead_;
+}
+
+Token TokenStream::Read(std::size_t& pos) const {
     Token token;
     // White space and comments.
-    while (pos_ < text_.size()) {
-        if (IsSpace(text_[pos_])) {
-            ++pos_;
-        } else if (text_.substr(pos_, 2) == "/*") {
-            const auto close = text_.find("*/", pos_ + 2);
-            pos_ = close == std::string_view::npos ? text_.size() : close + 2;
+    while (pos < text_.size()) {
+        if (IsSpace(text_[pos])) {
+            ++pos;
+        } else if (text_.substr(pos, 2) == "/*") {
+            const auto close = text_.find("*/", pos + 2);
+            pos = close == std::string_view::npos ? text_.size() : close + 2;
         } else {
             break;
         }
         token.spaceBefore = true;
     }
-    const std::size_t start = pos_;
-    if (pos_ >= text_.size()) return token;
+    const std::size_t start = pos;
+    if (pos >= text_.size()) return token;
 
-    const char c = text_[pos_];
-    if (StartsNumber(text_, pos_)) {
-        std::size_t i = pos_;
+    const char c = text_[pos];
+    if (StartsNumber(text_, pos)) {
+        std::size_t i = pos;
         const bool negative = text_[i] == '-';
         if (text_[i] == '+' || text_[i] == '-') ++i;
         const std::size_t digitsStart = i;
@@ -208,33 +252,33 @@ Token TokenStream::Next() {
         } else {
             token.kind = TokenKind::kNumber;
         }
-        pos_ = i;
-    } else if (StartsIdent(text_, pos_)) {
-        const std::size_t end = SkipName(text_, pos_);
-        token.name = text_.substr(pos_, end - pos_);
+        pos = i;
+    } else if (StartsIdent(text_, pos)) {
+        const std::size_t end = SkipName(text_, pos);
+        token.name = text_.substr(pos, end - pos);
         if (At(text_, end) == '(') {
             token.kind = TokenKind::kFunction;
-            pos_ = end + 1;
+            pos = end + 1;
         } else {
             token.kind = TokenKind::kIdent;
-            pos_ = end;
+            pos = end;
         }
-    } else if (c == '#' && (IsNameChar(At(text_, pos_ + 1)) || ValidEscape(text_, pos_ + 1))) {
-        const std::size_t end = SkipName(text_, pos_ + 1);
+    } else if (c == '#' && (IsNameChar(At(text_, pos + 1)) || ValidEscape(text_, pos + 1))) {
+        const std::size_t end = SkipName(text_, pos + 1);
         token.kind = TokenKind::kHash;
-        token.name = text_.substr(pos_ + 1, end - pos_ - 1);
-        pos_ = end;
+        token.name = text_.substr(pos + 1, end - pos - 1);
+        pos = end;
     } else if (c == '"' || c == '\'') {
         // A string is never part of a colour; skip it whole so that a ")"
         // inside it closes nothing.
-        std::size_t i = pos_ + 1;
+        std::size_t i = pos + 1;
         while (i < text_.size() && text_[i] != c && !IsNewline(text_[i])) {
             i += text_[i] == '\\' ? 2 : 1;
         }
-        pos_ = i < text_.size() && text_[i] == c ? i + 1 : std::min(i, text_.size());
+        pos = i < text_.size() && text_[i] == c ? i + 1 : std::min(i, text_.size());
         token.kind = TokenKind::kOther;
     } else {
-        ++pos_;
+        ++pos;
         switch (c) {
             case '(': token.kind = TokenKind::kOpenParen; break;
             case ')': token.kind = TokenKind::kCloseParen; break;
@@ -253,31 +297,44 @@ Token TokenStream::Next() {
                 break;
         }
     }
-    token.text = text_.substr(start, pos_ - start);
+    token.text = text_.substr(start, pos - start);
     return token;
-}
-
-Token TokenStream::Peek() const {
-    TokenStream copy = *this;
-    return copy.Next();
 }
 
 bool TokenStream::SpaceNext() const {
     return pos_ < text_.size() && (IsSpace(text_[pos_]) || text_.substr(pos_, 2) == "/*");
 }
 
+// The ")" that closes the block is found by characters, not tokens: only
+// parentheses count, outside strings and comments and when not escaped.
 TokenStream TokenStream::Block() {
+    haveAhead_ = false;
     const std::size_t start = pos_;
     int depth = 1;
-    while (true) {
-        const Token token = Next();
-        if (token.kind == TokenKind::kEnd) return TokenStream(text_.substr(start));
-        if (token.kind == TokenKind::kFunction || token.kind == TokenKind::kOpenParen) ++depth;
-        // The ")" is the last byte read.
-        if (token.kind == TokenKind::kCloseParen && --depth == 0) {
-            return TokenStream(text_.substr(start, pos_ - 1 - start));
+    std::size_t i = pos_;
+    while (i < text_.size()) {
+        const char c = text_[i];
+        if (c == '\\') {
+            i += 2;
+        } else if (c == '"' || c == '\'') {
+            ++i;
+            while (i < text_.size() && text_[i] != c && !IsNewline(text_[i])) {
+                i += text_[i] == '\\' ? 2 : 1;
+            }
+            ++i;
+        } else if (c == '/' && At(text_, i + 1) == '*') {
+            const auto close = text_.find("*/", i + 2);
+            i = close == std::string_view::npos ? text_.size() : close + 2;
+        } else if (c == ')' && --depth == 0) {
+            pos_ = i + 1;
+            return TokenStream(text_.substr(start, i - start));
+        } else {
+            if (c == '(') ++depth;
+            ++i;
         }
     }
+    pos_ = text_.size();
+    return TokenStream(text_.substr(start));
 }
 
 }  // namespace tintframe::colour

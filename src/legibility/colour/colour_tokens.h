@@ -50,8 +50,9 @@ public:
     explicit TokenStream(std::string_view text) : text_(text) {}
 
     Token Next();
-    Token Peek() const;
-    bool AtEnd() const { return Peek().kind == TokenKind::kEnd; }
+    // The token Next will return; read once and kept.
+    const Token& Peek();
+    bool AtEnd() { return Peek().kind == TokenKind::kEnd; }
 
     // After a kFunction or kOpenParen token: the stream of what lies inside,
     // and this stream moved past the closing ")".
@@ -61,8 +62,13 @@ public:
     bool SpaceNext() const;
 
 private:
+    Token Read(std::size_t& pos) const;
+
     std::string_view text_;
     std::size_t pos_ = 0;
+    Token ahead_;
+    std::size_t aheadEnd_ = 0;
+    bool haveAhead_ = false;
 };
 
 }  // namespace tintframe::colour

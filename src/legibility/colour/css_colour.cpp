@@ -14,17 +14,25 @@ Colour OpaqueColour(Rgb rgb) {
     return FromRgba(Opaque(rgb));
 }
 
-// A keyword: a named or system colour, transparent or currentColor.
+// A keyword in lower case: a named or system colour, transparent or
+// currentColor.
+std::optional<Rgba> KeywordRgba(std::string_view lower, const ColourContext& context) {
+    if (const auto named = ColourNamed(lower)) return Opaque(*named);
+    if (lower == "transparent") return Rgba{0, 0, 0, 0};
+    if (lower == "currentcolor") return context.currentColour;
+    return SystemColour(lower);
+}
+
+// Longer than any keyword ("lightgoldenrodyellow", "inactivecaptiontext").
+constexpr std::size_t kLongestKeyword = 24;
+
 std::optional<Colour> KeywordColour(std::string_view name, const ParseScope& scope) {
-    // Longer than any keyword ("lightgoldenrodyellow", "inactivecaptiontext").
-    std::array<char, 24> buffer;
+    std::array<char, kLongestKeyword> buffer;
     const std::string_view lower = LowerAsciiName(name, buffer.data(), buffer.size());
     if (lower.empty()) return std::nullopt;
-    if (const auto named = ColourNamed(lower)) return OpaqueColour(*named);
-    if (lower == "transparent") return FromRgba({0, 0, 0, 0});
-    if (lower == "currentcolor") return FromRgba(scope.context.currentColour);
-    if (const auto system = SystemColour(lower)) return FromRgba(*system);
-    return std::nullopt;
+    const auto rgba = KeywordRgba(lower, scope.context);
+    if (!rgba) return std::nullopt;
+    return FromRgba(*rgba);
 }
 
 // contrast-color(<color>): white or black, whichever has the larger WCAG 2
@@ -85,10 +93,6 @@ bool IsCssSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -99,17 +103,26 @@ std::optional<Rgba> ParseCssColour(std::string_view value, const ColourContext& 
     while (!value.empty() && IsCssSpace(value.front())) value.remove_prefix(1);
     while (!value.empty() && IsCssSpace(value.back())) value.remove_suffix(1);
 
-    // The common cases without the tokenizer: "#rrggbb" and a plain name.
+    // The common cases without the tokenizer: "#rrggbb" and a keyword.
     if (value.size() > 1 && value.front() == '#') {
         const std::string_view digits = value.substr(1);
-        bool hex = true;
-        for (const char c : digits) hex = hex && IsHexDigit(c);
-        if (hex) return colour::HexColour(digits);
-    } else if (!value.empty() && value.size() <= 20) {
-        bool letters = true;
-        for (const char c : value) letters = letters && IsLetter(c);
-        if (letters) {
-            if (const auto named = ColourNamed(value)) return Opaque(*named);
+        if (const auto hex = colour::HexColour(digits)) return hex;
+        // Only an escape ("#\66 00") or a comment after it can still make
+        // a colour of it.
+        if (digits.find_first_of("\\/") == std::string_view::npos) return std::nullopt;
+    } else if (!value.empty() && value.size() <= colour::kLongestKeyword) {
+        std::array<char, colour::kLongestKeyword> buffer;
+        bool word = true;
+        for (std::size_t i = 0; i < value.size() && word; ++i) {
+            const char c = value[i];
+            word = IsLetter(c) || c == '-';
+            buffer[i] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+        }
+        if (word) {
+            const auto keyword =
+                colour::KeywordRgba(std::string_view(buffer.data(), value.size()), context);
+            // Only quirks mode makes colours of other words ("abc").
+            if (keyword || !context.quirksMode) return keyword;
         }
     }
 

@@ -9,11 +9,21 @@
 namespace tintframe::colour {
 namespace {
 
+// Each byte's value as a hex digit, or -1.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        values[static_cast<std::size_t>(c)] =
+            static_cast<std::int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                     : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                     : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : -1);
+    }
+    return values;
+}();
+
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexValues[static_cast<unsigned char>(c)];
 }
 
 bool AllHex(std::string_view text) {
@@ -27,14 +37,17 @@ bool AllHex(std::string_view text) {
 
 std::optional<Rgba> HexColour(std::string_view digits) {
     const std::size_t n = digits.size();
-    if ((n != 3 && n != 4 && n != 6 && n != 8) || !AllHex(digits)) return std::nullopt;
+    if (n != 3 && n != 4 && n != 6 && n != 8) return std::nullopt;
     std::array<std::uint8_t, 4> bytes = {0, 0, 0, 255};
     const bool shortForm = n <= 4;
+    int bad = 0;
     for (std::size_t i = 0; i < (shortForm ? n : n / 2); ++i) {
         const int high = HexValue(digits[shortForm ? i : 2 * i]);
         const int low = HexValue(digits[shortForm ? i : 2 * i + 1]);
+        bad |= high | low;
         bytes[i] = static_cast<std::uint8_t>(high << 4 | low);
     }
+    if (bad < 0) return std::nullopt;
     return Rgba{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 

@@ -42,7 +42,7 @@ struct MathScope {
     int depth = 0;  // nesting so far, bounded so hostile input cannot exhaust the stack
 };
 
-inline constexpr int kMaxNesting = 32;
+inline constexpr int kMaxNesting = 64;
 
 // Whether `name` is a CSS math function: calc(), min(), round(), sin()...
 bool IsMathFunction(std::string_view name);
