@@ -2,14 +2,16 @@
 """Check the HTML tree tests against the tree headless Chromium builds.
 
 The test file holds tables of cases between the markers
-"// Chromium cases: editor text" / "// Chromium cases: whole input" and
-"// End of Chromium cases". Each case is
+"// Chromium cases: editor text" / "// Chromium cases: whole input" /
+"// Chromium cases: compat mode" and "// End of Chromium cases". Each case is
 
-    {"name", "input", "expected dump"},
+    {"name", "input", "expected"},
 
 where each part is one or more adjacent C++ string literals ("..."sv allowed).
 Editor-text cases are written into the program's page (as PageTextForEditor
-does); whole-input cases are the page itself. Every page is served as
+does) and expect the dump; whole-input cases are the page itself; compat-mode
+cases are whole pages too and expect document.compatMode ("BackCompat" for
+quirks mode, "CSS1Compat" otherwise). Every page is served as
 Shift_JIS from a local HTTP server that lives only as long as this script,
 loaded into an iframe of one driver page, and its DOM dumped in the tests'
 format (one line per node, two spaces a level, comments left out).
@@ -65,7 +67,8 @@ def parse_cases(text):
     """Yields (kind, name, input, expected, (start, end) of the expected literals)."""
     kind = None
     pos = 0
-    marker = re.compile(r"// (Chromium cases: (editor text|whole input)|End of Chromium cases)")
+    marker = re.compile(
+        r"// (Chromium cases: (editor text|whole input|compat mode)|End of Chromium cases)")
     while True:
         m = marker.search(text, pos)
         if not m:
@@ -114,7 +117,7 @@ def parse_block(text, block, kind):
 
 
 def page_for(kind, source):
-    if kind == "whole input":
+    if kind != "editor text":
         return source
     closer = b"\r\n" if source and not source.endswith(b"\r\n") else b""
     return HEAD + source + closer + TAIL
@@ -149,7 +152,7 @@ window.onload = () => {
   for (const frame of document.querySelectorAll('iframe')) {
     const out = [];
     dump(frame.contentDocument, 0, out);
-    results.push(out.join('\\n') + '\\n');
+    results.push([out.join('\\n') + '\\n', frame.contentDocument.compatMode]);
   }
   document.getElementById('out').textContent = JSON.stringify(results);
 };
@@ -236,8 +239,8 @@ def main():
     cases = list(parse_cases(text))
     dumps = chromium_dumps([page_for(kind, source) for kind, _, source, _, _ in cases])
     differing = 0
-    for (kind, name, source, expected, span), dump in reversed(list(zip(cases, dumps))):
-        actual = to_bytes(dump)
+    for (kind, name, source, expected, span), (dump, compat) in reversed(list(zip(cases, dumps))):
+        actual = compat.encode() if kind == "compat mode" else to_bytes(dump)
         if actual == expected:
             continue
         differing += 1
@@ -246,7 +249,8 @@ def main():
         if update:
             line_start = text.rfind("\n", 0, span[0]) + 1
             indent = span[0] - line_start
-            text = text[:span[0]] + literal_lines(actual, indent) + text[span[1]:]
+            replacement = ('"%s"' % compat) if kind == "compat mode" else literal_lines(actual, indent)
+            text = text[:span[0]] + replacement + text[span[1]:]
     print("%d cases, %d differ from Chromium" % (len(cases), differing))
     if update and differing:
         open(path, "w", encoding="utf-8").write(text)

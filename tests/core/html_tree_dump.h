@@ -76,7 +76,8 @@ inline std::string DumpTree(const Document& document) {
 // What is wrong with the links and offsets of a tree built from an input
 // of `inputSize` bytes, or "" when nothing is: every node but the document
 // has a parent whose children list it once, in sibling order both ways; no
-// node is its own ancestor; offsets stand in the input.
+// node is its own ancestor; every node is in the tree once, ids in tree
+// order; offsets stand in the input.
 inline std::string LinkFault(const Document& document, std::size_t inputSize) {
     const std::size_t count = document.nodes.size();
     if (count == 0 || document[0].kind != Node::Kind::kDocument)
@@ -110,8 +111,18 @@ inline std::string LinkFault(const Document& document, std::size_t inputSize) {
             if (up == id || ++depth > count) return "ancestor loop at node " + std::to_string(id);
         }
     }
-    // Nodes the parser made and then left out (none today) would be unlinked.
-    if (linked > count) return "a node is linked twice";
+    if (linked != count) return "a node is not in the tree, or in it twice";
+    // Ids follow tree order: each node's first child is the next id, and its
+    // next sibling comes right after its last descendant.
+    for (NodeId id = 0; id < count; ++id) {
+        const Node& node = document[id];
+        if (node.firstChild != kNoNode && node.firstChild != id + 1) {
+            return "not in tree order at node " + std::to_string(id);
+        }
+        if (node.nextSibling != kNoNode && node.nextSibling <= id) {
+            return "not in tree order at node " + std::to_string(id);
+        }
+    }
     return "";
 }
 

@@ -372,6 +372,15 @@ constexpr TreeCase kImpliedEndCases[] = {
 };
 
 constexpr TreeCase kFormattingCases[] = {
+    {"search is not special in Chromium", "<em><search>a</em>b",
+     "<html>\n"
+     "  <head>\n"
+     "  <body background=\"bg.png\">\n"
+     "    \"\\n\\n\"\n"
+     "    <em>\n"
+     "      <search>\n"
+     "        \"a\"\n"
+     "    \"b\\n\\n\\n\"\n"},
     {"a font misnested with a paragraph", "<font color=red><p>x</font>y",
      "<html>\n"
      "  <head>\n"
@@ -896,6 +905,36 @@ constexpr TreeCase kDocumentCases[] = {
 };
 
 constexpr TreeCase kTemplateCases[] = {
+    {"a form in a template ends as any other element",
+     "<template><form><div>a</form>b<form><span>c</form>d</template>",
+     "<html>\n"
+     "  <head>\n"
+     "  <body background=\"bg.png\">\n"
+     "    \"\\n\\n\"\n"
+     "    <template>\n"
+     "      #template-content\n"
+     "        <form>\n"
+     "          <div>\n"
+     "            \"ab\"\n"
+     "            <form>\n"
+     "              <span>\n"
+     "                \"c\"\n"
+     "            \"d\"\n"
+     "    \"\\n\\n\\n\"\n"},
+    {"forms in a table in a template",
+     "<form id=a><template><table><form id=b><form id=c></table></template><table><form id=d>",
+     "<html>\n"
+     "  <head>\n"
+     "  <body background=\"bg.png\">\n"
+     "    \"\\n\\n\"\n"
+     "    <form id=\"a\">\n"
+     "      <template>\n"
+     "        #template-content\n"
+     "          <table>\n"
+     "            <form id=\"b\">\n"
+     "            <form id=\"c\">\n"
+     "      <table>\n"
+     "        \"\\n\\n\\n\"\n"},
     {"template contents", "<template><p>a<tr><td>b</template>c",
      "<html>\n"
      "  <head>\n"
@@ -1078,6 +1117,11 @@ constexpr TreeCase kWholeInputCases[] = {
      "  <frameset>\n"
      "    <frame src=\"a\">\n"
      "    <frame src=\"b\">\n"},
+    {"a frameset replaces a body", "<html><p><frameset><frame src=a></frameset>",
+     "<html>\n"
+     "  <head>\n"
+     "  <frameset>\n"
+     "    <frame src=\"a\">\n"},
     {"text before a frameset", "<html>x<frameset><frame src=a></frameset>",
      "<html>\n"
      "  <head>\n"
@@ -1174,6 +1218,57 @@ constexpr TreeCase kWholeInputCases[] = {
 };
 // End of Chromium cases
 
+// A DOCTYPE and the compat mode Chromium gives its page.
+class CompatMode : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(CompatMode, IsChromiums) {
+    EXPECT_EQ(Parse(GetParam().html).quirksMode ? "BackCompat" : "CSS1Compat", GetParam().dump);
+}
+
+// Chromium cases: compat mode
+constexpr TreeCase kDoctypeCases[] = {
+    {"none", "<p>x", "BackCompat"},
+    {"html", "<!DOCTYPE html><p>x", "CSS1Compat"},
+    {"any case", "<!doctype HTML><p>x", "CSS1Compat"},
+    {"legacy-compat", "<!DOCTYPE html SYSTEM \"about:legacy-compat\"><p>x", "CSS1Compat"},
+    {"another name", "<!DOCTYPE htm><p>x", "BackCompat"},
+    {"no name", "<!DOCTYPE><p>x", "BackCompat"},
+    {"HTML 4.01 strict", "<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01//EN\"><p>x", "CSS1Compat"},
+    {"HTML 4.01 transitional without a system identifier",
+     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><p>x", "BackCompat"},
+    {"HTML 4.01 transitional with one",
+     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" "
+     "\"http://www.w3.org/TR/html4/loose.dtd\"><p>x",
+     "CSS1Compat"},
+    {"HTML 4.01 transitional with an empty one",
+     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"\"><p>x", "BackCompat"},
+    {"HTML 4.01 frameset", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\"><p>x",
+     "BackCompat"},
+    {"XHTML 1.0 transitional",
+     "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+     "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\"><p>x",
+     "CSS1Compat"},
+    {"HTML 3.2", "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 3.2 Final//EN\"><p>x", "BackCompat"},
+    {"public HTML", "<!DOCTYPE html PUBLIC \"HTML\"><p>x", "BackCompat"},
+    {"IETF", "<!DOCTYPE html PUBLIC \"-//IETF//DTD HTML//EN\"><p>x", "BackCompat"},
+    {"IBM system identifier",
+     "<!DOCTYPE html SYSTEM \"http://www.ibm.com/data/dtd/v11/ibmxhtml1-transitional.dtd\"><p>x",
+     "BackCompat"},
+    {"W3O strict 3.0", "<!DOCTYPE html PUBLIC \"-//W3O//DTD W3 HTML Strict 3.0//EN//\"><p>x",
+     "BackCompat"},
+    {"a prefix in other case",
+     "<!DOCTYPE html PUBLIC \"-//softquad software//dtd hotmetal pro "
+     "6.0::19990601::extensions to html 4.0//EN\"><p>x",
+     "BackCompat"},
+    {"PUBLIC without an identifier", "<!DOCTYPE html PUBLIC><p>x", "BackCompat"},
+    {"a bogus keyword", "<!DOCTYPE html bogus><p>x", "BackCompat"},
+    {"bogus after the system identifier", "<!DOCTYPE html SYSTEM \"x\" bogus><p>x", "CSS1Compat"},
+    {"after a comment and white space", "<!-- x --> <!DOCTYPE html><p>x", "CSS1Compat"},
+    {"a double-byte character in the name", "<!DOCTYPE html\x83\x41><p>x", "BackCompat"},
+};
+// End of Chromium cases
+
+INSTANTIATE_TEST_SUITE_P(Doctypes, CompatMode, testing::ValuesIn(kDoctypeCases));
 INSTANTIATE_TEST_SUITE_P(Text, EditorTextTree, testing::ValuesIn(kTextCases));
 INSTANTIATE_TEST_SUITE_P(References, EditorTextTree, testing::ValuesIn(kReferenceCases));
 INSTANTIATE_TEST_SUITE_P(ShiftJis, EditorTextTree, testing::ValuesIn(kShiftJisCases));

@@ -360,12 +360,9 @@ void TreeBuilder::InBodyEndTag(Token& token) {
             PopUntil(tag);
             return;
         case Tag::kForm: {
-            if (TemplateOnStack()) {
-                if (!InScope(Tag::kForm, Scope::kDefault)) return;
-                GenerateImpliedEndTags();
-                PopUntil(Tag::kForm);
-                return;
-            }
+            // In a template Chromium ends a form as any other element, where
+            // the standard pops what is open in it.
+            if (TemplateOnStack()) return AnyOtherEndTag(token);
             const NodeId form = form_;
             form_ = kNoNode;
             if (form == kNoNode || !NodeInScope(form)) return;

@@ -89,7 +89,8 @@ void TreeBuilder::SetQuirksMode(const Token& doctype) {
     for (const std::string_view prefix : kQuirkyPublicIdPrefixes) {
         if (StartsWithIgnoringCase(publicId, prefix)) quirks = true;
     }
-    if (!doctype.hasSystemId &&
+    // Chromium takes an empty system identifier for a missing one.
+    if (systemId.empty() &&
         (StartsWithIgnoringCase(publicId, "-//W3C//DTD HTML 4.01 Frameset//") ||
          StartsWithIgnoringCase(publicId, "-//W3C//DTD HTML 4.01 Transitional//"))) {
         quirks = true;

@@ -90,10 +90,15 @@ void TreeBuilder::InTable(Token& token) {
                     if (type == nullptr || !ascii::EqualIgnoringCase(type->value, "hidden")) break;
                     return InsertVoidElement(token);
                 }
-                case Tag::kForm:
-                    if (TemplateOnStack() || form_ != kNoNode) return;
-                    form_ = InsertHtmlElement(token);
+                case Tag::kForm: {
+                    // Chromium, unlike the standard, keeps a form in a table
+                    // in a template, as it does one in a template's body.
+                    const bool inTemplate = TemplateOnStack();
+                    if (form_ != kNoNode && !inTemplate) return;
+                    const NodeId form = InsertHtmlElement(token);
+                    if (!inTemplate) form_ = form;
                     return Pop();
+                }
                 default: break;
             }
             break;
