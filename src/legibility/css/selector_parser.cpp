@@ -233,6 +233,7 @@ bool SelectorParser::ParseCompound(std::size_t& index, std::size_t end, Part& pa
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kPseudoClass;
             simple.pseudo = parent_ == kNoList ? PseudoClass::kScope : PseudoClass::kNesting;
+            simple.name = "&";
             simple.list = parent_;
             ++index;
         } else if (token.type == TokenType::kColon) {
@@ -562,6 +563,9 @@ Specificity SelectorParser::SpecificityOf(const SimpleSelector& simple) const {
         case PseudoClass::kNthChild:
         case PseudoClass::kNthLastChild:
             return AddSpecificity(MakeSpecificity(0, 1, 0), store_.MaxSpecificity(simple.list));
+        case PseudoClass::kScope:
+            // "&" outside a style rule is :scope, but Chromium counts nothing for it.
+            return simple.name == "&" ? 0 : MakeSpecificity(0, 1, 0);
         default: return MakeSpecificity(0, 1, 0);
     }
 }
