@@ -50,7 +50,7 @@ TEST(CascadeTable, GivesTheColoursChromiumGives) {
             ++checked;
         }
     }
-    EXPECT_GT(checked, 50);
+    EXPECT_GT(checked, 50);  // the table was read
 }
 
 }  // namespace

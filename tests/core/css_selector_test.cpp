@@ -52,7 +52,7 @@ TEST(SelectorTable, MatchesWhatChromiumMatches) {
             ++lines;
         }
     }
-    EXPECT_GT(lines, 100);
+    EXPECT_GT(lines, 100);  // the table was read
 }
 
 TEST(Selectors, VisitedLinksMatchVisitedAndNotLink) {

@@ -311,14 +311,15 @@ private:
     std::optional<RangeFeature> FindRange(std::string_view name) const {
         const double width = media_.width;
         const double height = media_.height;
-        if (name == "width" || name == "device-width") {
-            return RangeFeature{RangeType::kLength, width, 1};
-        }
-        if (name == "height" || name == "device-height") {
-            return RangeFeature{RangeType::kLength, height, 1};
-        }
-        if (name == "aspect-ratio" || name == "device-aspect-ratio") {
-            return RangeFeature{RangeType::kRatio, width, height};
+        const double deviceWidth = media_.deviceWidth > 0 ? media_.deviceWidth : width;
+        const double deviceHeight = media_.deviceHeight > 0 ? media_.deviceHeight : height;
+        if (name == "width") return RangeFeature{RangeType::kLength, width, 1};
+        if (name == "height") return RangeFeature{RangeType::kLength, height, 1};
+        if (name == "device-width") return RangeFeature{RangeType::kLength, deviceWidth, 1};
+        if (name == "device-height") return RangeFeature{RangeType::kLength, deviceHeight, 1};
+        if (name == "aspect-ratio") return RangeFeature{RangeType::kRatio, width, height};
+        if (name == "device-aspect-ratio") {
+            return RangeFeature{RangeType::kRatio, deviceWidth, deviceHeight};
         }
         if (name == "resolution") return RangeFeature{RangeType::kResolution, 1, 1};
         if (name == "-webkit-device-pixel-ratio") return RangeFeature{RangeType::kNumber, 1, 1};
@@ -447,10 +448,6 @@ private:
         const auto first = number(value[0]);
         const auto second = number(value[2]);
         if (!first || !second) return std::nullopt;
-        // Chromium takes a fraction only as the first number.
-        if (tokens_[value[2]].type == TokenType::kNumber && !tokens_[value[2]].flag) {
-            return std::nullopt;
-        }
         if (*first == 0 && *second == 0) return std::nullopt;
         return std::pair{*first, *second};
     }

@@ -8,8 +8,7 @@ namespace tintframe::css {
 // Whether a media query list (Media Queries 4) holds for a screen of the
 // context's size, as headless Chromium at 1x answers it: light colour
 // scheme, no pointer and no hover, 8 bits a colour, sRGB, 1dppx, a
-// landscape or portrait viewport as its size says, scripting enabled. The
-// device is the viewport (a browser window filling the screen).
+// landscape or portrait viewport as its size says, scripting enabled.
 //
 // Each query of the comma list is parsed on its own; one that does not
 // parse is "not all". An unknown feature or a value a feature does not take

@@ -32,6 +32,10 @@ struct Declaration {
 struct MediaContext {
     int width = 1280;
     int height = 720;
+    // The whole screen, for device-width and device-height; 0 when it is
+    // the viewport above (a window that fills the screen).
+    int deviceWidth = 0;
+    int deviceHeight = 0;
 };
 
 enum class Origin : std::uint8_t { kUserAgent, kAuthor };
