@@ -2,7 +2,7 @@
 # Shows the style sheet tests' tables (tests/core/css_*_cases.inc) to
 # headless Chromium and fails when it answers otherwise than a table
 # expects: which elements a selector matches, what colour a cascade gives,
-# whether a media query holds. The native tests check the engine against the
+# whether a media query holds, which declarations a style attribute keeps. The native tests check the engine against the
 # same tables, so the expectations there are Chromium's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 page=$work/check.html
 {
   echo '<!DOCTYPE html><html><head><meta charset="utf-8"></head><body><pre id="result"></pre>'
-  for kind in selector cascade media; do
+  for kind in selector cascade media style_attribute; do
     table=tests/core/css_${kind}_cases.inc
     if grep -qi '</script' "$table"; then
       echo "check_css_cases: $table holds </script, which the page cannot carry" >&2

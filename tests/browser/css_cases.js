@@ -97,12 +97,28 @@ async function media() {
   }
 }
 
+function styleAttributes() {
+  for (const c of readTable(document.getElementById('style_attribute').textContent)) {
+    const expectLine = c.lines.find(l => l.startsWith('=== '));
+    const style = c.lines.filter(l => !l.startsWith('=== ')).join('\n').replace(/\n$/, '');
+    const element = document.createElement('div');
+    element.setAttribute('style', style);
+    const kept = [];
+    for (let i = 0; i < element.style.length; ++i) {
+      const name = element.style[i];
+      kept.push(name + (element.style.getPropertyPriority(name) ? '!' : ''));
+    }
+    expect(c.what, kept.join(' '), expectLine.slice(4).trim());
+  }
+}
+
 (async () => {
   const result = document.getElementById('result');
   try {
     await selectors();
     await cascades();
     await media();
+    styleAttributes();
     result.textContent = 'checked ' + checked + '\n' + failures.join('\n');
   } catch (e) {
     result.textContent = 'error ' + e;
