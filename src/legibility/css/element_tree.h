@@ -60,7 +60,7 @@ inline NodeId NextInside(const Document& document, NodeId at, NodeId root) {
 // already; other elements' are compared as written.
 inline const html::Attribute* FindAttribute(const Node& element, std::string_view name) {
     for (const html::Attribute& attribute : element.attributes) {
-        if (attribute.name == name) return &attribute;
+        if (std::string_view(attribute.name) == name) return &attribute;
     }
     return nullptr;
 }

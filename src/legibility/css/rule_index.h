@@ -1,21 +1,33 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "legibility/css/ancestor_filter.h"
 #include "legibility/css/selector.h"
 #include "legibility/html/document.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
 
-// One selector of a rule's list, where the index keeps it.
+// One selector of a rule's list, where the index keeps it, with names its
+// subject's ancestors must have (see AncestorFilter).
 struct IndexedSelector {
     std::uint32_t rule = 0;
     std::uint32_t complex = 0;
+    std::array<std::uint32_t, 4> ancestorNames{};
+    std::uint32_t ancestorNameCount = 0;
+
+    bool MayMatchBelow(const AncestorFilter& filter) const {
+        for (std::uint32_t i = 0; i < ancestorNameCount; ++i) {
+            if (!filter.MayContain(ancestorNames[i])) return false;
+        }
+        return true;
+    }
 };
 
 // The rules' selectors by their subject compound's id, else a class, else
@@ -54,6 +66,7 @@ private:
         for (const IndexedSelector& selector : found->second) visit(selector);
     }
 
+    const CodePage& codePage_;
     Buckets ids_;
     Buckets classes_;
     Buckets types_;
@@ -63,9 +76,9 @@ private:
 template <typename Visit>
 void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
     for (const html::Attribute& attribute : element.attributes) {
-        if (attribute.name == "id") {
+        if (std::string_view(attribute.name) == "id") {
             VisitBucket(ids_, attribute.value, visit);
-        } else if (attribute.name == "class") {
+        } else if (std::string_view(attribute.name) == "class") {
             const std::string_view classes = attribute.value;
             std::size_t pos = 0;
             while (pos < classes.size()) {
@@ -79,7 +92,16 @@ void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
             }
         }
     }
-    VisitBucket(types_, element.name, visit);
+    // Types by their lower-case names: HTML elements' are already.
+    if (element.ns == html::Namespace::kHtml) {
+        VisitBucket(types_, element.name, visit);
+    } else {
+        std::string lower(element.name);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        VisitBucket(types_, lower, visit);
+    }
     for (const IndexedSelector& selector : universal_) visit(selector);
 }
 

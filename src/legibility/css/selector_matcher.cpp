@@ -247,6 +247,14 @@ bool SelectorMatcher::MatchHas(std::uint32_t list, NodeId element, const Context
             return MatchFrom(complex, 0, candidate, inner) == Result::kMatch;
         };
         if (!siblings) {
+            // ":has(> x)" looks at the children alone.
+            if (complex.anchor == Combinator::kChild && complex.compoundCount == 1) {
+                for (NodeId at = tree::FirstElementChild(document_, element); at != kNoNode;
+                     at = tree::NextElement(document_, at)) {
+                    if (test(at)) return true;
+                }
+                continue;
+            }
             for (NodeId at = tree::FirstElementChild(document_, element); at != kNoNode;
                  at = tree::NextInside(document_, at, element)) {
                 if (test(at)) return true;

@@ -233,7 +233,7 @@ bool SelectorParser::ParseCompound(std::size_t& index, std::size_t end, Part& pa
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kPseudoClass;
             simple.pseudo = parent_ == kNoList ? PseudoClass::kScope : PseudoClass::kNesting;
-            simple.name = "&";
+            simple.name.push_back('&');  // marks "&", which counts nothing
             simple.list = parent_;
             ++index;
         } else if (token.type == TokenType::kColon) {

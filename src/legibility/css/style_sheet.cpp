@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "legibility/ascii.h"
+#include "legibility/css/ancestor_filter.h"
 #include "legibility/css/cascade_layers.h"
 #include "legibility/css/declaration_builder.h"
 #include "legibility/css/media_query.h"
@@ -34,7 +35,8 @@ struct SetData {
           codePage(codePage),
           media(media),
           index(codePage, document.quirksMode),
-          matcher(document, selectors, codePage) {}
+          matcher(document, selectors, codePage),
+          filters(document, codePage) {}
 
     struct Rule {
         std::uint32_t selectors = kNoList;
@@ -59,6 +61,7 @@ struct SetData {
         Specificity specificity;
     };
     mutable std::vector<Found> found;
+    mutable AncestorFilters filters;
 };
 
 // Reads one style sheet into the set.
@@ -338,8 +341,10 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
     if (node.kind != html::Node::Kind::kElement || node.inTemplateContents) return;
     std::vector<SetData::Found>& found = impl_->found;
     found.clear();
+    const AncestorFilter& ancestors = impl_->filters.Of(element);
     impl_->index.ForEachCandidate(node, [&](const IndexedSelector& selector) {
-        if (impl_->matcher.Matches(selector.complex, element, state)) {
+        if (selector.MayMatchBelow(ancestors) &&
+            impl_->matcher.Matches(selector.complex, element, state)) {
             found.push_back(
                 {selector.rule, impl_->selectors.complexes[selector.complex].specificity});
         }

@@ -1,5 +1,7 @@
 #include "legibility/css/text_match.h"
 
+#include <functional>
+
 #include "legibility/ascii.h"
 
 namespace tintframe::css {
@@ -39,6 +41,9 @@ bool EqualText(const CodePage& codePage, std::string_view a, std::string_view b,
 
 bool StartsWithText(const CodePage& codePage, std::string_view text, std::string_view prefix,
                     bool caseBlind) {
+    if (!caseBlind) {
+        return text.starts_with(prefix) && AtCharBoundary(codePage, text, prefix.size());
+    }
     return SameAt(codePage, text, 0, prefix, caseBlind);
 }
 
@@ -46,11 +51,23 @@ bool EndsWithText(const CodePage& codePage, std::string_view text, std::string_v
                   bool caseBlind) {
     if (suffix.size() > text.size()) return false;
     const std::size_t pos = text.size() - suffix.size();
+    if (!caseBlind && !text.ends_with(suffix)) return false;
     return AtCharBoundary(codePage, text, pos) && SameAt(codePage, text, pos, suffix, caseBlind);
 }
 
 bool ContainsText(const CodePage& codePage, std::string_view text, std::string_view part,
                   bool caseBlind) {
+    if (!caseBlind) {
+        // Most values are ASCII: find the bytes first, then check that they
+        // begin and end on characters.
+        for (std::size_t pos = text.find(part); pos != std::string_view::npos;
+             pos = text.find(part, pos + 1)) {
+            if (AtCharBoundary(codePage, text, pos) && SameAt(codePage, text, pos, part, false)) {
+                return true;
+            }
+        }
+        return false;
+    }
     for (std::size_t pos = 0; pos + part.size() <= text.size();
          pos += CharLength(codePage, text, pos)) {
         if (SameAt(codePage, text, pos, part, caseBlind)) return true;
@@ -59,6 +76,7 @@ bool ContainsText(const CodePage& codePage, std::string_view text, std::string_v
 }
 
 std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind) {
+    if (!caseBlind) return std::hash<std::string_view>{}(text);
     // FNV-1a over the bytes, letters folded outside double-byte characters.
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t pos = 0; pos < text.size();) {
