@@ -210,6 +210,31 @@ TEST(StyleSheets, OffsetsCountFromTheSheetsPlaceInThePage) {
     EXPECT_EQ(Describe(*matched[0].declaration), "color=red@1011+3");
 }
 
+// Nesting far past any real sheet is cut off rather than run out of stack.
+TEST(StyleSheets, ReadDeepNestingWithoutRunningOutOfStack) {
+    const html::Document page = testing::BuildPage("<p id=a></p>", "", false);
+    StyleSheetSet sheets(page, ShiftJisCodePage(), MediaContext{});
+    const auto repeat = [](std::string_view text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += text;
+        return out;
+    };
+    const int deep = 50000;
+    sheets.Add(repeat("p{", deep), 0, Origin::kAuthor);
+    sheets.Add(repeat("@media all{", deep), 0, Origin::kAuthor);
+    sheets.Add(repeat(":is(", deep) + "p{x:1}", 0, Origin::kAuthor);
+    sheets.Add("@media " + repeat("(", deep) + "{p{x:2}}", 0, Origin::kAuthor);
+    sheets.Add("@media (width: " + repeat("calc(", deep) + "{p{x:3}}", 0, Origin::kAuthor);
+    sheets.Add("@supports " + repeat("(", deep) + "{p{x:4}}", 0, Origin::kAuthor);
+    sheets.Add("@layer " + repeat("a.", deep) + "a{p{x:5}}", 0, Origin::kAuthor);
+    sheets.Add("p:has(" + repeat(":is(", deep) + "a)) {x:6}", 0, Origin::kAuthor);
+    std::vector<MatchedDeclaration> matched;
+    sheets.Match(testing::ElementById(page, "a"), LinkState::kUnvisited, matched);
+    std::string values;
+    for (const MatchedDeclaration& m : matched) values += m.declaration->value;
+    EXPECT_EQ(values, "5");
+}
+
 TEST(StyleSheets, NoteAnImportThatCannotBeRead) {
     const html::Document page = testing::BuildPage("", "", false);
     StyleSheetSet sheets(page, ShiftJisCodePage(), MediaContext{});

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"url with an escaped parenthesis", "url(a\\)b)", "url(a)b)"},
         TokenCase{"bad urls skip to their parenthesis", "url(a b) x url(a(b) y url(a'b)",
                   "bad-url ws ident(x) ws bad-url ws ident(y) ws bad-url"},
-        TokenCase{"an unclosed url", "url(a", "url(a)"}));
+        TokenCase{"an unclosed url", "url(a", "url(a)"},
+        TokenCase{"a bad url ending in a backslash", "url(a b\\", "bad-url"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Escapes, TokenizerTable,
@@ -165,6 +166,15 @@ TEST(Tokenizer, EachTokenKnowsWhereItIsWritten) {
     }
     EXPECT_EQ(where, "0+1 1+1 9+1 10+8 18+1 19+3 ");
     EXPECT_EQ(list.Text(list.tokens[3]), "url( x )");
+}
+
+TEST(Tokenizer, NoTokenRunsPastTheInput) {
+    for (const std::string css : {"url(a b\\", "'\\", "a\\", "#\\", "1\\", "url(\\", "@\\"}) {
+        const TokenList list = Tokenize(css, ShiftJisCodePage());
+        for (const Token& token : list.tokens) {
+            EXPECT_LE(token.offset + token.length, css.size()) << css;
+        }
+    }
 }
 
 }  // namespace

@@ -24,9 +24,25 @@ std::uint32_t CascadeLayers::DeclareAnonymous(std::uint32_t parent) {
 }
 
 std::uint32_t CascadeLayers::RankFrom(std::uint32_t layer, std::uint32_t next) {
-    for (const std::uint32_t sublayer : layers_[layer].sublayers) next = RankFrom(sublayer, next);
-    ranks_[layer] = next;
-    return next + 1;
+    // Each layer after all its sublayers, walked with a stack of its own:
+    // a name of many parts makes a tree as deep.
+    struct Visit {
+        std::uint32_t layer;
+        std::size_t sublayer;
+    };
+    std::vector<Visit> stack = {{layer, 0}};
+    while (!stack.empty()) {
+        Visit& top = stack.back();
+        const std::vector<std::uint32_t>& sublayers = layers_[top.layer].sublayers;
+        if (top.sublayer < sublayers.size()) {
+            const std::uint32_t sublayer = sublayers[top.sublayer++];
+            stack.push_back({sublayer, 0});
+            continue;
+        }
+        ranks_[top.layer] = next++;
+        stack.pop_back();
+    }
+    return next;
 }
 
 void CascadeLayers::Rank() {

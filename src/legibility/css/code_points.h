@@ -71,7 +71,8 @@ public:
     // byte below "@", or DEL): a browser then reads the lead byte alone and
     // the next byte as itself.
     std::size_t Next(std::size_t pos) const {
-        if (pos + 1 >= text_.size()) return pos + 1;
+        if (pos >= text_.size()) return text_.size();
+        if (pos + 1 == text_.size()) return pos + 1;
         const auto byte = static_cast<unsigned char>(text_[pos]);
         const auto after = static_cast<unsigned char>(text_[pos + 1]);
         if (byte == '\r') return after == '\n' ? pos + 2 : pos + 1;

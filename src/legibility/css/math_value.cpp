@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "legibility/ascii.h"
+#include "legibility/css/depth_guard.h"
 
 namespace tintframe::css {
 namespace {
 
 using Kind = MathValue::Kind;
+
+// Math nested deeper than this is refused: each level costs stack.
+constexpr int kMaxDepth = 32;
 
 struct Unit {
     std::string_view name;
@@ -99,6 +103,8 @@ std::optional<MathValue> MathEvaluator::Evaluate(std::size_t index) const {
 }
 
 std::optional<MathValue> MathEvaluator::Function(std::size_t index) const {
+    const DepthGuard guard(depth_);
+    if (depth_ > kMaxDepth) return std::nullopt;
     const std::string_view name = tokens_.Value(tokens_[index]);
     const std::size_t after = syntax_.SkipComponent(index, tokens_.size());
     const std::size_t close = syntax_.ClosesBlock(after - 1) ? after - 1 : after;
@@ -187,6 +193,8 @@ std::optional<MathValue> MathEvaluator::Product(TokenRange range) const {
         if (pending == 0) return std::nullopt;  // two values with nothing between
         std::optional<MathValue> value;
         if (token.type == TokenType::kOpenParen) {
+            const DepthGuard guard(depth_);
+            if (depth_ > kMaxDepth) return std::nullopt;
             const std::size_t after = syntax_.SkipComponent(i, range.end);
             const std::size_t close = syntax_.ClosesBlock(after - 1) ? after - 1 : after;
             value = Sum({i + 1, close});

@@ -38,6 +38,7 @@ private:
     const SyntaxParser& syntax_;
     const TokenList& tokens_;
     MediaContext media_;
+    mutable int depth_ = 0;
 };
 
 }  // namespace tintframe::css

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "legibility/ascii.h"
+#include "legibility/css/depth_guard.h"
 #include "legibility/css/math_value.h"
 
 namespace tintframe::css {
 namespace {
 
 enum class Kleene : unsigned char { kFalse, kTrue, kUnknown };
+
+// Conditions nested deeper than this do not parse: each level costs stack.
+constexpr int kMaxDepth = 32;
 
 Kleene FromBool(bool value) {
     return value ? Kleene::kTrue : Kleene::kFalse;
@@ -209,6 +213,8 @@ private:
     // <media-in-parens>: a condition or a feature in parentheses, or
     // anything else in parentheses or a function, which is unknown.
     std::optional<Kleene> InParens(std::size_t index) const {
+        const DepthGuard guard(depth_);
+        if (depth_ > kMaxDepth) return std::nullopt;
         const Token& token = tokens_[index];
         if (token.type == TokenType::kFunction) return Kleene::kUnknown;
         if (token.type != TokenType::kOpenParen) return std::nullopt;
@@ -456,6 +462,7 @@ private:
     const TokenList& tokens_;
     MediaContext media_;
     MathEvaluator math_;
+    mutable int depth_ = 0;
 };
 
 }  // namespace

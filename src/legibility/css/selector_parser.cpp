@@ -29,6 +29,10 @@ std::string MatchText(std::string_view resolved) {
     return out;
 }
 
+// Deeper :is(:is(...)) than this is refused: no real selector nests so
+// far, and each level costs stack when parsed and matched.
+constexpr int kMaxFunctionDepth = 32;
+
 int ClampToInt(double value) {
     if (value >= INT_MAX) return INT_MAX;
     if (value <= INT_MIN) return INT_MIN;
@@ -364,6 +368,7 @@ bool SelectorParser::ParsePseudoClass(std::size_t& index, std::size_t end, Part&
     SimpleSelector simple;
     simple.kind = SimpleSelector::Kind::kPseudoClass;
     simple.name = name;
+    if (functionDepth_ >= kMaxFunctionDepth) return false;
     ++functionDepth_;
     const bool valid = ParseFunctionalPseudoClass(name, {index + 2, close}, simple);
     --functionDepth_;

@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "legibility/ascii.h"
+#include "legibility/css/depth_guard.h"
 #include "legibility/css/known_properties.h"
 
 namespace tintframe::css {
 namespace {
+
+// Conditions nested deeper than this do not parse: each level costs stack.
+constexpr int kMaxDepth = 32;
 
 class Condition {
 public:
@@ -71,6 +75,8 @@ private:
     }
 
     std::optional<bool> InParens(std::size_t index) const {
+        const DepthGuard guard(depth_);
+        if (depth_ > kMaxDepth) return std::nullopt;
         const Token& token = tokens_[index];
         if (token.type == TokenType::kFunction) return Function(index);
         if (token.type != TokenType::kOpenParen) return std::nullopt;
@@ -118,6 +124,7 @@ private:
     const SyntaxParser& syntax_;
     const TokenList& tokens_;
     const Namespaces& namespaces_;
+    mutable int depth_ = 0;
 };
 
 }  // namespace
