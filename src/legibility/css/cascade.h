@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "legibility/css/computed_style.h"
+#include "legibility/css/provenance.h"
+#include "legibility/css/style_sheet.h"
+#include "legibility/html/document.h"
+#include "text/code_page.h"
+
+namespace tintframe::css {
+
+// What every element's cascade refers to besides its parent.
+struct CascadeContext {
+    const html::Document& document;
+    const StyleSheetSet& sheets;
+    const CodePage& codePage;
+    Provenance& provenance;
+    // Where the editor's HTML begins in the page: a background image written
+    // before it is the page's own (the program's BODY BACKGROUND).
+    std::size_t editorBegin = 0;
+    bool quirksMode = true;
+    int viewportWidth = 1280;
+    int viewportHeight = 720;
+};
+
+// CSS Cascade for one element at a time: the matched rules of the style
+// sheets, the presentational hints and the style attribute, ordered by
+// origin and importance, element-attached styles, layers, specificity and
+// order; then the computed values of the properties the report needs,
+// with inheritance, the CSS-wide keywords and var().
+class Cascade {
+public:
+    explicit Cascade(const CascadeContext& context);
+
+    // The computed style of `element` under `parent`'s. `state` is the link
+    // state rules are matched in; a visited link takes only colours from its
+    // :visited rules, everything else as if unvisited, and each colour keeps
+    // the alpha of the unvisited one (so nothing the page could measure
+    // tells the states apart).
+    ComputedStyle Compute(html::NodeId element, const ComputedStyle& parent, LinkState state);
+
+    // The style of the root element is what rem refers to, and the body's
+    // colour is what a quirks-mode table takes; the walk sets them as it
+    // passes those elements.
+    void SetRootFontSize(float px) { rootFontPx_ = px; }
+    void SetBodyColour(const TracedColour& colour) { bodyColour_ = colour; }
+
+    // Initial values: the style above the root element.
+    static ComputedStyle InitialStyle();
+
+    struct Entry;
+
+private:
+    ComputedStyle ComputeInState(html::NodeId element, const ComputedStyle& parent,
+                                 LinkState state);
+    void Collect(html::NodeId element, LinkState state);
+
+    CascadeContext context_;
+    float rootFontPx_ = 16;
+    TracedColour bodyColour_;
+    std::vector<MatchedDeclaration> matched_;
+    std::vector<Declaration> hints_;
+    std::vector<Declaration> inline_;
+    std::vector<Entry> entries_;
+    std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
+};
+
+}  // namespace tintframe::css
