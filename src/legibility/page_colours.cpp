@@ -269,7 +269,8 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
 
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
                     css::Provenance::Id where) {
-    if (!runs_.HasInk(text)) return;
+    // Text at size 0 draws no ink.
+    if (!runs_.HasInk(text) || frame.style.fontSize.px <= 0) return;
     colour = WithOpacity(colour, frame.opacity);
     if (colour.alpha == 0) return;  // no ink
     runs_.Add(text, offset, colour, frame.backing, Large(frame.style), where);
