@@ -1,0 +1,453 @@
+// What text the page draws in which colour over what, read by the whole
+// engine from the page the program writes around a fragment. Every expected
+// run was read from headless Chromium: getComputedStyle of each drawn text's
+// element and its ancestors on the same page (the colour the text is filled
+// with, the backgrounds behind it), screenshots where that cannot tell
+// (content-visibility, a closed details, SVG definitions) and a link to the
+// page itself for the visited state.
+#include "legibility/page_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shift_jis.h"
+#include "text/ansi_encoder.h"
+
+namespace tintframe {
+namespace {
+
+struct PageCase {
+    std::string what;
+    std::string html;
+    // "RRGGBBAA backing [BACKING COLOUR] [large] | sample"
+    std::vector<std::string> runs;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.what << ": " << sjis::Escaped(c.html);
+}
+
+std::string Hex(Rgba c) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", c.red, c.green, c.blue, c.alpha);
+    return text;
+}
+
+std::string Describe(const TextRun& run) {
+    std::string text = Hex(run.colour);
+    switch (run.backing.kind) {
+        case Backing::Kind::kImage: text += " image"; break;
+        case Backing::Kind::kOpaque: text += " opaque " + Hex(run.backing.colour); break;
+        case Backing::Kind::kTranslucentOverImage:
+            text += " translucent " + Hex(run.backing.colour);
+            break;
+        case Backing::Kind::kUnmeasured: text += " unmeasured"; break;
+    }
+    if (run.large) text += " large";
+    return text + " | " + run.sample;
+}
+
+PageColours Read(const std::string& html) {
+    return ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder());
+}
+
+std::vector<std::string> Runs(const std::string& html) {
+    std::vector<std::string> runs;
+    for (const TextRun& run : Read(html).runs) runs.push_back(Describe(run));
+    return runs;
+}
+
+class PageColoursTable : public testing::TestWithParam<PageCase> {};
+
+TEST_P(PageColoursTable, DrawsTextAsChromium) {
+    EXPECT_EQ(Runs(GetParam().html), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascade, PageColoursTable,
+    testing::Values(
+        PageCase{"specificity: id over class over type",
+                 "<style>#i{color:red} .c{color:blue} p{color:green}</style><p id=i "
+                 "class=c>id</p><p class=c>class</p><p>type</p>",
+                 {"FF0000FF image | id", "0000FFFF image | class", "008000FF image | type"}},
+        PageCase{"later rule of equal specificity wins",
+                 "<style>.a{color:red} .b{color:blue}</style><p class='b a'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"the style attribute beats any rule",
+                 "<style>#i#i{color:red}</style><p id=i style='color:blue'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"important beats the style attribute",
+                 "<style>p{color:red!important}</style><p style='color:blue'>x</p>",
+                 {"FF0000FF image | x"}},
+        PageCase{"important in the style attribute beats important rules",
+                 "<style>#i{color:red!important}</style><p id=i style='color:blue!important'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"unlayered beats layered",
+                 "<style>@layer base{#i{color:red}} p{color:blue}</style><p id=i>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"later layer beats earlier",
+                 "<style>@layer a,b; @layer b{p{color:blue}} @layer a{#i{color:red}}</style><p "
+                 "id=i>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"important in an earlier layer wins",
+                 "<style>@layer a,b; @layer a{p{color:green!important}} @layer "
+                 "b{p{color:red!important}} p{color:blue!important}</style><p>x</p>",
+                 {"008000FF image | x"}},
+        PageCase{"author rules beat presentational hints",
+                 "<style>font{color:blue}</style><font color=red>x</font>",
+                 {"0000FFFF image | x"}},
+        PageCase{"hints beat the browser's sheet",
+                 "<a href=x><font color=red>in</font>link</a>",
+                 {"FF0000FF image | in", "0000EEFF image | link", "551A8BFF image | link"}},
+        PageCase{"an invalid value leaves the earlier one",
+                 "<p style='color:red;color:bogus'>x</p><p style='color:blue;color:rgb(1,2)'>y</p>",
+                 {"FF0000FF image | x", "0000FFFF image | y"}},
+        PageCase{"inherit, initial and unset",
+                 "<div style='color:red'><p style='color:inherit'>inh</p><p "
+                 "style='color:initial'>ini</p><p style='color:unset'>uns</p></div>",
+                 {"FF0000FF image | inhuns", "000000FF image | ini"}},
+        PageCase{"revert goes back to the browser's sheet",
+                 "<style>a{color:green}</style><a href=x style='color:revert'>link</a><font "
+                 "color=red style='color:revert'>f</font>",
+                 {"0000EEFF image | link", "551A8BFF image | link", "000000FF image | f"}},
+        PageCase{"revert-layer goes back one layer",
+                 "<style>@layer a{p{color:green}} @layer b{p{color:red}} p{color:blue}</style><p "
+                 "style='color:revert-layer'>s</p><style>@layer "
+                 "b{.q{color:revert-layer}}</style><p class=q>q</p>",
+                 {"0000FFFF image | sq"}},
+        PageCase{"currentColor is the inherited colour",
+                 "<div style='color:teal'><p style='color:currentcolor'>x</p><p "
+                 "style='background:currentColor;color:white'>y</p></div>",
+                 {"008080FF image | x", "FFFFFFFF opaque FFFFFFFF | y"}},
+        PageCase{"var() with fallbacks",
+                 "<style>:root{--main:#c00;--pad:1px}</style><p style='color:var(--main)'>a</p><p "
+                 "style='color:var(--none,navy)'>b</p><p style='color:var(--pad,green)'>c</p>",
+                 {"CC0000FF image | a", "000080FF image | b", "000000FF image | c"}},
+        PageCase{"var() cycles are invalid",
+                 "<div style='color:green'><p "
+                 "style='--a:var(--b,red);--b:var(--a,blue);color:var(--a,olive)'>a</p><p "
+                 "style='--s:var(--s);color:var(--s)'>b</p></div>",
+                 {"808000FF image | a", "008000FF image | b"}},
+        PageCase{"custom properties inherit",
+                 "<div style='--c:purple'><p><span style='color:var(--c)'>x</span></p></div>",
+                 {"800080FF image | x"}},
+        PageCase{"all: unset",
+                 "<div style='color:red'><p style='all:unset'>x</p></div><font color=blue "
+                 "style='all:initial'>y</font>",
+                 {"FF0000FF image | x", "000000FF image | y"}},
+        PageCase{"the hashless colour quirk",
+                 "<p style='color:ff0000'>a</p><p "
+                 "style='color:#00f;color:123'>b</p><style>i{color:00ff00}</style><i>c</i>",
+                 {"FF0000FF image | a", "000123FF image | b", "00FF00FF image | c"}},
+        PageCase{
+            "media queries",
+            "<style>@media (min-width:2000px){p{color:red}} @media screen{p{color:blue}} @media "
+            "print{p{color:green}}</style><p>x</p><style media=print>p{color:lime}</style>",
+            {"0000FFFF image | x"}},
+        PageCase{"-webkit-text-fill-color paints the text",
+                 "<p style='color:red;-webkit-text-fill-color:blue'>a<span "
+                 "style='color:green'>b</span></p><p "
+                 "style='-webkit-text-fill-color:navy;color:red'><span "
+                 "style='-webkit-text-fill-color:currentcolor'>c</span></p>",
+                 {"0000FFFF image | ab", "FF0000FF image | c"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, PageColoursTable,
+    testing::Values(
+        PageCase{
+            "FONT COLOR by the legacy colour rules",
+            "<font color=red>a</font><font color='#0f0'>b</font><font color=ff8000>c</font><font "
+            "color='sky blue'>d</font><font color=chucknorris>e</font>",
+            {"FF0000FF image | a", "00FF00FF image | b", "FF8000FF image | c", "00B0E0FF image | d",
+             "C00000FF image | e"}},
+        PageCase{"FONT COLOR without a colour",
+                 "<font color=''>a</font><font color=transparent>b</font>",
+                 {"000000FF image | ab"}},
+        PageCase{
+            "BODY TEXT colours the page", "<body text=navy>a<p>b</p>", {"000080FF image | ab"}},
+        PageCase{"a body style beats BODY TEXT",
+                 "<body text=navy style='color:green'>a",
+                 {"008000FF image | a"}},
+        PageCase{"BGCOLOR on tables, rows and cells",
+                 "<table bgcolor=yellow><tr bgcolor=silver><td>a</td><td bgcolor=navy><font "
+                 "color=white>b</font></td></tr><tr><td>c</td></tr></table>",
+                 {"000000FF opaque C0C0C0FF | a", "FFFFFFFF opaque 000080FF | b",
+                  "000000FF opaque FFFF00FF | c"}},
+        PageCase{"BACKGROUND on a cell cannot be measured",
+                 "<table><tr><td background='x.png'>a</td></tr></table>",
+                 {"000000FF unmeasured | a"}},
+        PageCase{"FONT SIZE",
+                 "<font size=7>a</font><font size=5><b>b</b></font><font size=+3>c</font><font "
+                 "size=5>d</font>",
+                 {"000000FF image large | abcd"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    QuirksTables, PageColoursTable,
+    testing::Values(
+        PageCase{"a table takes the body's colour, not the font's",
+                 "<font color=red>a<table><tr><td>b</td></tr></table></font>",
+                 {"FF0000FF image | a", "000000FF image | b"}},
+        PageCase{"the body's colour from TEXT",
+                 "<body text=green><div style='color:red'><table><tr><td>a</td></tr></table></div>",
+                 {"008000FF image | a"}},
+        PageCase{"the body's colour from a rule",
+                 "<style>body{color:purple} "
+                 "div{color:red}</style><div><table><tr><td>a</td></tr></table></div>",
+                 {"800080FF image | a"}},
+        PageCase{"colour and size inside the table still apply",
+                 "<font color=red size=7><table><tr><td>a<font "
+                 "color=blue>b</font></td></tr></table></font><div "
+                 "style='font-size:40px;font-weight:bold'><table><tr><td>c</td></tr></table></div>",
+                 {"000000FF image | ac", "0000FFFF image | b"}},
+        PageCase{
+            "a rule on the table wins",
+            "<div style='color:red'><table style='color:inherit'><tr><td>a</td></tr></table></div>",
+            {"FF0000FF image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PageColoursTable,
+    testing::Values(
+        PageCase{"a link shows both states",
+                 "<a href=x>link</a> text",
+                 {"0000EEFF image | link", "551A8BFF image | link", "000000FF image | text"}},
+        PageCase{"BODY LINK and VLINK",
+                 "<body link=red vlink=green><a href=x>link</a>",
+                 {"FF0000FF image | link", "008000FF image | link"}},
+        PageCase{"rules for :link and :visited",
+                 "<style>a:link{color:orange} a:visited{color:teal}</style><a href=x>link</a>",
+                 {"FFA500FF image | link", "008080FF image | link"}},
+        PageCase{"a colour on the link itself",
+                 "<a href=x style='color:red'>a</a><a href=x><font color=blue>b</font></a>",
+                 {"FF0000FF image | a", "0000FFFF image | b"}},
+        PageCase{"an anchor without href is no link", "<a name=x>a</a>", {"000000FF image | a"}},
+        PageCase{"visited takes the alpha of unvisited",
+                 "<style>a{color:rgba(255,0,0,.5)} a:visited{color:blue}</style><a href=x>a</a>",
+                 {"FF000080 image | a", "0000FF80 image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Hidden, PageColoursTable,
+    testing::Values(
+        PageCase{"never drawn",
+                 "<title>t</title><style>p{}</style><script>var "
+                 "x</script><noscript>n</noscript><template>tp</template><datalist><option>d</"
+                 "option></datalist>x",
+                 {"000000FF image | x"}},
+        PageCase{"display none and hidden",
+                 "<div style='display:none'>a</div><p hidden>b</p><p hidden "
+                 "style='display:block'>c</p><p hidden=until-found>d</p>",
+                 {"000000FF image | c"}},
+        PageCase{"visibility",
+                 "<div style='visibility:hidden'>a<span style='visibility:visible'>b</span><span "
+                 "style='visibility:collapse'>c</span></div>",
+                 {"000000FF image | b"}},
+        PageCase{"opacity 0 and content-visibility",
+                 "<div style='opacity:0'>a<span style='opacity:1'>b</span></div><div "
+                 "style='content-visibility:hidden'>c</div>",
+                 {}},
+        PageCase{"white space and no-break spaces draw nothing",
+                 "<font color=red> &nbsp; </font><font color=blue>&#160;</font>x",
+                 {"000000FF image | x"}},
+        PageCase{"a closed details shows its summary",
+                 "<details><summary>s</summary><font color=red>body</font></details><details "
+                 "open><summary>t</summary><font color=blue>open</font></details>",
+                 {"000000FF image | st", "0000FFFF image | open"}},
+        PageCase{"display: contents keeps the text but not the box",
+                 "<div style='display:contents;background:red;color:blue'>a</div>",
+                 {"0000FFFF image | a"}},
+        PageCase{"font size 0 and transparent text",
+                 "<span style='font-size:0'>a</span><span style='color:transparent'>b</span>x",
+                 {"000000FF image | x"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Backings, PageColoursTable,
+    testing::Values(
+        PageCase{"opaque and translucent backings",
+                 "<div style='background:navy'><font color=white>a</font></div><div "
+                 "style='background-color:rgba(255,255,255,.5)'>b</div>",
+                 {"FFFFFFFF opaque 000080FF | a", "000000FF translucent FFFFFF80 | b"}},
+        PageCase{"translucent over opaque blends",
+                 "<div style='background:#000'><div style='background:rgba(255,255,255,.5)'><font "
+                 "color=yellow>a</font></div></div>",
+                 {"FFFF00FF opaque 808080FF | a"}},
+        PageCase{"translucent over translucent",
+                 "<div style='background:rgba(255,0,0,.5)'><div "
+                 "style='background:rgba(0,0,255,.5)'>a</div></div>",
+                 {"000000FF translucent 5500AAC0 | a"}},
+        PageCase{"images and gradients cannot be measured",
+                 "<div style='background:url(x.png)'>a</div><div "
+                 "style='background-image:linear-gradient(red,blue)'>b</div><div "
+                 "style='background:url(x.png) navy'><span style='background:white'>c</span></div>",
+                 {"000000FF unmeasured | ab", "000000FF opaque FFFFFFFF | c"}},
+        PageCase{"opacity fades text and backing",
+                 "<div style='opacity:.5;background:navy'><font color=white>a</font></div>",
+                 {"FFFFFF80 translucent 00008080 | a"}},
+        PageCase{"mark", "<mark>m</mark>", {"000000FF opaque FFFF00FF | m"}},
+        PageCase{"a hidden element's background is not drawn",
+                 "<div style='visibility:hidden;background:red'><span "
+                 "style='visibility:visible'>a</span></div>",
+                 {"000000FF image | a"}},
+        PageCase{"a body colour lies under the image",
+                 "<body bgcolor=red>a<div style='background:transparent'>b</div>",
+                 {"000000FF image | ab"}},
+        PageCase{"a body background replaces the image",
+                 "<style>body{background:#333}</style><font color=white>a</font>",
+                 {"FFFFFFFF opaque 333333FF | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PageColoursTable,
+    testing::Values(
+        PageCase{"headings",
+                 "<h1>1</h1><h2>2</h2><h3>3</h3><h4>4</h4><h5>5</h5><h6>6</h6>",
+                 {"000000FF image large | 123", "000000FF image | 456"}},
+        PageCase{"large from 24 px, or 18.66 px bold",
+                 "<span style='font-size:24px'>a</span><span style='font-size:23.9px'>b</span><b "
+                 "style='font-size:18.7px'>c</b><b style='font-size:18.6px'>d</b><span "
+                 "style='font-size:19px;font-weight:600'>e</span>",
+                 {"000000FF image large | ac", "000000FF image | bde"}},
+        PageCase{"the font shorthand",
+                 "<p style='font:bold 20px serif'>a</p><p style='font:24px/1.5 monospace'>b</p><p "
+                 "style='font-size:30px;font:12px bogus'>c</p><p style='font-weight:bold;font:20px "
+                 "serif'>d</p>",
+                 {"000000FF image large | ab", "000000FF image | cd"}},
+        PageCase{"small and big and keywords",
+                 "<span style='font-size:x-large'>a<small>b</small><big>c</big></span>",
+                 {"000000FF image large | ac", "000000FF image | b"}},
+        PageCase{"em and rem",
+                 "<div style='font-size:12px'><span style='font-size:2em'>a</span><span "
+                 "style='font-size:1.5rem'>b</span></div>",
+                 {"000000FF image large | ab"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Svg, PageColoursTable,
+    testing::Values(PageCase{"text in its fill",
+                             "<svg><text x=0 y=20 fill=red>a<tspan fill=blue>b</tspan></text><text "
+                             "y=40 style='fill:green' fill-opacity=.5>c</text><g>d</g></svg>",
+                             {"FF0000FF image | a", "0000FFFF image | b", "00800080 image | c"}},
+                    PageCase{"fill follows currentColor",
+                             "<svg style='color:purple'><text y=20 fill=currentColor>a</text><text "
+                             "y=40>b</text></svg>",
+                             {"800080FF image | a", "000000FF image | b"}},
+                    PageCase{"no text outside text elements",
+                             "<svg><title>t</title><desc>d</desc><defs><text>x</text></defs><text "
+                             "y=20>a</text></svg>",
+                             {"000000FF image | a"}},
+                    PageCase{"foreign HTML",
+                             "<svg><foreignObject width=100 height=50><div "
+                             "style='color:red'>a</div></foreignObject></svg>",
+                             {"FF0000FF image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FormControls, PageColoursTable,
+    testing::Values(PageCase{"an input shows its value",
+                             "<input value=typed>",
+                             {"000000FF opaque FFFFFFFF | typed"}},
+                    PageCase{"or its placeholder",
+                             "<input placeholder=hint><input value='' placeholder=empty>",
+                             {"757575FF opaque FFFFFFFF | hintempty"}},
+                    PageCase{"buttons on their face",
+                             "<button>b</button><input type=submit><input type=reset value=r>",
+                             {"000000FF opaque EFEFEFFF | bSubmitr"}},
+                    PageCase{"a drop-down shows its chosen option",
+                             "<select><option>one<option selected>  two  </select><select><option "
+                             "disabled>x<option>y</select>",
+                             {"000000FF opaque EFEFEFFF | twoy"}},
+                    PageCase{"a textarea's text",
+                             "<textarea>tt</textarea><textarea placeholder=ph></textarea>",
+                             {"000000FF opaque FFFFFFFF | tt", "757575FF opaque FFFFFFFF | ph"}},
+                    PageCase{"no text of their own",
+                             "<input type=checkbox><input type=hidden value=h><input type=range>x",
+                             {"000000FF image | x"}}));
+
+struct BackgroundCase {
+    std::string html;
+    Rgb background;
+};
+
+class PageBackgroundTable : public testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(PageBackgroundTable, IsWhatTheImageIsDrawnOver) {
+    EXPECT_EQ(Read(GetParam().html).pageBackground, GetParam().background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CanvasAndBody, PageBackgroundTable,
+    testing::Values(
+        BackgroundCase{"x", {255, 255, 255}}, BackgroundCase{"<body bgcolor=red>x", {255, 0, 0}},
+        BackgroundCase{"<style>html{background:navy}</style><body bgcolor=red>x", {255, 0, 0}},
+        BackgroundCase{"<body style='background-color:rgba(0,0,255,.5)'>x", {127, 127, 255}},
+        BackgroundCase{"<style>html{background:rgba(255,0,0,.5)}</style>x", {255, 127, 127}},
+        BackgroundCase{"<body bgcolor='#123456' style='background-color:transparent'>x",
+                       {255, 255, 255}}));
+
+// Where each colour is written, as offsets in the editor's HTML.
+TEST(PageColours, SpellsEachColourWhereItIsWritten) {
+    const std::string html =
+        "<font color=red>a</font>\r\n<p style=\"color: blue\">b<i>c</i></p>"
+        "<font color=#FF0000>d</font>";
+    const PageColours colours = Read(html);
+    ASSERT_EQ(colours.runs.size(), 2u);
+    const TextRun& red = colours.runs[0];
+    ASSERT_EQ(red.spellings.size(), 2u);
+    EXPECT_EQ(red.spellings[0], (SourceSpan{12, 3}));
+    EXPECT_EQ(html.substr(red.spellings[1].offset, red.spellings[1].length), "#FF0000");
+    EXPECT_EQ(red.line, 1u);
+    EXPECT_EQ(red.column, 13u);
+    // Inherited by <i>: still where <p> sets it.
+    const TextRun& blue = colours.runs[1];
+    ASSERT_EQ(blue.spellings.size(), 1u);
+    EXPECT_EQ(html.substr(blue.spellings[0].offset, blue.spellings[0].length), "blue");
+    EXPECT_EQ(blue.line, 2u);
+}
+
+TEST(PageColours, SpellsCustomPropertiesAndTheBodysColours) {
+    const std::string html =
+        "<style>:root{--ink:#123456}</style><body text=navy link=teal>"
+        "<p style='color:var(--ink)'>a</p>b<a href=x>c</a>";
+    const PageColours colours = Read(html);
+    ASSERT_EQ(colours.runs.size(), 4u);
+    const auto spelled = [&](const TextRun& run) {
+        std::vector<std::string> texts;
+        for (const SourceSpan& s : run.spellings) texts.push_back(html.substr(s.offset, s.length));
+        return texts;
+    };
+    EXPECT_EQ(spelled(colours.runs[0]), std::vector<std::string>{"#123456"});
+    EXPECT_EQ(spelled(colours.runs[1]), std::vector<std::string>{"navy"});
+    EXPECT_EQ(spelled(colours.runs[2]), std::vector<std::string>{"teal"});
+    // The browser's own visited purple is written nowhere: the link's text.
+    EXPECT_TRUE(colours.runs[3].spellings.empty());
+    EXPECT_EQ(colours.runs[3].column, html.find(">c<") + 2);
+}
+
+TEST(PageColours, TheDefaultColourIsPlacedAtTheFirstTextDrawnInIt) {
+    const PageColours colours = Read("<font color=red>a</font>\r\n  <b>plain</b>");
+    ASSERT_EQ(colours.runs.size(), 2u);
+    EXPECT_TRUE(colours.runs[1].spellings.empty());
+    EXPECT_EQ(colours.runs[1].line, 2u);
+    EXPECT_EQ(colours.runs[1].column, 6u);
+}
+
+TEST(PageColours, SaysWhatItCannotReadOnceEach) {
+    EXPECT_TRUE(Read("<p>x").unread.empty());
+    const PageColours colours = Read(
+        "<script>document.write('x')</script><style>@import 'a.css';</style>"
+        "<link rel=stylesheet href=b.css><script src=c.js></script>"
+        "<link rel='alternate StyleSheet' href=d.css>");
+    EXPECT_EQ(colours.unread, (std::vector<Unread>{Unread::kScript, Unread::kImportedStyleSheet,
+                                                   Unread::kLinkedStyleSheet}));
+    // Scripts that do not run, and links that are not style sheets.
+    EXPECT_TRUE(Read("<script type=text/template>x</script><script></script>"
+                     "<link rel=icon href=i.png><template><script>x</script></template>")
+                    .unread.empty());
+}
+
+TEST(PageColours, ShiftJisTextAndReferencesItCannotHold) {
+    const PageColours colours = Read("<font color=red>" + sjis::kA + sjis::kHyo + "&#8364;</font>");
+    ASSERT_EQ(colours.runs.size(), 1u);
+    EXPECT_EQ(colours.runs[0].sample.substr(0, 4), sjis::kA + sjis::kHyo);
+}
+
+}  // namespace
+}  // namespace tintframe
