@@ -163,7 +163,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
     if (style.display == css::Display::kNone) return;
     // Replaced elements and form controls have no contents to show through.
     const bool control = html && (node.name == "input" || node.name == "select" ||
-                                  node.name == "textarea" || node.name == "button");
+                                  node.name == "textarea");
     if (style.display == css::Display::kContents && (control || IsReplaced(node))) return;
     const float opacity = parent.opacity * style.opacity;
     if (opacity <= 0) return;
@@ -178,9 +178,12 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
     frame.backing = parent.backing;
     frame.revisitVisited = link && !visitedPass;
 
-    // The element's own background, painted where it has a box and is visible.
+    // The element's own background, painted where it has a box and is
+    // visible; the root's and the body's go to the canvas, which is painted
+    // whatever their visibility.
+    const bool canvas = id == document_.HtmlElement() || id == document_.Body();
     const bool paints = style.display != css::Display::kContents &&
-                        style.visibility == css::Visibility::kVisible &&
+                        (style.visibility == css::Visibility::kVisible || canvas) &&
                         node.ns != html::Namespace::kSvg;
     if (paints) {
         if (style.backgroundImage == css::BackgroundImage::kOther) {

@@ -340,6 +340,41 @@ INSTANTIATE_TEST_SUITE_P(
                              {"FF0000FF image | a"}}));
 
 INSTANTIATE_TEST_SUITE_P(
+    Elements, PageColoursTable,
+    testing::Values(
+        PageCase{"display: contents on a button shows its text",
+                 "<button style='display:contents;color:red'>btn</button>x",
+                 {"FF0000FF image | btn", "000000FF image | x"}},
+        PageCase{"an object shows its fallback without data",
+                 "<object>fallback</object><object data=x.png>data</object>",
+                 {"000000FF image | fallback"}},
+        PageCase{"replaced elements hide their contents",
+                 "<canvas>c</canvas><video>v</video><iframe>i</iframe>x",
+                 {"000000FF image | x"}},
+        PageCase{"an open dialog", "<dialog open>dlg</dialog>", {"000000FF opaque FFFFFFFF | dlg"}},
+        PageCase{"MARQUEE BGCOLOR",
+                 "<marquee bgcolor=red>mq</marquee>",
+                 {"000000FF opaque FF0000FF | mq"}},
+        PageCase{"MathML colours",
+                 "<math mathcolor=red><mi>x</mi><mn mathbackground=yellow>2</mn></math>",
+                 {"FF0000FF image | x", "FF0000FF opaque FFFF00FF | 2"}},
+        PageCase{"BACKGROUND on a table",
+                 "<table background=x.png><tr><td>t</td></tr></table>",
+                 {"000000FF unmeasured | t"}},
+        PageCase{"noembed and noframes",
+                 "<noembed>ne</noembed><noframes>nf</noframes>x",
+                 {"000000FF image | x"}},
+        PageCase{"ruby text",
+                 "<ruby>k<rp>(</rp><rt>kan</rt><rp>)</rp></ruby>",
+                 {"000000FF image | kkan"}},
+        PageCase{"a hidden body still has its image",
+                 "<body style='visibility:hidden'>a<b style='visibility:visible'>b</b>",
+                 {"000000FF image | b"}},
+        PageCase{"a list box shows every option",
+                 "<select multiple><option>o1<option style='color:red'>o2</select>",
+                 {"000000FF opaque FFFFFFFF | o1", "FF0000FF opaque FFFFFFFF | o2"}}));
+
+INSTANTIATE_TEST_SUITE_P(
     FormControls, PageColoursTable,
     testing::Values(PageCase{"an input shows its value",
                              "<input value=typed>",

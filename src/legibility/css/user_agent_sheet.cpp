@@ -40,6 +40,9 @@ textarea { font-family: monospace; }
 input, textarea { background-color: #ffffff; }
 button, select, input[type=button i], input[type=submit i], input[type=reset i],
 input[type=color i] { background-color: #efefef; }
+select[multiple], select[size]:not([size="0"]):not([size="1"]):not([size=""]) {
+  background-color: #ffffff;
+}
 )css";
 }
 
