@@ -7,7 +7,7 @@
 #include "legibility/control_text.h"
 #include "legibility/css/cascade.h"
 #include "legibility/css/presentational_hints.h"
-#include "legibility/html/tree_builder.h"
+#include "legibility/html/parse_document.h"
 #include "legibility/page_style_sheets.h"
 #include "legibility/text_runs.h"
 #include "test_page/page.h"

@@ -20,7 +20,7 @@
 #include "fuzz_check.h"
 #include "legibility/colour/css_colour.h"
 #include "legibility/colour/legacy_colour.h"
-#include "legibility/html/tree_builder.h"
+#include "legibility/html/parse_document.h"
 #include "legibility/page_colours.h"
 #include "test_page/page.h"
 #include "text/ansi_encoder.h"

@@ -8,7 +8,7 @@
 #include "legibility/colour/css_colour.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/property_values.h"
-#include "legibility/css/value_text.h"
+#include "legibility/css/value_pieces.h"
 
 namespace tintframe::css {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "legibility/ascii.h"
-#include "legibility/css/value_text.h"
+#include "legibility/css/value_pieces.h"
 
 namespace tintframe::css {
 namespace {

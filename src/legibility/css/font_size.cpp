@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "legibility/ascii.h"
-#include "legibility/css/value_text.h"
+#include "legibility/css/value_pieces.h"
 
 namespace tintframe::css {
 namespace {

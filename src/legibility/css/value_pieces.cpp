@@ -1,4 +1,4 @@
-#include "legibility/css/value_text.h"
+#include "legibility/css/value_pieces.h"
 
 #include <cmath>
 
