@@ -119,10 +119,12 @@ void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
     }
     last_ = index;
     Building& building = runs_[index];
-    if (building.sampleChars < kSampleChars)
+    if (building.sampleChars < kSampleChars &&
+        std::find(building.sampled.begin(), building.sampled.end(), offset) ==
+            building.sampled.end()) {
+        building.sampled.push_back(offset);
         AppendSample(building, text);
-    else
-        building.pendingSpace = false;
+    }
     if (where != css::Provenance::kNone &&
         (building.provenances.empty() || building.provenances.back() != where)) {
         building.provenances.push_back(where);

@@ -29,7 +29,8 @@ public:
     bool HasInk(std::string_view text) const;
 
     // Text drawn in `colour` over `backing`; `offset` is where it stands in
-    // the page, `where` where its colour is written.
+    // the page, `where` where its colour is written. The same text may be
+    // drawn again (a link in its visited state): a run samples it once.
     void Add(std::string_view text, std::size_t offset, Rgba colour, const Backing& backing,
              bool large, css::Provenance::Id where);
 
@@ -50,6 +51,7 @@ private:
         std::size_t sampleChars = 0;
         bool pendingSpace = false;
         std::size_t firstText = 0;
+        std::vector<std::size_t> sampled;  // where the sampled texts stand
         std::vector<css::Provenance::Id> provenances;
     };
 

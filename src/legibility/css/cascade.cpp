@@ -142,6 +142,8 @@ enum class Decision : std::uint8_t { kValue, kInherit, kInitial, kUnset };
 
 Cascade::Cascade(const CascadeContext& context) : context_(context) {}
 
+Cascade::~Cascade() = default;
+
 ComputedStyle Cascade::InitialStyle() {
     ComputedStyle style;
     style.colour = {kBlack, Provenance::kNone};

@@ -34,6 +34,9 @@ struct CascadeContext {
 class Cascade {
 public:
     explicit Cascade(const CascadeContext& context);
+    ~Cascade();
+    Cascade(const Cascade&) = delete;
+    Cascade& operator=(const Cascade&) = delete;
 
     // The computed style of `element` under `parent`'s. `state` is the link
     // state rules are matched in; a visited link takes only colours from its
