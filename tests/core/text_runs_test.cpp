@@ -47,7 +47,7 @@ TEST_F(TextRunsTest, SamplesCollapseWhiteSpaceAndKeepWholeCharacters) {
     SetPage("x");
     TextRunBuilder runs = Builder();
     runs.Add("  Hello \r\n  world ", 4, kRed, kImage, false, css::Provenance::kNone);
-    runs.Add("&#160;again", 4, kRed, kImage, false, css::Provenance::kNone);
+    runs.Add("&#160;again", 30, kRed, kImage, false, css::Provenance::kNone);
     runs.Add(sjis::kA + sjis::kTsu, 4, kBlue, kImage, false, css::Provenance::kNone);
     runs.Add("ab&#8364;cdefghijklmnopq", 4, kRed, {Backing::Kind::kOpaque, kRed}, false,
              css::Provenance::kNone);
@@ -56,6 +56,20 @@ TEST_F(TextRunsTest, SamplesCollapseWhiteSpaceAndKeepWholeCharacters) {
     EXPECT_EQ(result[0].sample, "Hello world agai");
     EXPECT_EQ(result[1].sample, sjis::kA + sjis::kTsu);
     EXPECT_EQ(result[2].sample, "ab&#8364;cdefghijklmno");
+}
+
+TEST_F(TextRunsTest, TextDrawnAgainIsSampledOnce) {
+    // A link's text, drawn unvisited and then visited.
+    SetPage("x");
+    TextRunBuilder runs = Builder();
+    runs.Add("in", 10, kRed, kImage, false, css::Provenance::kNone);
+    runs.Add("link", 12, kBlue, kImage, false, css::Provenance::kNone);
+    runs.Add("in", 10, kRed, kImage, false, css::Provenance::kNone);
+    runs.Add("link", 12, kRed, kImage, false, css::Provenance::kNone);
+    const std::vector<TextRun> result = runs.Finish();
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].sample, "inlink");
+    EXPECT_EQ(result[1].sample, "link");
 }
 
 TEST_F(TextRunsTest, NoInkInWhiteSpaceAndNoBreakSpaces) {
