@@ -157,13 +157,13 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
     const bool link = html && css::IsLink(node);
     const LinkState state = visitedPass ? LinkState::kVisited : parent.state;
     ComputedStyle style = cascade_.Compute(id, parent.style, state);
-    if (id == document_.HtmlElement()) cascade_.SetRootFontSize(style.fontSize.px);
-    if (id == document_.Body()) cascade_.SetBodyColour(style.colour);
+    if (id == cascade_.HtmlElement()) cascade_.SetRootFontSize(style.fontSize.px);
+    if (id == cascade_.Body()) cascade_.SetBodyColour(style.colour);
 
     if (style.display == css::Display::kNone) return;
     // Replaced elements and form controls have no contents to show through.
-    const bool control = html && (node.name == "input" || node.name == "select" ||
-                                  node.name == "textarea");
+    const bool control =
+        html && (node.name == "input" || node.name == "select" || node.name == "textarea");
     if (style.display == css::Display::kContents && (control || IsReplaced(node))) return;
     const float opacity = parent.opacity * style.opacity;
     if (opacity <= 0) return;
@@ -181,7 +181,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
     // The element's own background, painted where it has a box and is
     // visible; the root's and the body's go to the canvas, which is painted
     // whatever their visibility.
-    const bool canvas = id == document_.HtmlElement() || id == document_.Body();
+    const bool canvas = id == cascade_.HtmlElement() || id == cascade_.Body();
     const bool paints = style.display != css::Display::kContents &&
                         (style.visibility == css::Visibility::kVisible || canvas) &&
                         node.ns != html::Namespace::kSvg;

@@ -100,6 +100,9 @@ std::vector<Unread> AddPageStyleSheets(const html::Document& document, css::Styl
     for (html::NodeId id = 0; id < document.nodes.size(); ++id) {
         const Node& node = document[id];
         if (node.kind != Node::Kind::kElement || node.inTemplateContents) continue;
+        // Only <style>, <link> and <script> matter here.
+        const std::string_view name = node.name;
+        if (name.size() < 4 || name.size() > 6 || (name[0] != 's' && name[0] != 'l')) continue;
         const bool html = node.ns == html::Namespace::kHtml;
         const bool svg = node.ns == html::Namespace::kSvg;
         if ((html || svg) && node.name == "style") {

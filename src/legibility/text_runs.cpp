@@ -52,6 +52,8 @@ TextRunBuilder::TextRunBuilder(std::string_view page, std::size_t editorBegin,
       noBreakSpace_(std::move(noBreakSpace)) {}
 
 std::size_t TextRunBuilder::NoBreakSpaceAt(std::string_view text, std::size_t pos) const {
+    const char c = text[pos];
+    if (c != '&' && (noBreakSpace_.empty() || c != noBreakSpace_[0])) return 0;
     if (!noBreakSpace_.empty() && text.compare(pos, noBreakSpace_.size(), noBreakSpace_) == 0) {
         return noBreakSpace_.size();
     }

@@ -14,12 +14,12 @@ namespace {
 
 class CustomPropertiesTest : public testing::Test {
 protected:
-    SharedCustomProperties Compute(const SharedCustomProperties& parent,
-                                   std::vector<DeclaredCustom> declared) {
-        return ComputeCustomProperties(parent, declared, provenance_);
+    const CustomProperties* Compute(const CustomProperties* parent,
+                                    std::vector<DeclaredCustom> declared) {
+        sets_.push_back(ComputeCustomProperties(parent, declared, provenance_));
+        return sets_.back().get();
     }
-    std::optional<std::string> Substitute(const SharedCustomProperties& custom,
-                                          std::string_view text) {
+    std::optional<std::string> Substitute(const CustomProperties* custom, std::string_view text) {
         const auto result = SubstituteVars(
             text, [&](std::string_view name) { return custom ? custom->Find(name) : nullptr; },
             provenance_);
@@ -33,6 +33,7 @@ protected:
     }
 
     Provenance provenance_{0, 1000};
+    std::vector<std::unique_ptr<const CustomProperties>> sets_;
 };
 
 TEST_F(CustomPropertiesTest, ChainsAndFallbacks) {
@@ -74,8 +75,6 @@ TEST_F(CustomPropertiesTest, InheritedAndTheWideKeywords) {
     EXPECT_EQ(Substitute(child, "var(--c)"), "blue");
     // The parent's own set is not touched.
     EXPECT_EQ(Substitute(parent, "var(--a)"), "red");
-    // Nothing declared: the parent's set itself, not a copy.
-    EXPECT_EQ(Compute(parent, {}), parent);
 }
 
 TEST_F(CustomPropertiesTest, TracksWhereTheValueIsWritten) {

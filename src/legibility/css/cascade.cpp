@@ -60,9 +60,16 @@ constexpr PropertyName kProperties[] = {
 };
 
 PropertyName Lookup(std::string_view name) {
-    if (name.starts_with("--")) return {name, kCustom, Shorthand::kNone};
+    if (name.size() < 3) return {name, 0, Shorthand::kNone};
+    if (name[0] == '-' && name[1] == '-') return {name, kCustom, Shorthand::kNone};
+    // Most names are none of ours: the first letter rules out most.
+    const char first = name[0];
+    if (first != 'c' && first != 'b' && first != 'd' && first != 'v' && first != 'o' &&
+        first != 'f' && first != 'a' && first != '-') {
+        return {name, 0, Shorthand::kNone};
+    }
     for (const PropertyName& property : kProperties) {
-        if (property.name == name) return property;
+        if (property.name.size() == name.size() && property.name == name) return property;
     }
     return {name, 0, Shorthand::kNone};
 }
@@ -96,13 +103,16 @@ struct Cascade::Entry {
     std::uint64_t layer = 0;
     Specificity specificity = 0;
     std::uint32_t order = 0;
+    std::uint32_t index = 0;                          // as collected: makes the order total
+    const std::optional<Rgba>* hintColour = nullptr;  // a legacy colour already read
 
     bool operator<(const Entry& other) const {
         if (bucket != other.bucket) return bucket < other.bucket;
         if (attached != other.attached) return attached < other.attached;
         if (layer != other.layer) return layer < other.layer;
         if (specificity != other.specificity) return specificity < other.specificity;
-        return order < other.order;
+        if (order != other.order) return order < other.order;
+        return index < other.index;
     }
     bool UserAgent() const { return bucket == kUserAgentNormal || bucket == kUserAgentImportant; }
 };
@@ -140,7 +150,8 @@ enum class Decision : std::uint8_t { kValue, kInherit, kInitial, kUnset };
 
 }  // namespace
 
-Cascade::Cascade(const CascadeContext& context) : context_(context) {}
+Cascade::Cascade(const CascadeContext& context)
+    : context_(context), html_(context.document.HtmlElement()), body_(context.document.Body()) {}
 
 Cascade::~Cascade() = default;
 
@@ -156,6 +167,7 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
     hints_.clear();
     inline_.clear();
     entries_.clear();
+    present_ = 0;
     context_.sheets.Match(element, state, matched_);
     AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
     const html::Node& node = context_.document[element];
@@ -169,6 +181,8 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
         entry.declaration = &declaration;
         entry.mask = property.mask;
         entry.shorthand = property.shorthand;
+        entry.index = static_cast<std::uint32_t>(entries_.size());
+        present_ |= property.mask;
         entries_.push_back(entry);
     };
     for (const MatchedDeclaration& m : matched_) {
@@ -191,7 +205,8 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
     for (std::size_t i = 0; i < hints_.size(); ++i) {
         Entry entry;
         entry.order = static_cast<std::uint32_t>(i);
-        add(hints_[i], entry);
+        entry.hintColour = &hints_[i].colour;
+        add(hints_[i].declaration, entry);
     }
     for (std::size_t i = 0; i < inline_.size(); ++i) {
         Entry entry;
@@ -200,7 +215,7 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
         entry.order = static_cast<std::uint32_t>(i);
         add(inline_[i], entry);
     }
-    std::stable_sort(entries_.begin(), entries_.end());
+    std::sort(entries_.begin(), entries_.end());
 }
 
 ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent, LinkState state) {
@@ -229,7 +244,7 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     Provenance& provenance = context_.provenance;
 
     // Inherited properties start as the parent's, the others as initial.
-    ComputedStyle style = InitialStyle();
+    ComputedStyle style;
     style.colour = parent.colour;
     style.textFill = parent.textFill;
     style.fill = parent.fill;
@@ -239,6 +254,7 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     style.monospace = parent.monospace;
     style.fontWeight = parent.fontWeight;
     style.custom = parent.custom;
+    if (entries_.empty()) return style;
 
     const auto provenanceOf = [&](const Entry& entry) {
         const Declaration& d = *entry.declaration;
@@ -249,7 +265,7 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     };
 
     // Custom properties first: every other value may refer to them.
-    {
+    if (present_ & kCustom) {
         std::vector<DeclaredCustom> declared;
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if (it->mask != kCustom) continue;
@@ -259,36 +275,52 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
             if (!seen) declared.push_back({name, it->declaration->value, provenanceOf(*it)});
         }
         std::reverse(declared.begin(), declared.end());
-        style.custom = ComputeCustomProperties(parent.custom, declared, provenance);
+        if (!declared.empty()) {
+            customSets_.push_back(ComputeCustomProperties(parent.custom, declared, provenance));
+            style.custom = customSets_.back().get();
+        }
     }
-    const CustomProperties* custom = style.custom.get();
-    const CustomLookup lookup = [custom](std::string_view name) -> const CustomValue* {
-        return custom ? custom->Find(name) : nullptr;
+    const CustomProperties* custom = style.custom;
+
+    // Where the value that won was written: the declaration, or the custom
+    // properties its var()s took (and the declaration too where a fallback
+    // written in it was used). Asked only of colours.
+    struct Source {
+        const Entry* entry = nullptr;
+        bool viaVar = false;
+        bool usedFallback = false;
+        Provenance::Id varProvenance = Provenance::kNone;
+    };
+    const auto where = [&](const Source& source) {
+        if (!source.viaVar) return provenanceOf(*source.entry);
+        if (!source.usedFallback) return source.varProvenance;
+        return provenance.Merge(provenanceOf(*source.entry), source.varProvenance);
     };
 
     // The cascaded value of one property: the declaration of highest
     // precedence whose value `apply` accepts, after var() and the CSS-wide
-    // keywords. `apply` gets the value's text and where it was written.
+    // keywords.
     std::string substituted;
     const auto resolve = [&](std::uint16_t property, auto&& apply) -> Decision {
+        if (!(present_ & property)) return Decision::kUnset;
         RollBack rollBack;
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             const Entry& entry = *it;
             if (!(entry.mask & property) || !rollBack.Allows(entry)) continue;
             std::string_view text = entry.declaration->value;
-            Provenance::Id where = Provenance::kNone;
-            const bool hasVar = value::HasVar(text);
-            if (hasVar) {
+            Source source{&entry};
+            if (value::HasVar(text)) {
+                const CustomLookup lookup = [custom](std::string_view name) -> const CustomValue* {
+                    return custom ? custom->Find(name) : nullptr;
+                };
                 auto result = SubstituteVars(text, lookup, provenance);
                 // Invalid at computed-value time: as if unset.
                 if (!result) return Decision::kUnset;
                 substituted = std::move(result->text);
                 text = substituted;
-                where = result->usedFallback
-                            ? provenance.Merge(provenanceOf(entry), result->provenance)
-                            : result->provenance;
-            } else {
-                where = provenanceOf(entry);
+                source.viaVar = true;
+                source.usedFallback = result->usedFallback;
+                source.varProvenance = result->provenance;
             }
             switch (value::WideKeywordOf(text)) {
                 case value::WideKeyword::kInherit: return Decision::kInherit;
@@ -304,10 +336,8 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
                     continue;
                 case value::WideKeyword::kNone: break;
             }
-            if (entry.shorthand != Shorthand::kAll && apply(text, entry, where)) {
-                return Decision::kValue;
-            }
-            if (hasVar) return Decision::kUnset;
+            if (entry.shorthand != Shorthand::kAll && apply(text, source)) return Decision::kValue;
+            if (source.viaVar) return Decision::kUnset;
             // Invalid: dropped, and an earlier declaration applies.
         }
         return Decision::kUnset;
@@ -320,20 +350,21 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     const bool quirks = context_.quirksMode;
     // color: currentColor here is the parent's colour.
     {
-        const Decision d =
-            resolve(kColour, [&](std::string_view text, const Entry& entry, Provenance::Id where) {
-                if (entry.UserAgent() &&
-                    value::IsKeyword(ascii::Trim(text), "-internal-quirk-inherit")) {
-                    style.colour = bodyColour_;
-                    return true;
-                }
-                const auto colour = ParseCssColour(text, {parent.colour.rgba, quirks});
-                if (!colour) return false;
-                if (MentionsCurrentColour(text))
-                    where = provenance.Merge(where, parent.colour.provenance);
-                style.colour = {*colour, where};
+        const Decision d = resolve(kColour, [&](std::string_view text, const Source& source) {
+            if (source.entry->UserAgent() &&
+                value::IsKeyword(ascii::Trim(text), "-internal-quirk-inherit")) {
+                style.colour = bodyColour_;
                 return true;
-            });
+            }
+            const std::optional<Rgba>* read = source.entry->hintColour;
+            const auto colour =
+                read && *read ? **read : ParseCssColour(text, {parent.colour.rgba, quirks});
+            if (!colour) return false;
+            Provenance::Id at = where(source);
+            if (MentionsCurrentColour(text)) at = provenance.Merge(at, parent.colour.provenance);
+            style.colour = {*colour, at};
+            return true;
+        });
         // Unset and inherit: the parent's colour, already there.
         if (d == Decision::kInitial) style.colour = {kBlack, Provenance::kNone};
     }
@@ -341,26 +372,29 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     const ColourContext own{style.colour.rgba, quirks};
     // Background colour and image, from the longhands or the shorthand.
     {
-        const Decision d = resolve(kBackgroundColour, [&](std::string_view text, const Entry& entry,
-                                                          Provenance::Id where) {
-            std::optional<Rgba> colour;
-            if (entry.shorthand == Shorthand::kBackground) {
-                if (const auto background = values::ParseBackground(text, own)) {
-                    colour = background->colour;
+        const Decision d =
+            resolve(kBackgroundColour, [&](std::string_view text, const Source& source) {
+                std::optional<Rgba> colour;
+                if (source.entry->shorthand == Shorthand::kBackground) {
+                    if (const auto background = values::ParseBackground(text, own)) {
+                        colour = background->colour;
+                    }
+                } else if (source.entry->hintColour && *source.entry->hintColour) {
+                    colour = *source.entry->hintColour;
+                } else {
+                    colour = ParseCssColour(text, own);
                 }
-            } else {
-                colour = ParseCssColour(text, own);
-            }
-            if (!colour) return false;
-            style.backgroundColour = {*colour, where};
-            return true;
-        });
+                if (!colour) return false;
+                style.backgroundColour = {*colour, Provenance::kNone};
+                return true;
+            });
         inheritedOrInitial(
             d, [&] { style.backgroundColour = parent.backgroundColour; }, [] {});
     }
     {
-        const Decision d = resolve(
-            kBackgroundImage, [&](std::string_view text, const Entry& entry, Provenance::Id) {
+        const Decision d =
+            resolve(kBackgroundImage, [&](std::string_view text, const Source& source) {
+                const Entry& entry = *source.entry;
                 std::optional<BackgroundImage> image;
                 if (entry.shorthand == Shorthand::kBackground) {
                     if (const auto background = values::ParseBackground(text, own)) {
@@ -370,8 +404,8 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
                     image = values::ParseBackgroundImage(text);
                 }
                 if (!image) return false;
-                // The one image written before the editor's HTML is the program's
-                // BODY BACKGROUND: the page's image.
+                // The one image written before the editor's HTML is the
+                // program's BODY BACKGROUND: the page's image.
                 if (*image == BackgroundImage::kOther && !entry.UserAgent() &&
                     entry.declaration->valueOffset < context_.editorBegin) {
                     image = BackgroundImage::kPageImage;
@@ -383,46 +417,23 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
             d, [&] { style.backgroundImage = parent.backgroundImage; }, [] {});
     }
 
-    {
-        const Decision d =
-            resolve(kDisplay, [&](std::string_view text, const Entry&, Provenance::Id) {
-                const auto display = values::ParseDisplay(text);
-                if (display) style.display = *display;
-                return display.has_value();
-            });
-        inheritedOrInitial(
-            d, [&] { style.display = parent.display; }, [] {});
-    }
-    {
-        const Decision d =
-            resolve(kVisibility, [&](std::string_view text, const Entry&, Provenance::Id) {
-                const auto visibility = values::ParseVisibility(text);
-                if (visibility) style.visibility = *visibility;
-                return visibility.has_value();
-            });
-        inheritedOrInitial(
-            d, [] {}, [&] { style.visibility = Visibility::kVisible; });
-    }
-    {
-        const Decision d =
-            resolve(kOpacity, [&](std::string_view text, const Entry&, Provenance::Id) {
-                const auto opacity = values::ParseAlphaValue(text);
-                if (opacity) style.opacity = *opacity;
-                return opacity.has_value();
-            });
-        inheritedOrInitial(
-            d, [&] { style.opacity = parent.opacity; }, [] {});
-    }
-    {
-        const Decision d =
-            resolve(kContentVisibility, [&](std::string_view text, const Entry&, Provenance::Id) {
-                const auto hidden = values::ParseContentHidden(text);
-                if (hidden) style.contentHidden = *hidden;
-                return hidden.has_value();
-            });
-        inheritedOrInitial(
-            d, [&] { style.contentHidden = parent.contentHidden; }, [] {});
-    }
+    const auto simple = [&](std::uint16_t property, auto parse, auto& target, auto inherit,
+                            auto initial) {
+        const Decision d = resolve(property, [&](std::string_view text, const Source&) {
+            const auto parsed = parse(text);
+            if (parsed) target = *parsed;
+            return parsed.has_value();
+        });
+        if (d == Decision::kInherit) target = inherit;
+        if (d == Decision::kInitial) target = initial;
+    };
+    simple(kDisplay, values::ParseDisplay, style.display, parent.display, Display::kShown);
+    simple(kVisibility, values::ParseVisibility, style.visibility, parent.visibility,
+           Visibility::kVisible);
+    simple(kOpacity, values::ParseAlphaValue, style.opacity, parent.opacity, 1.0f);
+    simple(kContentVisibility, values::ParseContentHidden, style.contentHidden,
+           parent.contentHidden, false);
+    simple(kFillOpacity, values::ParseAlphaValue, style.fillOpacity, parent.fillOpacity, 1.0f);
 
     // The font: family first, since it decides the keyword sizes.
     FontSizeContext sizeContext{
@@ -432,34 +443,34 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
         return values::ParseFont(text, sizeContext, parent.fontWeight);
     };
     {
-        const Decision d =
-            resolve(kFontFamily, [&](std::string_view text, const Entry& entry, Provenance::Id) {
-                if (entry.shorthand == Shorthand::kFont) {
-                    const auto parsed = font(text);
-                    if (parsed) style.monospace = parsed->monospace;
-                    return parsed.has_value();
-                }
-                const auto monospace = values::ParseMonospace(text);
-                if (monospace) style.monospace = *monospace;
-                return monospace.has_value();
-            });
+        const Decision d = resolve(kFontFamily, [&](std::string_view text, const Source& source) {
+            if (source.entry->shorthand == Shorthand::kFont) {
+                const auto parsed = font(text);
+                if (parsed) style.monospace = parsed->monospace;
+                return parsed.has_value();
+            }
+            const auto monospace = values::ParseMonospace(text);
+            if (monospace) style.monospace = *monospace;
+            return monospace.has_value();
+        });
         inheritedOrInitial(
             d, [] {}, [&] { style.monospace = false; });
     }
     sizeContext.monospace = style.monospace;
-    {
+    if (style.monospace != parent.monospace) {
         style.fontSize = RefitFontSize(parent.fontSize, style.monospace);
-        const Decision d =
-            resolve(kFontSize, [&](std::string_view text, const Entry& entry, Provenance::Id) {
-                std::optional<FontSize> size;
-                if (entry.shorthand == Shorthand::kFont) {
-                    if (const auto parsed = font(text)) size = parsed->size;
-                } else {
-                    size = ComputeFontSize(text, sizeContext);
-                }
-                if (size) style.fontSize = *size;
-                return size.has_value();
-            });
+    }
+    {
+        const Decision d = resolve(kFontSize, [&](std::string_view text, const Source& source) {
+            std::optional<FontSize> size;
+            if (source.entry->shorthand == Shorthand::kFont) {
+                if (const auto parsed = font(text)) size = parsed->size;
+            } else {
+                size = ComputeFontSize(text, sizeContext);
+            }
+            if (size) style.fontSize = *size;
+            return size.has_value();
+        });
         inheritedOrInitial(
             d, [] {},
             [&] {
@@ -467,17 +478,16 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
             });
     }
     {
-        const Decision d =
-            resolve(kFontWeight, [&](std::string_view text, const Entry& entry, Provenance::Id) {
-                std::optional<int> weight;
-                if (entry.shorthand == Shorthand::kFont) {
-                    if (const auto parsed = font(text)) weight = parsed->weight;
-                } else {
-                    weight = ComputeFontWeight(text, parent.fontWeight);
-                }
-                if (weight) style.fontWeight = *weight;
-                return weight.has_value();
-            });
+        const Decision d = resolve(kFontWeight, [&](std::string_view text, const Source& source) {
+            std::optional<int> weight;
+            if (source.entry->shorthand == Shorthand::kFont) {
+                if (const auto parsed = font(text)) weight = parsed->weight;
+            } else {
+                weight = ComputeFontWeight(text, parent.fontWeight);
+            }
+            if (weight) style.fontWeight = *weight;
+            return weight.has_value();
+        });
         inheritedOrInitial(
             d, [] {}, [&] { style.fontWeight = 400; });
     }
@@ -485,34 +495,24 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     // Paints: currentColor stays a keyword; a colour keeps where it is written.
     const auto paint = [&](std::uint16_t property, Paint& target, bool allowNone,
                            const Paint& initial) {
-        const Decision d =
-            resolve(property, [&](std::string_view text, const Entry&, Provenance::Id where) {
-                auto parsed = values::ParsePaint(text, own, allowNone);
-                if (!parsed) return false;
-                if (parsed->kind == Paint::Kind::kColour) {
-                    if (MentionsCurrentColour(text)) {
-                        where = provenance.Merge(where, style.colour.provenance);
-                    }
-                    parsed->colour.provenance = where;
+        const Decision d = resolve(property, [&](std::string_view text, const Source& source) {
+            auto parsed = values::ParsePaint(text, own, allowNone);
+            if (!parsed) return false;
+            if (parsed->kind == Paint::Kind::kColour) {
+                Provenance::Id at = where(source);
+                if (MentionsCurrentColour(text)) {
+                    at = provenance.Merge(at, style.colour.provenance);
                 }
-                target = *parsed;
-                return true;
-            });
+                parsed->colour.provenance = at;
+            }
+            target = *parsed;
+            return true;
+        });
         inheritedOrInitial(
             d, [] {}, [&] { target = initial; });
     };
     paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
     paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
-    {
-        const Decision d =
-            resolve(kFillOpacity, [&](std::string_view text, const Entry&, Provenance::Id) {
-                const auto opacity = values::ParseAlphaValue(text);
-                if (opacity) style.fillOpacity = *opacity;
-                return opacity.has_value();
-            });
-        inheritedOrInitial(
-            d, [] {}, [&] { style.fillOpacity = 1; });
-    }
     return style;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "legibility/css/computed_style.h"
+#include "legibility/css/presentational_hints.h"
 #include "legibility/css/provenance.h"
 #include "legibility/css/style_sheet.h"
 #include "legibility/html/document.h"
@@ -51,6 +53,10 @@ public:
     void SetRootFontSize(float px) { rootFontPx_ = px; }
     void SetBodyColour(const TracedColour& colour) { bodyColour_ = colour; }
 
+    // The document's root and body elements, found once.
+    html::NodeId HtmlElement() const { return html_; }
+    html::NodeId Body() const { return body_; }
+
     // Initial values: the style above the root element.
     static ComputedStyle InitialStyle();
 
@@ -62,13 +68,17 @@ private:
     void Collect(html::NodeId element, LinkState state);
 
     CascadeContext context_;
+    html::NodeId html_;
+    html::NodeId body_;
     float rootFontPx_ = 16;
     TracedColour bodyColour_;
     std::vector<MatchedDeclaration> matched_;
-    std::vector<Declaration> hints_;
+    std::vector<Hint> hints_;
     std::vector<Declaration> inline_;
     std::vector<Entry> entries_;
+    std::uint16_t present_ = 0;  // the properties some entry sets
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
+    std::vector<std::unique_ptr<const CustomProperties>> customSets_;
 };
 
 }  // namespace tintframe::css

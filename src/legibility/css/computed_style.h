@@ -43,7 +43,8 @@ struct ComputedStyle {
     FontSize fontSize;
     bool monospace = false;  // font-family is the generic monospace alone
     int fontWeight = 400;
-    SharedCustomProperties custom;
+    // Owned by the cascade, which keeps every set it makes for the walk.
+    const CustomProperties* custom = nullptr;
 
     // Not inherited.
     TracedColour backgroundColour{{0, 0, 0, 0}, Provenance::kNone};

@@ -177,12 +177,11 @@ std::vector<std::string_view> VarReferences(std::string_view text) {
     return names;
 }
 
-SharedCustomProperties ComputeCustomProperties(const SharedCustomProperties& parent,
-                                               const std::vector<DeclaredCustom>& declared,
-                                               Provenance& provenance) {
-    if (declared.empty()) return parent;
+std::unique_ptr<const CustomProperties> ComputeCustomProperties(
+    const CustomProperties* parent, const std::vector<DeclaredCustom>& declared,
+    Provenance& provenance) {
     auto computed =
-        parent ? std::make_shared<CustomProperties>(*parent) : std::make_shared<CustomProperties>();
+        parent ? std::make_unique<CustomProperties>(*parent) : std::make_unique<CustomProperties>();
 
     // Declared values that refer to others are computed in dependency
     // order; a walk that meets a property still in progress has found a
@@ -247,7 +246,7 @@ SharedCustomProperties ComputeCustomProperties(const SharedCustomProperties& par
     for (std::size_t k = 0; k < declared.size(); ++k) {
         if (state[k] == State::kNew && indexOf(declared[k].name) == k) compute(k);
     }
-    return computed;
+    return std::unique_ptr<const CustomProperties>(std::move(computed));
 }
 
 }  // namespace tintframe::css

@@ -37,8 +37,6 @@ private:
     std::vector<Entry> entries_;
 };
 
-using SharedCustomProperties = std::shared_ptr<const CustomProperties>;
-
 // The text with each var() replaced by the value `lookup` gives for its
 // name, or by its fallback where there is none; none when a var() has
 // neither (invalid at computed-value time) or the result grows past any
@@ -64,13 +62,14 @@ struct DeclaredCustom {
     Provenance::Id provenance;  // where the value is written
 };
 
-// The element's custom properties: the parent's, with those declared on the
-// element computed over them. A value that refers to itself through others
-// (a cycle) is invalid, and so is one whose var() cannot be replaced; an
-// invalid custom property has the guaranteed-invalid value. `initial`
-// removes one; `inherit`, `unset` and `revert` keep the parent's.
-SharedCustomProperties ComputeCustomProperties(const SharedCustomProperties& parent,
-                                               const std::vector<DeclaredCustom>& declared,
-                                               Provenance& provenance);
+// The element's custom properties: the parent's (none: no parent, or a
+// parent without any), with those declared on the element computed over
+// them. A value that refers to itself through others (a cycle) is invalid,
+// and so is one whose var() cannot be replaced; an invalid custom property
+// has the guaranteed-invalid value. `initial` removes one; `inherit`,
+// `unset` and `revert` keep the parent's.
+std::unique_ptr<const CustomProperties> ComputeCustomProperties(
+    const CustomProperties* parent, const std::vector<DeclaredCustom>& declared,
+    Provenance& provenance);
 
 }  // namespace tintframe::css

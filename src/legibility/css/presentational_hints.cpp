@@ -23,25 +23,25 @@ std::string HexValue(Rgb colour) {
     return text;
 }
 
-void Add(std::vector<Declaration>& out, std::string_view name, std::string value,
-         const Attribute& attribute) {
-    Declaration declaration;
-    declaration.name = name;
-    declaration.value = std::move(value);
-    declaration.valueOffset = attribute.offset;
-    declaration.valueLength = attribute.sourceLength;
-    out.push_back(std::move(declaration));
+void Add(std::vector<Hint>& out, std::string_view name, std::string value,
+         const Attribute& attribute, std::optional<Rgba> colour = std::nullopt) {
+    Hint& hint = out.emplace_back();
+    hint.declaration.name = name;
+    hint.declaration.value = std::move(value);
+    hint.declaration.valueOffset = attribute.offset;
+    hint.declaration.valueLength = attribute.sourceLength;
+    hint.colour = colour;
 }
 
-void AddLegacyColour(std::vector<Declaration>& out, std::string_view property,
-                     const Attribute* attribute, const CodePage& codePage) {
+void AddLegacyColour(std::vector<Hint>& out, std::string_view property, const Attribute* attribute,
+                     const CodePage& codePage) {
     if (!attribute) return;
     if (const auto colour = ParseLegacyColour(attribute->value, codePage)) {
-        Add(out, property, HexValue(*colour), *attribute);
+        Add(out, property, HexValue(*colour), *attribute, Opaque(*colour));
     }
 }
 
-void AddBackgroundImage(std::vector<Declaration>& out, const Attribute* attribute) {
+void AddBackgroundImage(std::vector<Hint>& out, const Attribute* attribute) {
     if (!attribute || ascii::Trim(attribute->value).empty()) return;
     // Only whether there is an image matters, not which.
     Add(out, "background-image", "url(image)", *attribute);
@@ -66,7 +66,7 @@ bool IsLink(const Node& element) {
 }
 
 void AppendPresentationalHints(const html::Document& document, html::NodeId id, LinkState state,
-                               const CodePage& codePage, std::vector<Declaration>& out) {
+                               const CodePage& codePage, std::vector<Hint>& out) {
     const Node& element = document[id];
     if (element.kind != Node::Kind::kElement) return;
 

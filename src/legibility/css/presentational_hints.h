@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "legibility/colour/rgba.h"
 
 #include "legibility/css/style_sheet.h"
 #include "legibility/html/document.h"
@@ -13,10 +16,13 @@ namespace tintframe::css {
 // BACKGROUND on tables, rows and cells; BODY LINK and VLINK on links in the
 // matching state; SVG's presentation attributes; MathML's mathcolor and
 // mathbackground. Each becomes a declaration whose value span is the
-// attribute's value, appended to `out`.
+// attribute's value, appended to `out`; a legacy colour comes already read.
+struct Hint {
+    Declaration declaration;
+    std::optional<Rgba> colour;
+};
 void AppendPresentationalHints(const html::Document& document, html::NodeId element,
-                               LinkState state, const CodePage& codePage,
-                               std::vector<Declaration>& out);
+                               LinkState state, const CodePage& codePage, std::vector<Hint>& out);
 
 // Whether the element is a link (:link or :visited matches it).
 bool IsLink(const html::Node& element);
