@@ -155,6 +155,12 @@ Cascade::Cascade(const CascadeContext& context)
 
 Cascade::~Cascade() = default;
 
+std::size_t Cascade::ReadKeyHash::operator()(const ReadKey& key) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(key.declaration);
+    const auto b = reinterpret_cast<std::uintptr_t>(key.custom);
+    return std::hash<std::uintptr_t>{}(a * 0x9E3779B97F4A7C15ULL ^ b);
+}
+
 ComputedStyle Cascade::InitialStyle() {
     ComputedStyle style;
     style.colour = {kBlack, Provenance::kNone};
@@ -297,6 +303,30 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
         return provenance.Merge(provenanceOf(*source.entry), source.varProvenance);
     };
 
+    // Values of style sheet declarations read once for each set of custom
+    // properties, where they depend on nothing else (the element's own
+    // colour does not enter them).
+    const auto keyOf = [&](const Source& source) {
+        return ReadKey{source.entry->declaration, source.viaVar ? custom : nullptr};
+    };
+    const auto cacheable = [&](std::string_view text, const Source& source) {
+        return source.entry->fromSheet && !MentionsCurrentColour(text);
+    };
+    const auto colourOf = [&](std::string_view text, const Source& source,
+                              const ColourContext& context) -> std::optional<Rgba> {
+        if (!cacheable(text, source)) return ParseCssColour(text, context);
+        const auto [it, added] = colourOf_.try_emplace(keyOf(source));
+        if (added) it->second = ParseCssColour(text, context);
+        return it->second;
+    };
+    const auto backgroundOf = [&](std::string_view text, const Source& source,
+                                  const ColourContext& context) {
+        if (!cacheable(text, source)) return values::ParseBackground(text, context);
+        const auto [it, added] = backgroundOf_.try_emplace(keyOf(source));
+        if (added) it->second = values::ParseBackground(text, context);
+        return it->second;
+    };
+
     // The cascaded value of one property: the declaration of highest
     // precedence whose value `apply` accepts, after var() and the CSS-wide
     // keywords.
@@ -313,14 +343,24 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
                 const CustomLookup lookup = [custom](std::string_view name) -> const CustomValue* {
                     return custom ? custom->Find(name) : nullptr;
                 };
-                auto result = SubstituteVars(text, lookup, provenance);
+                const std::optional<Substituted>* result = nullptr;
+                std::optional<Substituted> own;
+                if (entry.fromSheet) {
+                    const auto [it, added] =
+                        substitutedOf_.try_emplace({entry.declaration, custom});
+                    if (added) it->second = SubstituteVars(text, lookup, provenance);
+                    result = &it->second;
+                } else {
+                    own = SubstituteVars(text, lookup, provenance);
+                    substituted = own ? own->text : std::string();
+                    result = &own;
+                }
                 // Invalid at computed-value time: as if unset.
-                if (!result) return Decision::kUnset;
-                substituted = std::move(result->text);
-                text = substituted;
+                if (!*result) return Decision::kUnset;
+                text = entry.fromSheet ? std::string_view((*result)->text) : substituted;
                 source.viaVar = true;
-                source.usedFallback = result->usedFallback;
-                source.varProvenance = result->provenance;
+                source.usedFallback = (*result)->usedFallback;
+                source.varProvenance = (*result)->provenance;
             }
             switch (value::WideKeywordOf(text)) {
                 case value::WideKeyword::kInherit: return Decision::kInherit;
@@ -357,8 +397,8 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
                 return true;
             }
             const std::optional<Rgba>* read = source.entry->hintColour;
-            const auto colour =
-                read && *read ? **read : ParseCssColour(text, {parent.colour.rgba, quirks});
+            const std::optional<Rgba> colour =
+                read && *read ? *read : colourOf(text, source, {parent.colour.rgba, quirks});
             if (!colour) return false;
             Provenance::Id at = where(source);
             if (MentionsCurrentColour(text)) at = provenance.Merge(at, parent.colour.provenance);
@@ -376,13 +416,13 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
             resolve(kBackgroundColour, [&](std::string_view text, const Source& source) {
                 std::optional<Rgba> colour;
                 if (source.entry->shorthand == Shorthand::kBackground) {
-                    if (const auto background = values::ParseBackground(text, own)) {
+                    if (const auto background = backgroundOf(text, source, own)) {
                         colour = background->colour;
                     }
                 } else if (source.entry->hintColour && *source.entry->hintColour) {
                     colour = *source.entry->hintColour;
                 } else {
-                    colour = ParseCssColour(text, own);
+                    colour = colourOf(text, source, own);
                 }
                 if (!colour) return false;
                 style.backgroundColour = {*colour, Provenance::kNone};
@@ -397,7 +437,7 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
                 const Entry& entry = *source.entry;
                 std::optional<BackgroundImage> image;
                 if (entry.shorthand == Shorthand::kBackground) {
-                    if (const auto background = values::ParseBackground(text, own)) {
+                    if (const auto background = backgroundOf(text, source, own)) {
                         image = background->image;
                     }
                 } else {

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "legibility/css/computed_style.h"
 #include "legibility/css/presentational_hints.h"
+#include "legibility/css/property_values.h"
 #include "legibility/css/provenance.h"
 #include "legibility/css/style_sheet.h"
 #include "legibility/html/document.h"
@@ -79,6 +81,20 @@ private:
     std::uint16_t present_ = 0;  // the properties some entry sets
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;
+    // What a style sheet's declaration gives under one set of custom
+    // properties, read once: a sheet's rule applies to many elements, and
+    // most share their custom properties.
+    struct ReadKey {
+        const Declaration* declaration;
+        const CustomProperties* custom;
+        friend bool operator==(const ReadKey&, const ReadKey&) = default;
+    };
+    struct ReadKeyHash {
+        std::size_t operator()(const ReadKey& key) const;
+    };
+    std::unordered_map<ReadKey, std::optional<Substituted>, ReadKeyHash> substitutedOf_;
+    std::unordered_map<ReadKey, std::optional<Rgba>, ReadKeyHash> colourOf_;
+    std::unordered_map<ReadKey, std::optional<values::Background>, ReadKeyHash> backgroundOf_;
 };
 
 }  // namespace tintframe::css
