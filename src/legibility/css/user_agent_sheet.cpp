@@ -28,6 +28,7 @@ h5 { font-size: 0.83em; font-weight: bold; }
 h6 { font-size: 0.67em; font-weight: bold; }
 small, sub, sup { font-size: smaller; }
 big { font-size: larger; }
+rt { font-size: 50%; }
 pre, listing, xmp, plaintext, code, kbd, samp, tt { font-family: monospace; }
 
 a:link { color: #0000ee; }
