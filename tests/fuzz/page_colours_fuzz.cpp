@@ -82,20 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!run.sample.empty());
         const tintframe::Rgba c = run.colour;
         const tintframe::Rgba b = run.backing.colour;
-        FUZZ_CHECK(kinds
-                       .insert(std::string{static_cast<char>(c.red), static_cast<char>(c.green),
-                                           static_cast<char>(c.blue), static_cast<char>(c.alpha),
-                                           static_cast<char>(run.backing.kind),
-                                           static_cast<char>(b.red), static_cast<char>(b.green),
-                                           static_cast<char>(b.blue), static_cast<char>(b.alpha),
-                                           static_cast<char>(run.large)})
-                       .second);
+        FUZZ_CHECK(
+            kinds
+                .insert(std::string{static_cast<char>(c.red), static_cast<char>(c.green),
+                                    static_cast<char>(c.blue), static_cast<char>(c.alpha),
+                                    static_cast<char>(run.backing.kind), static_cast<char>(b.red),
+                                    static_cast<char>(b.green), static_cast<char>(b.blue),
+                                    static_cast<char>(b.alpha), static_cast<char>(run.large)})
+                .second);
         FUZZ_CHECK(run.line >= 1 && run.column >= 1);
         for (const tintframe::SourceSpan& span : run.spellings) {
             FUZZ_CHECK(span.offset <= size && span.length <= size - span.offset);
         }
-        FUZZ_CHECK(std::is_sorted(run.spellings.begin(), run.spellings.end(),
-                                  [](const auto& x, const auto& y) { return x.offset < y.offset; }));
+        FUZZ_CHECK(
+            std::is_sorted(run.spellings.begin(), run.spellings.end(),
+                           [](const auto& x, const auto& y) { return x.offset < y.offset; }));
     }
 
     const std::string lower = Lowered(input);
