@@ -160,7 +160,9 @@ std::vector<TextRun> TextRunBuilder::Finish() {
         spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
         std::size_t place = building.firstText;
         if (!spellings.empty()) place = spellings.front().offset + editorBegin_;
-        if (place >= editorBegin_ && place <= editorEnd_) queries.push_back({place, r});
+        // A text that begins with the line breaks the program writes before
+        // the editor's HTML has its letters in the editor's HTML.
+        queries.push_back({std::clamp(place, editorBegin_, editorEnd_), r});
         runs.push_back(std::move(building.run));
     }
 

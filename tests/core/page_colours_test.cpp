@@ -463,6 +463,12 @@ TEST(PageColours, TheDefaultColourIsPlacedAtTheFirstTextDrawnInIt) {
     EXPECT_TRUE(colours.runs[1].spellings.empty());
     EXPECT_EQ(colours.runs[1].line, 2u);
     EXPECT_EQ(colours.runs[1].column, 6u);
+    // Text at the very start runs on from the line breaks the program
+    // writes before the editor's HTML: its place is still in the editor.
+    const PageColours first = Read("plain");
+    ASSERT_EQ(first.runs.size(), 1u);
+    EXPECT_EQ(first.runs[0].line, 1u);
+    EXPECT_EQ(first.runs[0].column, 1u);
 }
 
 // The editor's first page, as Chromium draws it: 284 runs over the image,
