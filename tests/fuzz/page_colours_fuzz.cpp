@@ -60,7 +60,7 @@ bool Produces(std::string_view text, Rgb colour) {
     };
     if (gives(text)) return true;
     for (std::size_t start = 0; start < text.size(); ++start) {
-        if (start > 0 && !IsDelimiter(text[start - 1])) continue;
+        if ((start > 0 && !IsDelimiter(text[start - 1])) || IsDelimiter(text[start])) continue;
         for (std::size_t end = start + 1; end <= text.size() && end - start <= kLongest; ++end) {
             if (end < text.size() && !IsDelimiter(text[end])) continue;
             if (gives(text.substr(start, end - start))) return true;
