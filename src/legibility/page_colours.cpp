@@ -204,15 +204,13 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
 
     if (html && (node.name == "input" || node.name == "select")) {
         const ControlText text = TextOfControl(document_, id, encoder_);
-        if (text.kind == ControlText::Kind::kValue) {
+        // A blank value draws no ink (an empty one shows the placeholder).
+        const bool drawn = s.visibility == css::Visibility::kVisible && runs_.HasInk(text.text);
+        if (drawn && text.kind == ControlText::Kind::kValue) {
             const css::TracedColour colour = css::Resolve(s.textFill, s.colour);
-            if (s.visibility == css::Visibility::kVisible) {
-                Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
-            }
-        } else if (text.kind == ControlText::Kind::kPlaceholder) {
-            if (s.visibility == css::Visibility::kVisible) {
-                Draw(text.text, text.offset, frame, kPlaceholderColour, css::Provenance::kNone);
-            }
+            Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
+        } else if (drawn && text.kind == ControlText::Kind::kPlaceholder) {
+            Draw(text.text, text.offset, frame, kPlaceholderColour, css::Provenance::kNone);
         }
         if (text.kind != ControlText::Kind::kChildren) {
             frame.revisitVisited = false;
@@ -228,7 +226,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
         }
         if (!hasText && s.visibility == css::Visibility::kVisible) {
             const ControlText placeholder = TextareaPlaceholder(document_, id);
-            if (placeholder.kind == ControlText::Kind::kPlaceholder) {
+            if (placeholder.kind == ControlText::Kind::kPlaceholder &&
+                runs_.HasInk(placeholder.text)) {
                 Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
                      css::Provenance::kNone);
             }
@@ -273,7 +272,7 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
                     css::Provenance::Id where) {
     // Text at size 0 draws no ink.
-    if (!runs_.HasInk(text) || frame.style.fontSize.px <= 0) return;
+    if (frame.style.fontSize.px <= 0) return;
     colour = WithOpacity(colour, frame.opacity);
     if (colour.alpha == 0) return;  // no ink
     runs_.Add(text, offset, colour, frame.backing, Large(frame.style), where);

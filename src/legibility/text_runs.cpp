@@ -33,12 +33,44 @@ std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
 
 }  // namespace
 
-std::size_t TextRunBuilder::KeyHash::operator()(const Key& key) const {
+std::uint64_t TextRunBuilder::Hash(const Key& key) {
     const std::uint64_t a = PackRgba(key.colour);
     const std::uint64_t b = PackRgba(key.backing.colour) ^
                             static_cast<std::uint64_t>(key.backing.kind) << 32 ^
                             static_cast<std::uint64_t>(key.large) << 40;
-    return std::hash<std::uint64_t>{}(a * 0x9E3779B97F4A7C15ULL ^ b);
+    const std::uint64_t h = (a << 24 ^ b) * 0x9E3779B97F4A7C15ULL;
+    return h ^ h >> 29;
+}
+
+std::size_t TextRunBuilder::FindOrAdd(const Key& key, std::size_t offset) {
+    if (slots_.size() < 2 * (runs_.size() + 1)) {
+        // Grow to keep the table at most half full.
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            const Key k{runs_[r].run.colour, runs_[r].run.backing, runs_[r].run.large};
+            std::size_t i = Hash(k) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = static_cast<std::uint32_t>(r + 1);
+        }
+        slots_ = std::move(slots);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = slots_[i];
+        if (slot == 0) {
+            slots_[i] = static_cast<std::uint32_t>(runs_.size() + 1);
+            Building building;
+            building.run.colour = key.colour;
+            building.run.backing = key.backing;
+            building.run.large = key.large;
+            building.firstText = offset;
+            runs_.push_back(std::move(building));
+            return runs_.size() - 1;
+        }
+        const TextRun& run = runs_[slot - 1].run;
+        if (Key{run.colour, run.backing, run.large} == key) return slot - 1;
+    }
 }
 
 TextRunBuilder::TextRunBuilder(std::string_view page, std::size_t editorBegin,
@@ -108,16 +140,7 @@ void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
     std::size_t index = last_;
     if (index >= runs_.size() ||
         !(Key{runs_[index].run.colour, runs_[index].run.backing, runs_[index].run.large} == key)) {
-        const auto [it, added] = index_.try_emplace(key, runs_.size());
-        index = it->second;
-        if (added) {
-            Building building;
-            building.run.colour = colour;
-            building.run.backing = backing;
-            building.run.large = large;
-            building.firstText = offset;
-            runs_.push_back(std::move(building));
-        }
+        index = FindOrAdd(key, offset);
     }
     last_ = index;
     Building& building = runs_[index];
@@ -188,7 +211,7 @@ std::vector<TextRun> TextRunBuilder::Finish() {
         runs[query.run].column = column;
     }
     runs_.clear();
-    index_.clear();
+    slots_.clear();
     return runs;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "legibility/css/provenance.h"
@@ -43,9 +42,8 @@ private:
         bool large = false;
         friend bool operator==(const Key&, const Key&) = default;
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
+    static std::uint64_t Hash(const Key& key);
+    std::size_t FindOrAdd(const Key& key, std::size_t offset);
     struct Building {
         TextRun run;
         std::size_t sampleChars = 0;
@@ -65,7 +63,8 @@ private:
     const css::Provenance& provenance_;
     std::string noBreakSpace_;
     std::vector<Building> runs_;
-    std::unordered_map<Key, std::size_t, KeyHash> index_;
+    // Open addressing over the runs: run index + 1 per slot, 0 for none.
+    std::vector<std::uint32_t> slots_;
     std::size_t last_ = 0;  // the run text went to last: the usual next one
 };
 
