@@ -383,7 +383,10 @@ NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
     } else {
         node.name = token.name;
     }
-    node.attributes = std::move(token.attributes);
+    // Moved one by one into a vector of their number: the token keeps its
+    // room for the next tag's attributes.
+    node.attributes.reserve(token.attributes.size());
+    for (Attribute& attribute : token.attributes) node.attributes.push_back(std::move(attribute));
     token.attributes.clear();
     bool integrationPoint = false;
     if (ns == Namespace::kSvg) {
@@ -419,9 +422,10 @@ NodeId TreeBuilder::CloneElement(NodeId element) {
 
 TreeBuilder::InsertionPlace TreeBuilder::AppropriatePlace(NodeId overrideTarget) const {
     const NodeId target = overrideTarget != kNoNode ? overrideTarget : Current().node;
+    if (!fosterParenting_) return {target};
     const ElementKind kind = KindOf(target);
-    if (!fosterParenting_ || !(kind.Is(Tag::kTable) || kind.Is(Tag::kTbody) ||
-                               kind.Is(Tag::kTfoot) || kind.Is(Tag::kThead) || kind.Is(Tag::kTr))) {
+    if (!(kind.Is(Tag::kTable) || kind.Is(Tag::kTbody) || kind.Is(Tag::kTfoot) ||
+          kind.Is(Tag::kThead) || kind.Is(Tag::kTr))) {
         return {target};
     }
     // Foster parenting: before the last table, unless a template is later.
