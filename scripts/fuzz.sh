@@ -12,6 +12,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
 targets=(relative_path ini_integer page_text text_colours css_sheet page_colours css_colour)
+targets=(relative_path ini_integer page_text text_colours css_sheet page_colours html_tree)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -22,6 +23,8 @@ scripts/build.sh fuzz
 # deep nesting and long style attributes; style sheets with room for deep
 # nesting of blocks and selectors; a colour value with room for colours and
 # calculations nested past the parser's limit of 64.
+# nesting of blocks and selectors; HTML past the 512 open elements where
+# the tree stops nesting.
 max_len() {
   case "$1" in
     relative_path) echo 600 ;;
@@ -31,6 +34,7 @@ max_len() {
     css_sheet) echo 8192 ;;
     page_colours) echo 4096 ;;
     css_colour) echo 2048 ;;
+    html_tree) echo 8192 ;;
   esac
 }
 
