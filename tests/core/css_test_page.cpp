@@ -224,6 +224,7 @@ int ColourOf(const StyleSheetSet& sheets, const Document& document, NodeId eleme
         if (a.origin != b.origin) return (a.origin < b.origin) != importantA;
         if (a.layerRank != b.layerRank) return (a.layerRank < b.layerRank) != importantA;
         if (a.specificity != b.specificity) return a.specificity < b.specificity;
+        if (a.scopeProximity != b.scopeProximity) return a.scopeProximity > b.scopeProximity;
         return a.order < b.order;
     };
     for (const MatchedDeclaration& candidate : matched) {

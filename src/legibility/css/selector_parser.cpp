@@ -60,8 +60,28 @@ NamespaceMatch NamespaceOfUrl(std::string_view url) {
     return NamespaceMatch::kUnknown;
 }
 
-std::uint32_t SelectorParser::ParseStyleRule(TokenRange prelude, std::uint32_t parent) {
+std::uint32_t SelectorParser::ScopeRootList() {
+    SimpleSelector simple;
+    simple.kind = SimpleSelector::Kind::kPseudoClass;
+    simple.pseudo = PseudoClass::kScope;
+    simple.name.push_back('&');  // counts nothing, as :where(:scope)
+    Compound compound;
+    compound.firstSimple = static_cast<std::uint32_t>(store_.simples.size());
+    compound.simpleCount = 1;
+    store_.simples.push_back(std::move(simple));
+    ComplexSelector complex;
+    complex.firstCompound = static_cast<std::uint32_t>(store_.compounds.size());
+    complex.compoundCount = 1;
+    store_.compounds.push_back(compound);
+    store_.lists.push_back({static_cast<std::uint32_t>(store_.complexes.size())});
+    store_.complexes.push_back(complex);
+    return static_cast<std::uint32_t>(store_.lists.size() - 1);
+}
+
+std::uint32_t SelectorParser::ParseStyleRule(TokenRange prelude, std::uint32_t parent,
+                                             bool scoped) {
     parent_ = parent;
+    scoped_ = scoped;
     hasDepth_ = 0;
     functionDepth_ = 0;
     return ParseList(prelude, parent == kNoList ? Mode::kComplex : Mode::kNested);
@@ -116,6 +136,10 @@ bool SelectorParser::ParseComplex(TokenRange range, Mode mode, ComplexSelector& 
         bool hasNesting = false;
         for (std::size_t i = range.begin; i < range.end; ++i) {
             hasNesting = hasNesting || IsDelim(i, range.end, '&');
+            hasNesting =
+                hasNesting || (scoped_ && tokens_[i].type == TokenType::kColon &&
+                               i + 1 < range.end && tokens_[i + 1].type == TokenType::kIdent &&
+                               ascii::EqualIgnoringCase(tokens_.Value(tokens_[i + 1]), "scope"));
         }
         if (leading != Combinator::kNone || !hasNesting) {
             Part nesting;
