@@ -7,6 +7,7 @@
 
 #include "legibility/ascii.h"
 #include "legibility/css/pseudo_names.h"
+#include "legibility/css/text_match.h"
 
 namespace tintframe::css {
 namespace {
@@ -19,12 +20,14 @@ std::string Lowered(std::string_view text) {
 
 // A resolved name (see TokenList) as the bytes an attribute would hold:
 // "\\" is a backslash; "\hex " stays, a code point no page byte can equal.
-std::string MatchText(std::string_view resolved) {
+std::string MatchText(const CodePage& codePage, std::string_view resolved) {
     std::string out;
     out.reserve(resolved.size());
-    for (std::size_t i = 0; i < resolved.size(); ++i) {
+    for (std::size_t i = 0; i < resolved.size();) {
         if (resolved[i] == '\\' && i + 1 < resolved.size() && resolved[i + 1] == '\\') ++i;
-        out += resolved[i];
+        const std::size_t length = CharLength(codePage, resolved, i);
+        out.append(resolved.substr(i, length));
+        i += length;
     }
     return out;
 }
@@ -221,7 +224,7 @@ bool SelectorParser::ParseTypeSelector(std::size_t& index, std::size_t end, Part
         simple.kind = SimpleSelector::Kind::kUniversal;
     } else {
         simple.kind = SimpleSelector::Kind::kType;
-        simple.name = MatchText(tokens_.Value(tokens_[at]));
+        simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
         simple.lowerName = Lowered(simple.name);
     }
     index = at + 1;
@@ -242,13 +245,13 @@ bool SelectorParser::ParseCompound(std::size_t& index, std::size_t end, Part& pa
             if (!token.flag) return false;  // "#1a" names no id
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kId;
-            simple.name = MatchText(tokens_.Value(token));
+            simple.name = MatchText(*tokens_.codePage, tokens_.Value(token));
             ++index;
         } else if (IsDelim(index, end, '.')) {
             if (index + 1 >= end || tokens_[index + 1].type != TokenType::kIdent) return false;
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kClass;
-            simple.name = MatchText(tokens_.Value(tokens_[index + 1]));
+            simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[index + 1]));
             index += 2;
         } else if (token.type == TokenType::kOpenSquare) {
             const std::size_t after = syntax_.SkipComponent(index, end);
@@ -301,7 +304,7 @@ bool SelectorParser::ParseAttribute(TokenRange inside, SimpleSelector& out) {
         at += 2;
     }
     if (!ident(at)) return false;
-    out.name = MatchText(tokens_.Value(tokens_[at]));
+    out.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     out.lowerName = Lowered(out.name);
     at = syntax_.SkipWhitespace(at + 1, end);
     if (at >= end) return true;
@@ -327,7 +330,7 @@ bool SelectorParser::ParseAttribute(TokenRange inside, SimpleSelector& out) {
         (tokens_[at].type != TokenType::kIdent && tokens_[at].type != TokenType::kString)) {
         return false;
     }
-    out.value = MatchText(tokens_.Value(tokens_[at]));
+    out.value = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     at = syntax_.SkipWhitespace(at + 1, end);
     if (at < end && ident(at) && ascii::EqualIgnoringCase(tokens_.Value(tokens_[at]), "i")) {
         out.caseBlindValue = true;
@@ -406,7 +409,7 @@ bool SelectorParser::SingleIdent(TokenRange args, std::string& out) const {
     const std::size_t at = syntax_.SkipWhitespace(args.begin, args.end);
     if (at >= args.end || tokens_[at].type != TokenType::kIdent) return false;
     if (syntax_.SkipWhitespace(at + 1, args.end) < args.end) return false;
-    out = MatchText(tokens_.Value(tokens_[at]));
+    out = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     return true;
 }
 

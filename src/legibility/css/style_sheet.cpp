@@ -31,9 +31,11 @@ std::string LowerName(std::string_view name) {
 
 // What a StyleSheetSet holds.
 struct SetData {
-    SetData(const html::Document& document, const CodePage& codePage, MediaContext media)
+    SetData(const html::Document& document, const CodePage& codePage, MediaContext media,
+            const AnsiEncoder* encoder)
         : document(document),
           codePage(codePage),
+          encoder(encoder),
           media(media),
           index(codePage, document.quirksMode),
           matcher(document, selectors, codePage),
@@ -95,6 +97,7 @@ struct SetData {
 
     const html::Document& document;
     const CodePage& codePage;
+    const AnsiEncoder* encoder;
     MediaContext media;
     SelectorStore selectors;
     std::deque<Declaration> declarations;  // stays where it is as more are added
@@ -122,7 +125,7 @@ public:
                 html::NodeId owner)
         : set_(set),
           owner_(owner),
-          tokens_(Tokenize(css, set.codePage)),
+          tokens_(Tokenize(css, set.codePage, set.encoder)),
           syntax_(tokens_),
           selectorParser_(syntax_, namespaces_, set.selectors),
           baseOffset_(baseOffset),
@@ -434,8 +437,8 @@ struct StyleSheetSet::Impl : SetData {
 };
 
 StyleSheetSet::StyleSheetSet(const html::Document& document, const CodePage& codePage,
-                             MediaContext media)
-    : impl_(std::make_unique<Impl>(document, codePage, media)) {}
+                             MediaContext media, const AnsiEncoder* encoder)
+    : impl_(std::make_unique<Impl>(document, codePage, media, encoder)) {}
 
 StyleSheetSet::~StyleSheetSet() = default;
 
@@ -501,8 +504,8 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
 }
 
 std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,
-                                             const CodePage& codePage) {
-    const TokenList tokens = Tokenize(css, codePage);
+                                             const CodePage& codePage, const AnsiEncoder* encoder) {
+    const TokenList tokens = Tokenize(css, codePage, encoder);
     const SyntaxParser syntax(tokens);
     std::vector<Declaration> declarations;
     for (const DeclarationSyntax& declaration : syntax.DeclarationList(syntax.All())) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legibility/html/document.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
@@ -82,7 +83,11 @@ struct StyleSheetNotes {
 // the sheet is added.
 class StyleSheetSet {
 public:
-    StyleSheetSet(const html::Document& document, const CodePage& codePage, MediaContext media);
+    // `encoder` turns escapes of characters past ASCII ("\\3042") into the
+    // code page's bytes, as the page's own text holds them; without one, or
+    // for a character the code page lacks, such a name matches no element.
+    StyleSheetSet(const html::Document& document, const CodePage& codePage, MediaContext media,
+                  const AnsiEncoder* encoder = nullptr);
     ~StyleSheetSet();
     StyleSheetSet(const StyleSheetSet&) = delete;
     StyleSheetSet& operator=(const StyleSheetSet&) = delete;
@@ -110,6 +115,7 @@ private:
 // The declarations of a style attribute, in order; offsets counted from
 // `baseOffset`.
 std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,
-                                             const CodePage& codePage);
+                                             const CodePage& codePage,
+                                             const AnsiEncoder* encoder = nullptr);
 
 }  // namespace tintframe::css
