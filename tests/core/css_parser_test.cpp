@@ -46,7 +46,8 @@ private:
     std::string Rule(const RuleSyntax& rule, bool nested) {
         std::string out;
         if (rule.atRule) {
-            out = "@" + std::string(tokens_.Value(tokens_[rule.nameToken]));
+            out += '@';
+            out += tokens_.Value(tokens_[rule.nameToken]);
             const std::string prelude = Text(rule.prelude);
             if (!prelude.empty()) out += " " + prelude;
             if (!rule.hasBlock) return out + ";";
