@@ -136,26 +136,34 @@ bool Substitute(std::string_view text, const CustomLookup& lookup, Provenance& p
 
 }  // namespace
 
+namespace {
+
+template <typename Entries>
+auto LowerBound(Entries& entries, std::string_view name) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [](const auto& e, std::string_view n) { return e->name < n; });
+}
+
+}  // namespace
+
 const CustomValue* CustomProperties::Find(std::string_view name) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    return it != entries_.end() && it->name == name ? &it->value : nullptr;
+    const auto it = LowerBound(entries_, name);
+    return it != entries_.end() && (*it)->name == name ? &(*it)->value : nullptr;
 }
 
 void CustomProperties::Set(std::string_view name, CustomValue value) {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    if (it != entries_.end() && it->name == name) {
-        it->value = std::move(value);
+    auto entry = std::make_shared<const Entry>(Entry{std::string(name), std::move(value)});
+    const auto it = LowerBound(entries_, name);
+    if (it != entries_.end() && (*it)->name == name) {
+        *it = std::move(entry);
     } else {
-        entries_.insert(it, Entry{std::string(name), std::move(value)});
+        entries_.insert(it, std::move(entry));
     }
 }
 
 void CustomProperties::Remove(std::string_view name) {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    if (it != entries_.end() && it->name == name) entries_.erase(it);
+    const auto it = LowerBound(entries_, name);
+    if (it != entries_.end() && (*it)->name == name) entries_.erase(it);
 }
 
 std::optional<Substituted> SubstituteVars(std::string_view text, const CustomLookup& lookup,
