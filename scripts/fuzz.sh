@@ -11,8 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text text_colours css_sheet page_colours css_colour)
-targets=(relative_path ini_integer page_text text_colours css_sheet page_colours html_tree)
+targets=(relative_path ini_integer page_text text_colours css_sheet page_colours css_colour
+  html_tree)
 
 started=$SECONDS
 scripts/build.sh fuzz
