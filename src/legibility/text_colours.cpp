@@ -223,4 +223,12 @@ std::vector<Rgb> TextColours(std::string_view html, const CodePage& codePage) {
     return std::move(scan).Finish();
 }
 
+PageColours TextColourPage(std::string_view html, const CodePage& codePage) {
+    PageColours page;
+    for (const Rgb colour : TextColours(html, codePage)) {
+        page.runs.emplace_back().colour = Opaque(colour);
+    }
+    return page;
+}
+
 }  // namespace tintframe

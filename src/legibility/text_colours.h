@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "legibility/colour/rgb.h"
+#include "legibility/page_colours.h"
 #include "text/code_page.h"
 
 namespace tintframe {
@@ -33,5 +34,9 @@ namespace tintframe {
 // properties; comments; script and style content; attribute values that
 // only look like colours. Character references in values are not decoded.
 std::vector<Rgb> TextColours(std::string_view html, const CodePage& codePage);
+
+// The same colours as the report's rows take them until the page is read
+// with its style sheets: opaque body text over the image, placed nowhere.
+PageColours TextColourPage(std::string_view html, const CodePage& codePage);
 
 }  // namespace tintframe

@@ -68,7 +68,7 @@ void TForm1::UpdateReport(bool imageChanged) {
     Timer1.Stop();
     if (reportImageDue_ && !LastImagePath.empty()) Frm_report->SetImage(LastImagePath);
     reportImageDue_ = false;
-    Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
+    Frm_report->SetPage(TextColourPage(Memo1.AnsiText(), SystemCodePage()));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

@@ -57,17 +57,34 @@ const LuminanceHistogram& PhotoHistogram() {
 // What the window does each time the editor's text changes: the rows for
 // its colours, and the text a copy takes.
 void BM_DefaultBodyRows(benchmark::State& state, bool withText) {
-    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const PageColours page = TextColourPage(DefaultBodyText(), ShiftJisCodePage());
     const LuminanceHistogram& histogram = PhotoHistogram();
     for (auto _ : state) {
-        std::vector<LegibilityRow> rows = LegibilityRows(histogram, colours);
+        std::vector<LegibilityRow> rows = LegibilityRows(histogram, page.runs);
         if (withText) {
             std::string text = ReportTsvUtf8(rows);
             benchmark::DoNotOptimize(text.data());
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    state.counters["colours"] = static_cast<double>(colours.size());
+    state.counters["colours"] = static_cast<double>(page.runs.size());
+}
+
+// A translucent text or backing is blended into every distinct colour of
+// the image: one row over the photograph's 640,000 colours.
+void BM_TranslucentRow(benchmark::State& state, bool scrim) {
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    std::vector<TextRun> runs(1);
+    runs[0].colour = {255, 255, 255, 153};
+    if (scrim) {
+        runs[0].colour = {255, 255, 255, 255};
+        runs[0].backing = {Backing::Kind::kTranslucentOverImage, {0, 0, 0, 128}};
+    }
+    for (auto _ : state) {
+        std::vector<LegibilityRow> rows = LegibilityRows(histogram, runs);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["image_colours"] = static_cast<double>(histogram.ColourCount());
 }
 
 void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
@@ -88,6 +105,8 @@ BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows_and_copy_text, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TranslucentRow, translucent_text, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TranslucentRow, text_over_a_scrim, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextColours, default_body, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TextColours, ten_megabytes, true)->Unit(benchmark::kMillisecond);
 

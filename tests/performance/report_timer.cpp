@@ -86,7 +86,7 @@ int Time(int runs) {
                                          GUID_WICPixelFormat24bppBGR),
               "cannot write the JPEG");
     }
-    const std::vector<Rgb> colours = TextColours(DefaultEditorText(), SystemCodePage());
+    const std::vector<TextRun> colours = TextColourPage(DefaultEditorText(), SystemCodePage()).runs;
 
     // What the report holds of the image, once made: the working set with
     // it, against the working set before it was read.
