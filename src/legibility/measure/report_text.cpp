@@ -99,6 +99,7 @@ std::string CellUtf8(const LegibilityRow& row, ReportColumn column) {
         case ReportColumn::kBacking: return BackingUtf8(row.run.backing);
         case ReportColumn::kSize: return row.run.large ? "大きな文字" : "本文";
         case ReportColumn::kPlace:
+            if (row.run.line == 0) return "";
             return std::to_string(row.run.line) + ":" + std::to_string(row.run.column);
     }
     return "";

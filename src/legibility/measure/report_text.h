@@ -30,7 +30,7 @@ std::string BackingUtf8(const Backing& backing);
 
 // A row's cell as the window shows it and the copy holds it: the text's
 // colour, a ratio, a share, a verdict, the backing, 大きな文字 or 本文, and
-// the place in the HTML as "line:column". A row measured against nothing
+// the place in the HTML as "line:column" (empty when not known). A row measured against nothing
 // has "-" for each number.
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
 
