@@ -10,7 +10,9 @@
 //
 // BACKING is `image`, `image+#RRGGBBAA` (a translucent colour over the image),
 // `#RRGGBB` (an opaque colour) or `unmeasured` (a background image or
-// gradient). A link's text gives its unvisited row and then its visited row:
+// gradient). Colours are made fainter by the opacity of their element and its
+// ancestors; text left with no ink gives no row. A link's text gives its
+// unvisited rows, and once the link's text is done, its visited rows:
 // Chromium hides :visited from the page's own scripts, so the visited state is
 // forced through the DevTools protocol and read from there.
 //
@@ -45,23 +47,44 @@ async function pageRows(page, cdp) {
       lines.push(row);
     }
   };
+  // A link's visited rows come once the link's own text is done, as the
+  // reader walks a link again in its visited state.
+  let visitedRows = [];
+  let link = null;
   for (const text of found.texts) {
-    add(rowText(text.colour, text.layers, text.large));
-    if (text.link) {
-      const colour = text.visitedColourOf !== null ? visited[text.visitedColourOf].colour : text.colour;
+    if (text.link !== link) {
+      visitedRows.forEach(add);
+      visitedRows = [];
+      link = text.link;
+    }
+    const row = rowText(text.colour, text.opacity, text.layers, text.large);
+    if (row) add(row);
+    if (text.link !== null) {
+      const colour = visited[text.visitedColourOf].colour;
       const layers = text.layers.map((layer) =>
         layer.linkElement !== null ? { ...layer, ...visited[layer.linkElement].layer } : layer);
-      add(rowText(colour, layers, text.large));
+      const visitedRow = rowText(colour, text.opacity, layers, text.large);
+      if (visitedRow) visitedRows.push(visitedRow);
     }
   }
+  visitedRows.forEach(add);
   if (found.unread.length > 0) lines.push(`unread ${found.unread.join(' ')}`);
   return lines;
 }
 
-// What lies behind a text: its layers from the text's own element outward,
-// each an 8-bit RGBA background colour and whether it has a background image.
-function rowText(colour, layers, large) {
-  return `${hexRgba(colour)}\t${backingText(layers)}\t${large ? 'large' : 'body'}`;
+// A text's row, or null for text drawn with no ink. Its layers run from the
+// text's own element outward, each an 8-bit RGBA background colour with the
+// opacity it is drawn at, and whether it has a background image.
+function rowText(colour, opacity, layers, large) {
+  const drawn = withOpacity(colour, opacity);
+  if (drawn[3] === 0) return null;
+  const backing = backingText(layers.map((layer) => ({ ...layer, colour: withOpacity(layer.colour, layer.opacity) })));
+  return `${hexRgba(drawn)}\t${backing}\t${large ? 'large' : 'body'}`;
+}
+
+// An element's opacity, and its ancestors', makes its colours fainter.
+function withOpacity(colour, opacity) {
+  return [colour[0], colour[1], colour[2], Math.round(colour[3] * opacity)];
 }
 
 function backingText(layers) {
@@ -205,12 +228,18 @@ function readPage() {
     colour[3] = Math.round(colour[3] * parseFloat(style.fillOpacity));
     return colour;
   };
+  const opacityOf = (element) => {
+    let opacity = 1;
+    for (let e = element; e; e = e.parentElement) opacity *= parseFloat(getComputedStyle(e).opacity);
+    return opacity;
+  };
   const layersFrom = (element) => {
     const layers = [];
     for (let e = element; e && e !== body && e !== document.documentElement; e = e.parentElement) {
       const style = getComputedStyle(e);
       layers.push({
         colour: rgba(style.backgroundColor),
+        opacity: opacityOf(e),
         image: style.backgroundImage !== 'none',
         linkElement: inLink(e) ? indexOf(e) : null,
       });
@@ -221,15 +250,20 @@ function readPage() {
     const size = parseFloat(style.fontSize);
     return size >= 24 || (size >= 18.66 && parseInt(style.fontWeight, 10) >= 700);
   };
+  const placeholderColour = (element) => {
+    const placeholder = getComputedStyle(element, '::placeholder');
+    return rgba(placeholder.webkitTextFillColor || placeholder.color);
+  };
   const rendered = (element) => element.checkVisibility({ visibilityProperty: true });
   const texts = [];
   const addText = (element, style, colour) => {
-    const link = inLink(element);
+    const link = element.closest(':any-link');
     texts.push({
       colour,
+      opacity: opacityOf(element),
       large: isLarge(style),
       layers: layersFrom(element),
-      link,
+      link: link ? indexOf(link) : null,
       visitedColourOf: link ? indexOf(element) : null,
     });
   };
@@ -256,12 +290,13 @@ function readPage() {
       const type = element.type;
       if (textInputs.has(type) && shown(element.value)) {
         addText(element, style, drawnColour(element, style));
-      } else if (textInputs.has(type) && shown(element.placeholder)) {
-        const placeholder = getComputedStyle(element, '::placeholder');
-        addText(element, style, rgba(placeholder.webkitTextFillColor || placeholder.color));
+      } else if (textInputs.has(type) && element.value === '' && shown(element.placeholder)) {
+        addText(element, style, placeholderColour(element));
       } else if (buttonInputs.has(type) && (element.hasAttribute('value') ? shown(element.value) : type !== 'button')) {
         addText(element, style, drawnColour(element, style));
       }
+    } else if (element.localName === 'textarea' && element.value === '' && shown(element.placeholder)) {
+      addText(element, style, placeholderColour(element));
     } else if (element.localName === 'select' && !element.multiple && element.size <= 1) {
       const option = element.selectedOptions[0];
       if (option && shown(option.text)) addText(element, style, drawnColour(element, style));
