@@ -267,7 +267,8 @@ function readPage() {
       visitedColourOf: link ? indexOf(element) : null,
     });
   };
-  const shown = (text) => /[^\s\u00a0]/.test(text);
+  // Ink: anything but the HTML Standard's white space and no-break spaces.
+  const shown = (text) => /[^ \t\n\f\r\u00a0]/.test(text);
   const textInputs = new Set(['text', 'search', 'url', 'tel', 'email', 'password', 'number']);
   const buttonInputs = new Set(['submit', 'reset', 'button']);
   const walker = document.createTreeWalker(body ?? document.documentElement,
