@@ -165,11 +165,14 @@ bool TFrm_report::ListView1DrawCell(ui::Canvas& canvas, int row, int column, con
     canvas.SetBrushClear();
     canvas.SetFont(sampleFont_.Handle());
     canvas.SetFontColor(Fixed(run.colour));
-    constexpr UINT kFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    // A long sample shows its beginning, as the page does.
+    constexpr UINT kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    RECT text = cell;
+    text.left += 4;
     if (run.colour.Opaque()) {
-        canvas.DrawTextIn(cell, SampleText(run), kFormat);
+        canvas.DrawTextIn(text, SampleText(run), kFormat);
     } else {
-        canvas.DrawTranslucentText(cell, SampleText(run), kFormat, run.colour.alpha);
+        canvas.DrawTranslucentText(text, SampleText(run), kFormat, run.colour.alpha);
     }
     return true;
 }
