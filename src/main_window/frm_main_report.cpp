@@ -2,6 +2,7 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
+#include <utility>
 
 #include "legibility/text_colours.h"
 #include "main_window/frm_main.h"
@@ -66,9 +67,16 @@ void TForm1::UpdateReport(bool imageChanged) {
     reportImageDue_ = reportImageDue_ || imageChanged;
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
-    if (reportImageDue_ && !LastImagePath.empty()) Frm_report->SetImage(LastImagePath);
+    PageColours page = TextColourPage(Memo1.AnsiText(), SystemCodePage());
+    // The image's transparent pixels show the page's colour: a new colour
+    // counts the image again.
+    reportImageDue_ = reportImageDue_ || page.pageBackground != reportBackground_;
+    if ((reportImageDue_ || Frm_report->ImageUnfinished()) && !LastImagePath.empty()) {
+        Frm_report->SetImage(LastImagePath, page.pageBackground);
+        reportBackground_ = page.pageBackground;
+    }
     reportImageDue_ = false;
-    Frm_report->SetPage(TextColourPage(Memo1.AnsiText(), SystemCodePage()));
+    Frm_report->SetPage(std::move(page));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

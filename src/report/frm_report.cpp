@@ -39,23 +39,25 @@ TFrm_report::TFrm_report(ui::Form& owner) : Form(owner.App(), owner.Services()) 
     ShowSummary();
 }
 
-std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM, LPARAM) {
-    // Closed by the user, the report goes out of sight and keeps its place.
+std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Closed by the user, the report goes out of sight and keeps its place;
+    // a count under way stops.
     if (message == WM_CLOSE && !InModalState()) {
+        count_.Cancel();
+        Prg_Count.SetShown(false);
         Hide();
         if (OnClosed) OnClosed();
         return 0;
     }
+    if (message == kCountProgressMessage) {
+        CountProgress(wParam, lParam);
+        return 0;
+    }
+    if (message == kCountDoneMessage) {
+        CountDone(wParam);
+        return 0;
+    }
     return std::nullopt;
-}
-
-void TFrm_report::SetImage(const std::wstring& imagePath) {
-    imagePath_ = imagePath;
-    // The old histogram goes before the new image is read: never two at once.
-    image_ = ReportImage();
-    image_ = ReadReportImage(imagePath);
-    MakeRows();
-    ShowSummary();
 }
 
 void TFrm_report::SetPage(PageColours page) {
@@ -93,15 +95,23 @@ void TFrm_report::ShowSummary() {
             ui::FromUtf8("画像をドロップするか開くと、文字の色ごとの読みやすさがここに出ます。");
     } else if (image_.problem) {
         message = ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
+    } else if (Counting()) {
+        message = ui::FromUtf8(CountingUtf8());
     } else if (image_.histogram) {
-        size = SizeText(image_.width, image_.height) + ui::FromUtf8(" ピクセル");
-        if (image_.countedWidth != image_.width || image_.countedHeight != image_.height) {
-            size += ui::FromUtf8("（") + SizeText(image_.countedWidth, image_.countedHeight) +
-                    ui::FromUtf8(" に縮小して計算）");
+        if (!image_.notShown) {
+            size = SizeText(image_.width, image_.height) + ui::FromUtf8(" ピクセル");
+            if (image_.frames > 1) {
+                size += ui::FromUtf8("、") + std::to_wstring(image_.frames) +
+                        ui::FromUtf8(" フレーム（全フレームを数えています）");
+            }
         }
         darkest = ui::FromUtf8(HexText(image_.histogram->Darkest()));
         lightest = ui::FromUtf8(HexText(image_.histogram->Lightest()));
-        if (rows_.empty()) message = ui::FromUtf8("HTMLに表示される文字がありません。");
+        if (image_.notShown) {
+            message = ui::FromUtf8(NotShownFormatUtf8());
+        } else if (rows_.empty()) {
+            message = ui::FromUtf8("HTMLに表示される文字がありません。");
+        }
     }
     if (!imagePath_.empty() && !image_.problem) message += ui::FromUtf8(UnreadUtf8(page_.unread));
     Lbl_Size.SetText(size);
@@ -114,6 +124,9 @@ void TFrm_report::ShowSummary() {
 
 std::wstring TFrm_report::CopyText() const {
     if (image_.problem) return ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
+    if (image_.histogram && image_.notShown) {
+        return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + ui::FromUtf8(ReportTsvUtf8(rows_));
+    }
     if (image_.histogram) return ui::FromUtf8(ReportTsvUtf8(rows_));
     return {};
 }

@@ -1,13 +1,17 @@
 // The legibility report: the histogram of a 12-megapixel image (one pass
 // over its pixels), the rows for the default body's 315 colours once the
-// histogram exists, and reading the colours out of the editor's HTML.
+// histogram exists, reading the colours out of the editor's HTML, and the
+// style sheets of a mebibyte page: reading them and matching every element.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "css_page.h"
+#include "css_test_page.h"
 #include "editor_text.h"
+#include "legibility/css/style_sheet.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
@@ -99,6 +103,55 @@ void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
 }
 
+constexpr std::size_t kPageBytes = std::size_t{1} << 20;
+constexpr std::size_t kSheetBytes = 100 << 10;
+
+const html::Document& CssPage() {
+    static const html::Document page =
+        css::testing::BuildPage(performance::MakeCssPage(kPageBytes), "", false);
+    return page;
+}
+
+const std::string& CssSheet() {
+    static const std::string sheet = performance::MakeCssSheet(kSheetBytes);
+    return sheet;
+}
+
+// Reading 100 KiB of style sheet: tokens, rules, selectors, the index.
+void BM_CssReadSheet(benchmark::State& state) {
+    for (auto _ : state) {
+        css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
+        sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+        benchmark::DoNotOptimize(&sheets);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CssSheet().size()));
+}
+
+// Matching every element of a mebibyte page against that sheet.
+void BM_CssMatchPage(benchmark::State& state) {
+    css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
+    sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+    std::vector<css::MatchedDeclaration> matched;
+    std::size_t elements = 0;
+    std::size_t declarations = 0;
+    for (auto _ : state) {
+        elements = 0;
+        declarations = 0;
+        for (html::NodeId id = 0; id < CssPage().nodes.size(); ++id) {
+            if (CssPage()[id].kind != html::Node::Kind::kElement) continue;
+            matched.clear();
+            sheets.Match(id, css::LinkState::kUnvisited, matched);
+            ++elements;
+            declarations += matched.size();
+        }
+        benchmark::DoNotOptimize(matched.data());
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["declarations"] = static_cast<double>(declarations);
+}
+
+BENCHMARK(BM_CssReadSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssMatchPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, photo_12_megapixels, StandIn::kPhoto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
