@@ -470,7 +470,7 @@ copy_report() { # line expected in the table
 # The report's first six columns are those it has always had; the copy is
 # looked for by them.
 clipboard_has() { # line
-  clipboard_text | cut -f 1-6 | grep -qxF -- "$(cut -f 1-6 <<<"$1")"
+  grep -qxF -- "$(cut -f 1-6 <<<"$1")" < <(clipboard_text | cut -f 1-6)
 }
 
 # The report's line for a colour of body text over the image, checked from
@@ -479,7 +479,9 @@ clipboard_has() { # line
 check_report_line() { # table colour low high share45 share3 verdict
   local want
   want=$(printf '%s\t' "${@:2}" 画像 本文)
-  cut -f 1-8 <<<"$1" | sed 's/$/\t/' | grep -qxF -- "$want" ||
+  # grep -q stops reading at the first match: fed by a process substitution,
+  # not a pipe whose writers would then fail under pipefail.
+  grep -qxF -- "$want" < <(cut -f 1-8 <<<"$1" | sed 's/$/\t/') ||
     fail "the report has no line starting \"$want\"; it copied:"$'\n'"$1"
 }
 
