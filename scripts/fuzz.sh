@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text text_colours css_sheet)
+targets=(relative_path ini_integer page_text text_colours css_sheet page_colours)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -28,6 +28,7 @@ max_len() {
     page_text) echo 8192 ;;
     text_colours) echo 4096 ;;
     css_sheet) echo 8192 ;;
+    page_colours) echo 4096 ;;
   esac
 }
 
