@@ -4,8 +4,9 @@
 #include <climits>
 #include <utility>
 
-#include "legibility/text_colours.h"
+#include "legibility/page_colours.h"
 #include "main_window/frm_main.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe {
@@ -67,7 +68,7 @@ void TForm1::UpdateReport(bool imageChanged) {
     reportImageDue_ = reportImageDue_ || imageChanged;
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
-    PageColours page = TextColourPage(Memo1.AnsiText(), SystemCodePage());
+    PageColours page = ReadPageColours(Memo1.AnsiText(), SystemCodePage(), SystemAnsiEncoder());
     // The image's transparent pixels show the page's colour: a new colour
     // counts the image again.
     reportImageDue_ = reportImageDue_ || page.pageBackground != reportBackground_;

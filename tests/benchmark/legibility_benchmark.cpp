@@ -22,7 +22,6 @@
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
 #include "legibility/page_colours.h"
-#include "legibility/text_colours.h"
 #include "stand_in_pictures.h"
 #include "test_page/default_body.h"
 #include "text/ansi_encoder.h"
@@ -69,7 +68,8 @@ const LuminanceHistogram& PhotoHistogram() {
 // What the window does each time the editor's text changes: the rows for
 // its colours, and the text a copy takes.
 void BM_DefaultBodyRows(benchmark::State& state, bool withText) {
-    const PageColours page = TextColourPage(DefaultBodyText(), ShiftJisCodePage());
+    const PageColours page =
+        ReadPageColours(DefaultBodyText(), ShiftJisCodePage(), SystemAnsiEncoder());
     const LuminanceHistogram& histogram = PhotoHistogram();
     for (auto _ : state) {
         std::vector<LegibilityRow> rows = LegibilityRows(histogram, page.runs);
@@ -103,18 +103,19 @@ void BM_TranslucentRow(benchmark::State& state, bool scrim) {
 // over the stand-in photograph: what the window works out for its two
 // columns.
 void BM_DefaultBodySuggestions(benchmark::State& state) {
-    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const PageColours page =
+        ReadPageColours(DefaultBodyText(), ShiftJisCodePage(), SystemAnsiEncoder());
     const LuminanceHistogram& histogram = PhotoHistogram();
     std::size_t failing = 0;
     for (auto _ : state) {
         failing = 0;
         const ColourAdvisor colourAdvisor(histogram);
         const BackingAdvisor backingAdvisor(histogram);
-        for (const LegibilityRow& row : LegibilityRows(histogram, colours)) {
+        for (const LegibilityRow& row : LegibilityRows(histogram, page.runs)) {
             if (row.verdict == Verdict::kReadable) continue;
             ++failing;
-            ColourSuggestion colour = colourAdvisor.Suggest(row.colour);
-            std::optional<Rgba> backing = backingAdvisor.Suggest(Opaque(row.colour));
+            ColourSuggestion colour = colourAdvisor.Suggest(row.run.colour.Channels());
+            std::optional<Rgba> backing = backingAdvisor.Suggest(row.run.colour);
             benchmark::DoNotOptimize(colour);
             benchmark::DoNotOptimize(backing);
         }
@@ -141,18 +142,6 @@ void BM_FailureMap(benchmark::State& state) {
         std::vector<PixelReading> map = FailureMap(plane, reading, 640, 480);
         benchmark::DoNotOptimize(map.data());
     }
-}
-
-void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
-    const std::string html =
-        tenMegabytes ? performance::MakeEditorText(performance::kTenMegabytes,
-                                                   performance::EditorTextShape::kHtmlLines)
-                     : DefaultBodyText();
-    for (auto _ : state) {
-        std::vector<Rgb> colours = TextColours(html, ShiftJisCodePage());
-        benchmark::DoNotOptimize(colours.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
 }
 
 constexpr std::size_t kPageBytes = std::size_t{1} << 20;
@@ -214,8 +203,6 @@ BENCHMARK_CAPTURE(BM_TranslucentRow, translucent_text, false)->Unit(benchmark::k
 BENCHMARK_CAPTURE(BM_TranslucentRow, text_over_a_scrim, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TextColours, default_body, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TextColours, ten_megabytes, true)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 

@@ -3,7 +3,6 @@
 # first text, read by headless Chromium and by the report's reader, and the
 # rows compared (compare_rows.mjs), less the departures listed.
 #   compare.sh WRITE_PAGES READER_ROWS WORK_FOLDER
-# With READER_ROWS "-" only Chromium's side runs, and its lines are checked.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 write_pages=$1 reader_rows=$2 work=$3
@@ -25,8 +24,5 @@ started=$EPOCHREALTIME
 "$node" "$here/chromium_rows.mjs" "${pages[@]}" >"$work/chromium.txt"
 awk -v n=${#pages[@]} -v from="$started" -v to="$EPOCHREALTIME" \
   'BEGIN { printf "differential: Chromium read %d pages in %.1f s\n", n, to - from }'
-if [[ $reader_rows == - ]]; then
-  exec "$node" "$here/compare_rows.mjs" "$work/chromium.txt" -
-fi
 "$reader_rows" "${fragments[@]}" >"$work/reader.txt"
 "$node" "$here/compare_rows.mjs" "$work/chromium.txt" "$work/reader.txt" "$here/departures.txt"

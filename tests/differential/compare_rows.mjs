@@ -4,7 +4,6 @@
 // error too, so the list stays true.
 //
 //   node compare_rows.mjs CHROMIUM.txt READER.txt DEPARTURES.txt
-//   node compare_rows.mjs CHROMIUM.txt -          (only checks Chromium's lines)
 //
 // Departures, one a line: `FRAGMENT -ROW -- why` for a row Chromium gives and
 // the reader does not, `FRAGMENT +ROW -- why` for a row only the reader gives;
@@ -12,9 +11,6 @@
 import { readFileSync } from 'node:fs';
 
 const [chromiumPath, readerPath, departuresPath] = process.argv.slice(2);
-if (readerPath === '-') {
-  process.exit(checkFormat(chromiumPath) ? 0 : 1);
-}
 if (!departuresPath) {
   process.stderr.write('usage: node compare_rows.mjs CHROMIUM.txt READER.txt DEPARTURES.txt\n');
   process.exit(2);
@@ -45,26 +41,6 @@ function departures(path) {
     result.push({ fragment: match[1], side: match[2], row: match[3].split(/\s+/).join(' '), line: index + 1 });
   });
   return result;
-}
-
-// Every page has its canvas line and at least one row, each row as the
-// format has it and printed once.
-function checkFormat(path) {
-  const row = /^#[0-9A-F]{8} (image|image\+#[0-9A-F]{8}|#[0-9A-F]{6}|unmeasured) (large|body)$/;
-  let good = true;
-  const pages = sections(path);
-  for (const [name, lines] of pages) {
-    const rows = lines.filter((line) => line.startsWith('#'));
-    const bad = lines.filter((line, i) =>
-      !(i === 0 ? /^canvas #[0-9A-F]{6}$/.test(line) : row.test(line) || /^unread( (import|link|script))+$/.test(line)));
-    if (bad.length > 0 || rows.length === 0 || new Set(rows).size !== rows.length) {
-      process.stdout.write(`${name}: not as the format has it:\n  ${lines.join('\n  ')}\n`);
-      good = false;
-    }
-  }
-  process.stdout.write(`differential: Chromium gave ${pages.size} pages` +
-    `${good ? '' : ', not all in the format'}\n`);
-  return good && pages.size > 0;
 }
 
 // The longest common subsequence's edit script: lines kept, removed, added.

@@ -37,10 +37,12 @@ std::wstring W(const char* utf8) {
 const std::wstring kHeader =
     W("色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定"
       "\t背景\t大きさ\t箇所\r\n");
-const std::wstring kWhiteLine = W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t\r\n");
-const std::wstring kBlackLine = W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t\r\n");
+const std::wstring kWhiteLine =
+    W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:13\r\n");
+const std::wstring kBlackLine =
+    W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:33\r\n");
 const std::wstring kRedLine =
-    W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\t画像\t本文\t\r\n");
+    W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\t画像\t本文\t1:52\r\n");
 
 UINT MenuState(const ui::MenuItem& item, HWND window) {
     return GetMenuState(GetMenu(window), item.Id(), MF_BYCOMMAND);
@@ -194,14 +196,15 @@ TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance)
     EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
     EXPECT_EQ(WindowText(report.Lbl_Lightest.Handle()), L"#FFFFFF");
     EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), L"");
-    const std::wstring sample = W("あAa");
+    // The sample is the text drawn so; the place where its colour is set,
+    // or for the browser's own black, where that text begins.
     EXPECT_EQ(Cells(), (Table{
-                           {sample, L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない"),
-                            W("画像"), W("本文"), L""},
-                           {sample, L"#000000", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない"),
-                            W("画像"), W("本文"), L""},
-                           {sample, L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0",
-                            W("大きな文字なら"), W("画像"), W("本文"), L""},
+                           {L"white", L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0",
+                            W("読めない"), W("画像"), W("本文"), L"1:13"},
+                           {L"black", L"#000000", L"1.00", L"21.00", L"50.0", L"50.0",
+                            W("読めない"), W("画像"), W("本文"), L"1:33"},
+                           {L"red", L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0",
+                            W("大きな文字なら"), W("画像"), W("本文"), L"1:52"},
                        }));
     EXPECT_TRUE(report.Btn_Copy.Enabled());
 }
