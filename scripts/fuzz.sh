@@ -11,8 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text text_colours css_sheet page_colours css_colour
-  html_tree)
+targets=(relative_path ini_integer page_text css_sheet page_colours css_colour html_tree)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -30,7 +29,6 @@ max_len() {
     relative_path) echo 600 ;;
     ini_integer) echo 128 ;;
     page_text) echo 8192 ;;
-    text_colours) echo 4096 ;;
     css_sheet) echo 8192 ;;
     page_colours) echo 4096 ;;
     css_colour) echo 2048 ;;

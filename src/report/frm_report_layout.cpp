@@ -34,14 +34,17 @@ void TFrm_report::LayOut(HWND owner) {
     }};
     AddControls(controls);
 
-    const std::array<ListColumn, 7> columns{{
-        {"見本", 52},
+    const std::array<ListColumn, 10> columns{{
+        {"見本", 80},
         {ColumnTitleUtf8(ReportColumn::kColour), 64},
         {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kShareAt45), 122, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight},
         {ColumnTitleUtf8(ReportColumn::kVerdict), 90},
+        {ColumnTitleUtf8(ReportColumn::kBacking), 84},
+        {ColumnTitleUtf8(ReportColumn::kSize), 76},
+        {ColumnTitleUtf8(ReportColumn::kPlace), 56, ListColumn::Align::kRight},
     }};
     ListView1.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.
