@@ -43,12 +43,21 @@ void TForm1::ApplyTopMost() {
 }
 
 void TForm1::WMDropFiles(const std::wstring& imagePath) {
-    // A folder, or a file gone since the drag began, is no background.
+    if (UsableImage(imagePath)) CreateTestPage(imagePath);
+}
+
+bool TForm1::UsableImage(const std::wstring& imagePath) {
+    // A file gone since the drag began (or since the last page), or a
+    // folder, is no background.
+    if (ui::IsMissingPath(imagePath)) {
+        ShowError(imagePath + L"\n" + ui::FromUtf8("画像ファイルが見つかりません。"));
+        return false;
+    }
     if (!ui::IsExistingFile(imagePath)) {
         ShowError(imagePath + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
-        return;
+        return false;
     }
-    CreateTestPage(imagePath);
+    return true;
 }
 
 void TForm1::N3Click() {
@@ -75,8 +84,14 @@ void TForm1::N6Click() {
 }
 
 void TForm1::N9Click() {
-    // Exactly as a drop: an image gone since is refused, with a word.
-    if (!LastImagePath.empty()) WMDropFiles(LastImagePath);
+    if (LastImagePath.empty()) return;
+    // Exactly as a drop: an image gone since is refused, with a word. The
+    // report then says why it has no numbers rather than keep the old ones.
+    if (UsableImage(LastImagePath)) {
+        CreateTestPage(LastImagePath);
+    } else {
+        UpdateReport(true);
+    }
 }
 
 TOpenWay TForm1::OpenWay() const {

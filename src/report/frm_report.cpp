@@ -34,11 +34,15 @@ TFrm_report::TFrm_report(ui::Form& owner) : Form(owner.App(), owner.Services()) 
 std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM, LPARAM) {
     // Closed by the user, the report goes out of sight and keeps its place.
     if (message == WM_CLOSE && !InModalState()) {
-        Hide();
-        if (OnClosed) OnClosed();
+        CloseByUser();
         return 0;
     }
     return std::nullopt;
+}
+
+void TFrm_report::CloseByUser() {
+    Hide();
+    if (OnClosed) OnClosed();
 }
 
 void TFrm_report::SetImage(const std::wstring& imagePath) {
@@ -107,14 +111,28 @@ void TFrm_report::ShowSummary() {
     Btn_Copy.SetEnabled(image_.problem || image_.histogram);
 }
 
-std::wstring TFrm_report::CopyText() const {
+std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
     if (image_.problem) return ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
-    if (image_.histogram) return ui::FromUtf8(ReportTsvUtf8(rows_));
-    return {};
+    if (!image_.histogram) return {};
+    // Bare titles would tell nothing: the line the window shows instead.
+    if (rows_.empty()) return Lbl_Message.Text();
+    if (shownRows.empty()) return ui::FromUtf8(ReportTsvUtf8(rows_));
+    std::vector<LegibilityRow> chosen;
+    for (const int row : shownRows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+            chosen.push_back(rows_[static_cast<std::size_t>(row)]);
+        }
+    }
+    return ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
 }
 
 void TFrm_report::Btn_CopyClick() {
     const std::wstring text = CopyText();
+    if (!text.empty()) ui::CopyToClipboard(Handle(), text);
+}
+
+void TFrm_report::CopyKey() {
+    const std::wstring text = CopyText(ListView1.SelectedRows());
     if (!text.empty()) ui::CopyToClipboard(Handle(), text);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/portable/geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace tintframe::ui {
@@ -55,6 +56,55 @@ Bounds KeptInside(Bounds bounds, Bounds area) {
     bounds.left = axis(bounds.left, bounds.width, area.left, area.width);
     bounds.top = axis(bounds.top, bounds.height, area.top, area.height);
     return bounds;
+}
+
+long long OverlapArea(Bounds a, Bounds b) {
+    const auto shared = [](int start1, int length1, int start2, int length2) {
+        const long long from = std::max(start1, start2);
+        const long long to = std::min(static_cast<long long>(start1) + length1,
+                                      static_cast<long long>(start2) + length2);
+        return std::max(0LL, to - from);
+    };
+    return shared(a.left, a.width, b.left, b.width) * shared(a.top, a.height, b.top, b.height);
+}
+
+Bounds FittedToWorkArea(Bounds wanted, Size minimum, Bounds workArea) {
+    wanted.width = std::max(minimum.width, std::min(wanted.width, workArea.width));
+    wanted.height = std::max(minimum.height, std::min(wanted.height, workArea.height));
+    return KeptInside(wanted, workArea);
+}
+
+Bounds PlacedBeside(Size size, Size minimum, Bounds owner, Bounds workArea) {
+    const int ownerRight = owner.left + owner.width;
+    const int ownerBottom = owner.top + owner.height;
+    const int areaRight = workArea.left + workArea.width;
+    const int areaBottom = workArea.top + workArea.height;
+    // Each side at the full size, then cut to the room there.
+    const auto right = [&](int width) { return Bounds{ownerRight, owner.top, width, size.height}; };
+    const auto left = [&](int width) {
+        return Bounds{owner.left - width, owner.top, width, size.height};
+    };
+    const auto below = [&](int height) {
+        return Bounds{owner.left, ownerBottom, size.width, height};
+    };
+    const std::array<Bounds, 3> full = {right(size.width), left(size.width), below(size.height)};
+    const std::array<Bounds, 3> cut = {
+        right(std::min(size.width, areaRight - ownerRight)),
+        left(std::min(size.width, owner.left - workArea.left)),
+        below(std::min(size.height, areaBottom - ownerBottom)),
+    };
+    for (const std::array<Bounds, 3>& candidates : {full, cut}) {
+        for (const Bounds& candidate : candidates) {
+            const Bounds place = FittedToWorkArea(candidate, minimum, workArea);
+            if (OverlapArea(place, owner) == 0) return place;
+        }
+    }
+    Bounds best = FittedToWorkArea(full[0], minimum, workArea);
+    for (const Bounds& candidate : full) {
+        const Bounds place = FittedToWorkArea(candidate, minimum, workArea);
+        if (OverlapArea(place, owner) < OverlapArea(best, owner)) best = place;
+    }
+    return best;
 }
 
 }  // namespace tintframe::ui
