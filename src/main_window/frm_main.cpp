@@ -30,8 +30,14 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     SetAcceptFiles(true);
     ApplyTopMost();
-    // Open when the program last closed: shown beside, the focus stays here.
+}
+
+void TForm1::FormShown() {
+    // Open when the program last closed: shown beside, the focus stays
+    // here. Shown after the main window, the report stands above it from
+    // the first, on the X side as well.
     if (reportShownAtStart_) ShowReport(SW_SHOWNOACTIVATE);
+    reportShownAtStart_ = false;
 }
 
 void TForm1::Chk_TopMostClick() {

@@ -52,6 +52,8 @@ public:
 
     void FormCreate();
     void FormShow();
+    // The main window is on the screen.
+    void FormShown();
     void Chk_TopMostClick();
     void ApplyTopMost();
     // The first of the files dropped on the window.

@@ -159,6 +159,7 @@ void Form::Show(int showCommand) {
     if (position_ == FormPosition::kScreenCenter) CenterOnScreen();
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
+    if (OnShown) OnShown();
 }
 
 void Form::Hide() {

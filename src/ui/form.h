@@ -81,6 +81,8 @@ public:
     static Form* FromHandle(HWND hwnd);
 
     std::function<void()> OnShow;
+    // Runs once the window is on the screen, after OnShow.
+    std::function<void()> OnShown;
     // Set the flag to false to keep the window open.
     std::function<void(bool& canClose)> OnCloseQuery;
 
@@ -92,7 +94,7 @@ public:
     bool IsOpen() const { return hwnd_ != nullptr; }
 
     // Runs OnShow, then shows the window, if it is not shown already, as
-    // `showCommand` says.
+    // `showCommand` says, then runs OnShown.
     void Show(int showCommand = SW_SHOW);
     // Hides the window; it keeps its controls and place for the next Show.
     void Hide();

@@ -45,15 +45,24 @@ const std::string kPlace =
     "LegibilityLeft=400\r\nLegibilityTop=260\r\nLegibilityWidth=640\r\nLegibilityHeight=400\r\n";
 constexpr ui::Bounds kBounds{400, 260, 640, 400};
 
-// At its designed size, inside the work area, covering nothing of the main window.
+// At its designed size inside the work area, beside the main window: where
+// the screen has room for it right, left or below, covering nothing of it.
 void ExpectBeside(const TFrm_report& report, const ui::Bounds& main, const ui::Bounds& work) {
     const ui::Bounds shown = report.NormalBounds();
-    EXPECT_EQ(ui::OverlapArea(shown, main), 0) << "covers the main window";
     EXPECT_EQ(ui::KeptInside(shown, work), shown) << "not inside the work area";
     RECT client{};
     GetClientRect(report.Handle(), &client);
     EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
     EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
+    const bool room = work.left + work.width - (main.left + main.width) >= shown.width ||
+                      main.left - work.left >= shown.width ||
+                      work.top + work.height - (main.top + main.height) >= shown.height;
+    if (room) {
+        EXPECT_EQ(ui::OverlapArea(shown, main), 0) << "covers the main window";
+    } else {
+        EXPECT_LT(ui::OverlapArea(shown, main), 1LL * main.width * main.height)
+            << "covers the whole main window";
+    }
 }
 
 TEST_P(ReportRestartTest, StartsAsTheSettingsSay) {

@@ -45,6 +45,12 @@ protected:
     // main window; and an ordinary window brought to the top of its kind
     // comes above them only when they are not topmost.
     void ExpectTopMost(TForm1& main, bool topMost) {
+        // Showing and activating bring their X events a moment later; they
+        // may restack the windows: let them come first.
+        for (int i = 0; i < 5; ++i) {
+            app.ProcessMessages();
+            Sleep(20);
+        }
         const HWND report = main.Frm_report->Handle();
         EXPECT_EQ(IsTopMost(main.Handle()), topMost) << "the main window";
         EXPECT_EQ(IsTopMost(report), topMost) << "the report";
@@ -53,7 +59,6 @@ protected:
         }
         SetWindowPos(ordinary.Handle(), HWND_TOP, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        app.ProcessMessages();
         EXPECT_EQ(ZPlace(ordinary.Handle()) < ZPlace(main.Handle()), !topMost)
             << "an ordinary window over the main window";
         if (IsWindowVisible(report)) {

@@ -75,34 +75,22 @@ Bounds FittedToWorkArea(Bounds wanted, Size minimum, Bounds workArea) {
 }
 
 Bounds PlacedBeside(Size size, Size minimum, Bounds owner, Bounds workArea) {
-    const int ownerRight = owner.left + owner.width;
-    const int ownerBottom = owner.top + owner.height;
-    const int areaRight = workArea.left + workArea.width;
-    const int areaBottom = workArea.top + workArea.height;
-    // Each side at the full size, then cut to the room there.
-    const auto right = [&](int width) { return Bounds{ownerRight, owner.top, width, size.height}; };
-    const auto left = [&](int width) {
-        return Bounds{owner.left - width, owner.top, width, size.height};
+    // Right of it, left of it, below it: the first that covers nothing of
+    // it, else the one that covers least.
+    const std::array<Bounds, 3> sides = {
+        Bounds{owner.left + owner.width, owner.top, size.width, size.height},
+        Bounds{owner.left - size.width, owner.top, size.width, size.height},
+        Bounds{owner.left, owner.top + owner.height, size.width, size.height},
     };
-    const auto below = [&](int height) {
-        return Bounds{owner.left, ownerBottom, size.width, height};
-    };
-    const std::array<Bounds, 3> full = {right(size.width), left(size.width), below(size.height)};
-    const std::array<Bounds, 3> cut = {
-        right(std::min(size.width, areaRight - ownerRight)),
-        left(std::min(size.width, owner.left - workArea.left)),
-        below(std::min(size.height, areaBottom - ownerBottom)),
-    };
-    for (const std::array<Bounds, 3>& candidates : {full, cut}) {
-        for (const Bounds& candidate : candidates) {
-            const Bounds place = FittedToWorkArea(candidate, minimum, workArea);
-            if (OverlapArea(place, owner) == 0) return place;
+    Bounds best{};
+    long long least = -1;
+    for (const Bounds& side : sides) {
+        const Bounds place = FittedToWorkArea(side, minimum, workArea);
+        const long long covered = OverlapArea(place, owner);
+        if (least < 0 || covered < least) {
+            best = place;
+            least = covered;
         }
-    }
-    Bounds best = FittedToWorkArea(full[0], minimum, workArea);
-    for (const Bounds& candidate : full) {
-        const Bounds place = FittedToWorkArea(candidate, minimum, workArea);
-        if (OverlapArea(place, owner) < OverlapArea(best, owner)) best = place;
     }
     return best;
 }

@@ -61,11 +61,10 @@ long long OverlapArea(Bounds a, Bounds b);
 // left corner goes to the area's.
 Bounds FittedToWorkArea(Bounds wanted, Size minimum, Bounds workArea);
 
-// Where a window of `size` first goes beside the window `owner`, inside
-// `workArea`: right of it, left of it or below it, the first of these where
-// it covers nothing of the owner; failing that, on the first side with room
-// for it narrowed or shortened to what is there, not below `minimum`; on a
-// screen with room for neither, the place beside that covers least of it.
+// Where a window of `size` first goes beside the window `owner`, fitted to
+// `workArea` as FittedToWorkArea does: right of it, left of it or below it,
+// the first of these where it covers nothing of the owner; on a screen
+// without room for that, the one of them that covers least of it.
 Bounds PlacedBeside(Size size, Size minimum, Bounds owner, Bounds workArea);
 
 }  // namespace tintframe::ui
