@@ -43,10 +43,7 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
     // Closed by the user, the report goes out of sight and keeps its place;
     // a count under way stops.
     if (message == WM_CLOSE && !InModalState()) {
-        count_.Cancel();
-        Prg_Count.SetShown(false);
-        Hide();
-        if (OnClosed) OnClosed();
+        CloseByUser();
         return 0;
     }
     if (message == kCountProgressMessage) {
@@ -58,6 +55,13 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
         return 0;
     }
     return std::nullopt;
+}
+
+void TFrm_report::CloseByUser() {
+    count_.Cancel();
+    Prg_Count.SetShown(false);
+    Hide();
+    if (OnClosed) OnClosed();
 }
 
 void TFrm_report::SetPage(PageColours page) {
@@ -122,17 +126,29 @@ void TFrm_report::ShowSummary() {
     Btn_Copy.SetEnabled(image_.problem || image_.histogram);
 }
 
-std::wstring TFrm_report::CopyText() const {
+std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
     if (image_.problem) return ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
-    if (image_.histogram && image_.notShown) {
-        return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + ui::FromUtf8(ReportTsvUtf8(rows_));
+    if (!image_.histogram) return {};
+    // Bare titles would tell nothing: the line the window shows instead.
+    if (rows_.empty()) return Lbl_Message.Text();
+    std::vector<LegibilityRow> chosen;
+    for (const int row : shownRows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+            chosen.push_back(rows_[static_cast<std::size_t>(row)]);
+        }
     }
-    if (image_.histogram) return ui::FromUtf8(ReportTsvUtf8(rows_));
-    return {};
+    const std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    if (image_.notShown) return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + table;
+    return table;
 }
 
 void TFrm_report::Btn_CopyClick() {
     const std::wstring text = CopyText();
+    if (!text.empty()) ui::CopyToClipboard(Handle(), text);
+}
+
+void TFrm_report::CopyKey() {
+    const std::wstring text = CopyText(ListView1.SelectedRows());
     if (!text.empty()) ui::CopyToClipboard(Handle(), text);
 }
 

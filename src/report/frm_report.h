@@ -56,13 +56,18 @@ public:
     // what it could not read.
     void SetPage(PageColours page);
 
-    // What コピー puts on the clipboard: the table as tab-separated lines, or
-    // the line saying why the image gives none; empty before any image.
-    std::wstring CopyText() const;
+    // What コピー puts on the clipboard: the table as tab-separated lines,
+    // of the given rows only (as shown) if any are given; without rows, the
+    // line saying why there are none; empty before any image.
+    std::wstring CopyText(const std::vector<int>& shownRows = {}) const;
     // The rows as shown, in the order shown.
     const std::vector<LegibilityRow>& Rows() const { return rows_; }
 
     void Btn_CopyClick();
+    // Ctrl+C: the selected rows with the titles, or the whole table when none is.
+    void CopyKey();
+    // Esc or the close box: hidden, and the owner told.
+    void CloseByUser();
     void ListView1ColumnClick(int column);
     std::wstring ListView1CellText(int row, int column) const;
     bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);

@@ -78,8 +78,58 @@ TEST_F(ReportWindowTest, RemakeIsGreyedBeforeThePageAndThenMakesItAgainAsADropWo
     PressKey(form.Memo1.Handle(), VK_F5);
     EXPECT_EQ(desktop.launches.size(), 3u);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text,
-              image + L"\n" + W("使用できる画像ファイルではありません。"));
+    EXPECT_EQ(desktop.messages[0].text, image + L"\n" + W("画像ファイルが見つかりません。"));
+    EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+}
+
+// The numbers of an image that is gone are no longer the page's: the report
+// says why it has none, open or hidden at the time, after F5 or an edit.
+TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
+    const std::wstring notFound = ui::FromUtf8(UnreadableImageUtf8(ImageProblem::kNotFound));
+    const auto expectNoNumbers = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
+        EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
+        EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"");
+        EXPECT_EQ(Report().ListView1.RowCount(), 0);
+        EmptyTheClipboard();
+        PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+        EXPECT_EQ(ClipboardText(), notFound);
+    };
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    const std::wstring first = MakeHalfAndHalf(L"first.bmp");
+    const std::wstring second = MakeHalfAndHalf(L"second.bmp");
+    const std::wstring third = MakeHalfAndHalf(L"third.bmp");
+
+    // F5 with the report open.
+    Drop(MakeDrop({first}));
+    Choose(form.N12);
+    ASSERT_EQ(Cells().size(), 3u);
+    ASSERT_TRUE(DeleteFileW(first.c_str()));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, first + L"\n" + W("画像ファイルが見つかりません。"));
+    expectNoNumbers("F5, open");
+
+    // F5 while it is hidden: it says so once shown.
+    Drop(MakeDrop({second}));
+    ASSERT_EQ(Cells().size(), 3u);
+    Choose(form.N12);
+    ASSERT_TRUE(DeleteFileW(second.c_str()));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    Choose(form.N12);
+    expectNoNumbers("F5, hidden");
+
+    // No F5: the next pause in the editing finds it gone.
+    Drop(MakeDrop({third}));
+    ASSERT_EQ(Cells().size(), 3u);
+    ASSERT_TRUE(DeleteFileW(third.c_str()));
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"<P>"));
+    for (int i = 0; i < 300 && Report().ListView1.RowCount() > 0; ++i) HandleMessagesFor(10);
+    expectNoNumbers("an edit");
+    EXPECT_EQ(desktop.launches.size(), 3u) << "no page for a missing image";
 }
 
 TEST_F(ReportWindowTest, F5InTheReportMakesThePageAgainToo) {
@@ -164,12 +214,26 @@ protected:
         ASSERT_TRUE(ReportShown());
         ASSERT_TRUE(WaitForCount());
     }
-    // A click on a column's title, at its middle, as the mouse makes it.
+    // A click on a column's title, at its middle, as the mouse makes it;
+    // the list scrolled sideways first as far as it takes to show the title.
     void ClickTitle(int column) {
-        const auto header =
-            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        const HWND list = Report().ListView1.Handle();
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+        RECT client{};
+        GetClientRect(list, &client);
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_POS;
+        GetScrollInfo(list, SB_HORZ, &scroll);
+        const int shownFrom = scroll.nPos;
+        const int by =
+            title.left < shownFrom ? title.left - shownFrom
+            : title.right > shownFrom + client.right
+                ? std::min(title.right - shownFrom - client.right, title.left - shownFrom)
+                : 0;
+        if (by != 0) SendMessageW(list, LVM_SCROLL, by, 0);
         const LPARAM at =
             MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
         SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -247,6 +311,63 @@ TEST_F(ReportRowsTest, SortByTheClickedColumnAndTurnRoundOnASecondClick) {
               (std::vector<std::wstring>{L"#FF0000", L"#000000", L"#FFFFFF", L"#0000FF"}));
 }
 
+// The ink of text and lines in an area: its dark pixels.
+int Ink(const Snapshot& shot, const RECT& area) {
+    int ink = 0;
+    for (int y = std::max(0L, area.top); y < std::min<LONG>(area.bottom, shot.Height()); ++y) {
+        for (int x = std::max(0L, area.left); x < std::min<LONG>(area.right, shot.Width()); ++x) {
+            const COLORREF c = shot.At(x, y);
+            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+        }
+    }
+    return ink;
+}
+
+// Each title and each cell shows whole at the column's default width: as
+// much ink as in a column far wider. Sorted too, with the arrow beside the title.
+TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
+    const HWND list = Report().ListView1.Handle();
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    // Room for every column, one of them widened.
+    SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int rows = Report().ListView1.RowCount();
+    ASSERT_GT(rows, 0);
+    // The title's ink, and the ink of the column's cells but its grid line.
+    const auto measure = [&](int column) {
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+        RECT cells{};
+        cells.top = column;
+        cells.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cells));
+        RECT last{};
+        last.top = column;
+        last.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last));
+        cells.bottom = last.bottom - 1;
+        cells.right -= 1;
+        return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
+    };
+    for (const bool sorted : {false, true}) {
+        for (int column = 0; column < columns; ++column) {
+            SCOPED_TRACE(::testing::Message() << (sorted ? "sorted, " : "") << "column " << column);
+            if (sorted) ClickTitle(column);
+            const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+            const auto shown = measure(column);
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width + 3 * Report().TextHeight() * 4);
+            const auto whole = measure(column);
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+            EXPECT_EQ(shown.first, whole.first) << "the title";
+            // The samples are drawn over the image: their ink is its.
+            if (column > 0) {
+                EXPECT_EQ(shown.second, whole.second) << "the cells";
+            }
+        }
+    }
+}
+
 TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
     EmptyTheClipboard();
     PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
@@ -269,6 +390,104 @@ TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
     SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 5);
     PressKey(form.Memo1.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText(), L"<FONT");
+}
+
+// Ctrl+C copies the rows selected, under the titles; コピー always the whole table.
+TEST_F(ReportRowsTest, CtrlCCopiesTheSelectedRowsAndTheButtonTheWholeTable) {
+    const HWND list = Report().ListView1.Handle();
+    const auto select = [&](int row, bool selected) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = selected ? LVIS_SELECTED : 0;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    };
+    select(0, true);
+    select(2, true);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kRedLine);
+
+    EmptyTheClipboard();
+    Click(Report().Btn_Copy);
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kBlackLine + kRedLine);
+
+    // The rows as shown: sorted by colour, the second and third.
+    ClickTitle(1);
+    select(0, false);
+    select(1, true);
+    select(2, true);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kRedLine + kWhiteLine);
+
+    // None selected: all of it.
+    select(-1, false);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kBlackLine + kRedLine + kWhiteLine);
+}
+
+// Without rows the copy is the line the report shows, not bare titles.
+TEST_F(ReportWindowTest, WithoutRowsTheCopyIsTheReportsOneLine) {
+    form.Memo1.SetAnsiText("");
+    ShowForm();
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    Choose(form.N12);
+    ASSERT_EQ(Report().ListView1.RowCount(), 0);
+    const std::wstring line = WindowText(Report().Lbl_Message.Handle());
+    EXPECT_EQ(line, W("HTMLに表示される文字がありません。"));
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), line);
+    EmptyTheClipboard();
+    Click(Report().Btn_Copy);
+    EXPECT_EQ(ClipboardText(), line);
+}
+
+// Esc closes the report as its close box does: hidden, the tick gone.
+TEST_F(ReportWindowTest, EscClosesTheReportAsClosingDoes) {
+    ShowForm();
+    for (const bool onTheButton : {false, true}) {
+        SCOPED_TRACE(onTheButton ? "on the button" : "in the list");
+        Choose(form.N12);
+        ASSERT_TRUE(ReportShown());
+        PressKey(onTheButton ? Report().Btn_Copy.Handle() : Report().ListView1.Handle(), VK_ESCAPE);
+        EXPECT_FALSE(ReportShown());
+        EXPECT_TRUE(Report().IsOpen()) << "kept for the next showing";
+        EXPECT_FALSE(form.N12.Checked());
+        EXPECT_TRUE(form.IsOpen());
+    }
+}
+
+// What is dropped on the report is dropped on the main window.
+TEST_F(ReportWindowTest, AnImageDroppedOnTheReportMakesThePage) {
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    EXPECT_TRUE(GetWindowLongW(Report().Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    const std::wstring image = MakeHalfAndHalf();
+    SendMessageW(Report().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({image})), 0);
+    ASSERT_EQ(desktop.launches.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(image), kThreeColours));
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
+    EXPECT_EQ(Cells().size(), 3u);
+
+    // A folder is refused with a word, as on the main window.
+    SendMessageW(Report().Handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop({folder.Path()})), 0);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              folder.Path() + L"\n" + W("使用できる画像ファイルではありません。"));
+
+    // While a box of the main window's is open, a drop starts nothing.
+    {
+        const ui::Form::ModalScope box(form);
+        SendMessageW(Report().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({image})),
+                     0);
+    }
+    app.ProcessMessages();
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(ReportRowsTest, FollowTheEditorOnceTheTypingPauses) {
