@@ -99,25 +99,29 @@ private:
 
 }  // namespace
 
-StyleColour StyleTextColour(std::string_view style, const CodePage& codePage) {
-    std::string chosen;
-    bool found = false;
+std::optional<std::string> StyleDeclaration(std::string_view style, std::string_view property,
+                                            const CodePage& codePage) {
+    std::optional<std::string> chosen;
     bool chosenImportant = false;
     Declarations declarations(style, codePage);
     while (const auto declaration = declarations.Next()) {
         const std::size_t colon = declaration->find(':');
         if (colon == std::string_view::npos) continue;
-        if (!ascii::EqualIgnoringCase(ascii::Trim(declaration->substr(0, colon)), "color"))
+        if (!ascii::EqualIgnoringCase(ascii::Trim(declaration->substr(0, colon)), property))
             continue;
         std::string_view value = ascii::Trim(declaration->substr(colon + 1));
         const bool important = StripImportant(value);
         if (chosenImportant && !important) continue;
-        chosen = value;
-        found = true;
+        chosen = std::string(value);
         chosenImportant = important;
     }
-    if (!found || KeepsSurroundingColour(chosen)) return {};
-    if (const auto colour = CssColour(chosen)) return {StyleColour::Kind::kColour, *colour};
+    return chosen;
+}
+
+StyleColour StyleTextColour(std::string_view style, const CodePage& codePage) {
+    const std::optional<std::string> chosen = StyleDeclaration(style, "color", codePage);
+    if (!chosen || KeepsSurroundingColour(*chosen)) return {};
+    if (const auto colour = CssColour(*chosen)) return {StyleColour::Kind::kColour, *colour};
     return {StyleColour::Kind::kUnreadable, {}};
 }
 

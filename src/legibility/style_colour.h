@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "legibility/colour/rgb.h"
@@ -17,6 +19,13 @@ struct StyleColour {
     Kind kind = Kind::kNone;
     Rgb colour;
 };
+
+// The value of the declaration of `property` (lower case) that wins in a
+// style attribute's value, trimmed and without "!important"; none when it
+// has no such declaration. Declarations are read as StyleTextColour below
+// reads them.
+std::optional<std::string> StyleDeclaration(std::string_view style, std::string_view property,
+                                            const CodePage& codePage);
 
 // Reads the declarations of a style attribute's value (bytes in the ANSI code
 // page). The last `color` declaration decides, an !important one before any

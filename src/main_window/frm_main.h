@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "legibility/colour/rgb.h"
 #include "report/frm_report.h"
 #include "ui/buttons.h"
 #include "ui/file_dialog.h"
@@ -99,6 +100,8 @@ private:
     void SaveReportSettings(ui::IniFile& settings);
 
     bool reportImageDue_ = false;
+    // The page colour the report's image was last counted over.
+    Rgb reportBackground_{255, 255, 255};
     // Its keys are written once the report has been shown, or when the
     // settings file has them: till then the file stays as it always was.
     bool reportKeysKept_ = false;

@@ -2,7 +2,9 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
+#include <string>
 
+#include "legibility/page_background.h"
 #include "legibility/text_colours.h"
 #include "main_window/frm_main.h"
 #include "text/code_page.h"
@@ -66,13 +68,17 @@ void TForm1::UpdateReport(bool imageChanged) {
     reportImageDue_ = reportImageDue_ || imageChanged;
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
+    const std::string html = Memo1.AnsiText();
+    // The image's transparent pixels show the page's colour: a new colour
+    // in the editor counts the image again.
+    const Rgb background = PageBackground(html, SystemCodePage());
+    reportImageDue_ = reportImageDue_ || background != reportBackground_;
     if ((reportImageDue_ || Frm_report->ImageUnfinished()) && !LastImagePath.empty()) {
-        // White until the page's own colour comes from
-        // ReadPageColours(...).pageBackground.
-        Frm_report->SetImage(LastImagePath, Rgb{255, 255, 255});
+        Frm_report->SetImage(LastImagePath, background);
+        reportBackground_ = background;
+        reportImageDue_ = false;
     }
-    reportImageDue_ = false;
-    Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
+    Frm_report->SetColours(TextColours(html, SystemCodePage()));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {
