@@ -503,9 +503,11 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     app.ProcessMessages();
     const std::vector<DWORD> counting = answers(600, barShown);
     // On a machine shared by many, any thread may stall now and then: the
-    // typical answer is held to 100 ms, the slowest is shown.
+    // typical answer is held to 100 ms, and no answer may wait seconds, as
+    // it would for a window that counts on its own thread.
     ASSERT_FALSE(counting.empty());
     EXPECT_LT(counting[counting.size() / 2], 100u);
+    EXPECT_LT(counting.back(), 3000u) << "the window froze";
     std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
                 counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
     EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
