@@ -606,6 +606,37 @@ TEST_F(ReportWindowTest, AHiddenReportCatchesUpWhenShown) {
               (std::vector<std::wstring>{L"#0000FF", L"#FFFFFF", L"#000000", L"#FF0000"}));
 }
 
+// Transparent pixels show the page colour the editor's <BODY> sets, as
+// Chromium drew them under BGCOLOR=#336699 and under white; a new colour in
+// the editor counts the image again once the typing pauses.
+TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourOfTheEditorsBody) {
+    const std::wstring image = folder.Path() + L"clear.png";
+    ASSERT_TRUE(EncodeWithWic(image, GUID_ContainerFormatPng,
+                              LeftAndRight(4, 2, 2, {0, 0, 0, 128}, {0, 0, 0, 0}),
+                              GUID_WICPixelFormat32bppBGRA));
+    form.Memo1.SetAnsiText("<BODY BGCOLOR=#336699>text\r\n");
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"#19334C");
+    EXPECT_EQ(WindowText(Report().Lbl_Lightest.Handle()), L"#336699");
+    EXPECT_EQ(Cells().at(0).at(6), W("読めない")) << "black text over the blues";
+
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, -1);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<BODY STYLE=\"background-color: white\">text"));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 5000 &&
+           WindowText(Report().Lbl_Lightest.Handle()) != L"#FFFFFF") {
+        HandleMessagesFor(10);
+    }
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"#7F7F7F");
+    EXPECT_EQ(WindowText(Report().Lbl_Lightest.Handle()), L"#FFFFFF");
+    EXPECT_EQ(Cells().at(0).at(6), W("読める")) << "black text over grey and white";
+}
+
 TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
     TempFolder pictures(L"画像 한 é");
     SKIP_UNLESS_MADE(pictures);
@@ -764,9 +795,11 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     app.ProcessMessages();
     const std::vector<DWORD> counting = answers(600, barShown);
     // On a machine shared by many, any thread may stall now and then: the
-    // typical answer is held to 100 ms, the slowest is shown.
+    // typical answer is held to 100 ms, and no answer may wait seconds, as
+    // it would for a window that counts on its own thread.
     ASSERT_FALSE(counting.empty());
     EXPECT_LT(counting[counting.size() / 2], 100u);
+    EXPECT_LT(counting.back(), 3000u) << "the window froze";
     std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
                 counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
     EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
