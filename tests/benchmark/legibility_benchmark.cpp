@@ -145,7 +145,6 @@ void BM_FailureMap(benchmark::State& state) {
 }
 
 constexpr std::size_t kPageBytes = std::size_t{1} << 20;
-constexpr std::size_t kSheetBytes = 100 << 10;
 
 const html::Document& CssPage() {
     static const html::Document page =
@@ -153,25 +152,28 @@ const html::Document& CssPage() {
     return page;
 }
 
-const std::string& CssSheet() {
-    static const std::string sheet = performance::MakeCssSheet(kSheetBytes);
-    return sheet;
+// A sheet of `kibibytes` KiB; the 100 KiB one has 1,539 style rules.
+const std::string& CssSheet(std::int64_t kibibytes) {
+    static const std::string small = performance::MakeCssSheet(30 << 10);
+    static const std::string large = performance::MakeCssSheet(100 << 10);
+    return kibibytes <= 30 ? small : large;
 }
 
-// Reading 100 KiB of style sheet: tokens, rules, selectors, the index.
+// Reading a style sheet: tokens, rules, selectors, the index.
 void BM_CssReadSheet(benchmark::State& state) {
+    const std::string& sheet = CssSheet(state.range(0));
     for (auto _ : state) {
         css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
-        sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+        sheets.Add(sheet, 0, css::Origin::kAuthor);
         benchmark::DoNotOptimize(&sheets);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CssSheet().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
 }
 
-// Matching every element of a mebibyte page against that sheet.
+// Matching every element of a mebibyte page against a sheet.
 void BM_CssMatchPage(benchmark::State& state) {
     css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
-    sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+    sheets.Add(CssSheet(state.range(0)), 0, css::Origin::kAuthor);
     std::vector<css::MatchedDeclaration> matched;
     std::size_t elements = 0;
     std::size_t declarations = 0;
@@ -191,8 +193,8 @@ void BM_CssMatchPage(benchmark::State& state) {
     state.counters["declarations"] = static_cast<double>(declarations);
 }
 
-BENCHMARK(BM_CssReadSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CssMatchPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssReadSheet)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssMatchPage)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, photo_12_megapixels, StandIn::kPhoto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
