@@ -2,8 +2,8 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "legibility/page_colours.h"
 #include "main_window/frm_main.h"
