@@ -88,6 +88,8 @@ TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
     const std::wstring notFound = ui::FromUtf8(UnreadableImageUtf8(ImageProblem::kNotFound));
     const auto expectNoNumbers = [&](const char* when) {
         SCOPED_TRACE(when);
+        // The image is read on a thread of its own: it says so once that ends.
+        ASSERT_TRUE(WaitForCount());
         EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
         EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
         EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"");
@@ -350,18 +352,37 @@ TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
         cells.right -= 1;
         return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
     };
+    // The other columns narrowed while one is measured, the list scrolled to
+    // its start: at 144 dots per inch all of them together are wider than
+    // the screen, and a column out of sight has no ink.
+    const auto narrowOthers = [&](int column) {
+        std::vector<int> widths;
+        for (int other = 0; other < columns; ++other) {
+            widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, other, 0)));
+            if (other != column) {
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, Report().TextHeight());
+            }
+        }
+        SendMessageW(list, LVM_SCROLL, -GetScrollPos(list, SB_HORZ), 0);
+        return widths;
+    };
     for (const bool sorted : {false, true}) {
         for (int column = 0; column < columns; ++column) {
             SCOPED_TRACE(::testing::Message() << (sorted ? "sorted, " : "") << "column " << column);
             if (sorted) ClickTitle(column);
+            const std::vector<int> widths = narrowOthers(column);
             const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
             const auto shown = measure(column);
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width + 3 * Report().TextHeight() * 4);
             const auto whole = measure(column);
-            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+            for (int other = 0; other < columns; ++other) {
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, widths[other]);
+            }
+            EXPECT_GT(whole.first, 0) << "the title in sight";
             EXPECT_EQ(shown.first, whole.first) << "the title";
             // The samples are drawn over the image: their ink is its.
             if (column > 0) {
+                EXPECT_GT(whole.second, 0) << "the cells in sight";
                 EXPECT_EQ(shown.second, whole.second) << "the cells";
             }
         }
@@ -433,6 +454,7 @@ TEST_F(ReportWindowTest, WithoutRowsTheCopyIsTheReportsOneLine) {
     ShowForm();
     Drop(MakeDrop({MakeHalfAndHalf()}));
     Choose(form.N12);
+    ASSERT_TRUE(WaitForCount());
     ASSERT_EQ(Report().ListView1.RowCount(), 0);
     const std::wstring line = WindowText(Report().Lbl_Message.Handle());
     EXPECT_EQ(line, W("HTMLに表示される文字がありません。"));
