@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text text_colours)
+targets=(relative_path ini_integer page_text text_colours css_sheet page_colours)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -19,13 +19,16 @@ scripts/build.sh fuzz
 # Longest input tried: two paths of up to 150 folders each, deeper than any
 # path from a dialog or a drop; a settings value with room for long runs of
 # zeros; an editor text with lines past 4,096 bytes; HTML with room for
-# deep nesting and long style attributes.
+# deep nesting and long style attributes; style sheets with room for deep
+# nesting of blocks and selectors.
 max_len() {
   case "$1" in
     relative_path) echo 600 ;;
     ini_integer) echo 128 ;;
     page_text) echo 8192 ;;
     text_colours) echo 4096 ;;
+    css_sheet) echo 8192 ;;
+    page_colours) echo 4096 ;;
   esac
 }
 

@@ -168,11 +168,13 @@ echo "measure: samples in $raw"
 # The legibility report on a 12-megapixel JPEG against the imaging component
 # decoding it alone (aim: at most 1.3 times), the rows of the default body's
 # colours once the histogram exists (aim: under 1 ms), and what the report
-# keeps of the image. A separate step, after the table above.
+# keeps of the image; a 20000 x 20000 PNG counted whole, at a cost per pixel
+# no higher than the JPEG's. A separate step, after the table above.
 report_timer="$programs/report_timer.exe"
 [[ -e "$report_timer" ]] || fail "$report_timer is missing; build it with scripts/build.sh windows"
 "$tree/wine-run" "$report_timer" "$runs" >>"$raw" || fail "the legibility report could not be timed"
-grep -E '^(report|rows|held) ' "$raw" | awk '
+grep -E '^(report|rows|held|huge) ' "$raw" | awk '
+  $1 == "huge" { split($3, h, "="); split($4, j, "="); printf "20000 x 20000 PNG counted whole: %s %s vs the JPEG %s (aim: no higher: %s)\n", $2, $3, $4, h[2] <= j[2] ? "met" : "missed" }
   $1 == "report" { split($4, r, "="); printf "legibility report vs decoding alone: %s %s %s (aim <= 1.3: %s)\n", $2, $3, $4, r[2] <= 1.3 ? "met" : "missed" }
   $1 == "rows" { split($4, m, "="); printf "rows for the default body: %s %s %s (aim < 1 ms: %s)\n", $2, $3, $4, m[2] < 1 ? "met" : "missed" }
   $1 == "held" { printf "kept of the image after the report: %s of %s\n", $2, $3 }' | tee -a "$out/results.txt"

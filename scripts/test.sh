@@ -3,7 +3,8 @@
 # checks the code style, builds the native and the Windows tree, and runs
 # every test (the Windows ones under Wine, in code page 1252 and 932); the
 # native tests run again under the sanitizers, the portable code is fuzzed
-# for a bounded time, and the real program is driven end to end; then a short
+# for a bounded time, the real program is driven end to end, and the release
+# archive is packed twice and checked as a user meets it; then a short
 # benchmark run and the measurements under Wine, which report their aims but
 # fail only when they cannot measure.
 # A stage that fails does not stop the others: the summary at the end counts
@@ -54,6 +55,11 @@ stage windows build_and_test windows
 
 # The real program driven by keys under Wine, its page opened in Chromium.
 stage end-to-end timeout 600 tests/e2e/end_to_end.sh
+
+# The release archive, packed twice from this commit and unpacked and run as a
+# user would. The first run builds two release trees; later ones only what changed.
+package() { timeout 1800 tests/package/check_package.sh 2>&1 | tee "$results/package.log"; }
+stage package package
 
 benchmark() {
   scripts/build.sh benchmark || return 1
@@ -127,6 +133,8 @@ echo "native: ${native_ran} cases; windows: ${windows_ran} cases over both local
 echo "sanitize: the native cases again under ASan and UBSan, ${sanitize_passed} passed," \
   "${sanitize_failed} failed (${sanitize_seconds} s with the build), not counted below"
 sed -n 's/^fuzz: \([0-9]* targets.*\)/fuzz: \1/p' "$results/fuzz.log" 2>/dev/null || true
+sed -n 's/^package: \(PASS, [0-9]* checks.*\)/package: the release archive, \1/p' \
+  "$results/package.log" 2>/dev/null || true
 if [[ ${#not_run[@]} -gt 0 ]]; then
   printf 'test: ran no tests: %s\n' "${not_run[@]}" >&2
 fi

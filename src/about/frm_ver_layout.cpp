@@ -3,6 +3,7 @@
 
 #include "about/frm_ver.h"
 #include "about/maker.h"
+#include "app/version.h"
 
 namespace tintframe {
 
@@ -24,7 +25,7 @@ void TFrm_ver::LayOut(HWND owner) {
     const std::array<ControlPlacement, 9> controls{{
         {Image1, {{10, 10, 33, 33}, ""}},
         {Label1, {{72, 12, 141, 12}, "Orvenna Tintframe"}},
-        {Label2, {{170, 28, 107, 12}, "For Windows Ver1.10"}},
+        {Label2, {{170, 28, 107, 12}, TINTFRAME_VERSION_LABEL}},
         {Label3, {{0, 52, 293, 13}, "Copyright (C) 2026 Orvenna"}},
         {CoolFlatButton1, {{6, 72, 69, 19}, "&HomePage"}},
         {CoolFlatButton2, {{6, 96, 69, 19}, "&E-Mail"}},

@@ -77,7 +77,8 @@ void TForm1::LayOut() {
     AddTimer(Timer1);
 
     OpenDialog1.Filter =
-        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
+        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico)|"
+        "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico|"
         "すべてのファイル(*.*)|*.*";
     OpenDialog1.FilterIndex = 1;
     OpenDialog1.Options = OFN_HIDEREADONLY;

@@ -85,7 +85,11 @@ void TForm1::UpdateReport(bool imageChanged) {
                       (!LastImagePath.empty() && ui::IsMissingPath(LastImagePath));
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
-    if (reportImageDue_ && !LastImagePath.empty()) Frm_report->SetImage(LastImagePath);
+    if ((reportImageDue_ || Frm_report->ImageUnfinished()) && !LastImagePath.empty()) {
+        // White until the page's own colour comes from
+        // ReadPageColours(...).pageBackground.
+        Frm_report->SetImage(LastImagePath, Rgb{255, 255, 255});
+    }
     reportImageDue_ = false;
     Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
 }

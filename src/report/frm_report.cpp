@@ -31,27 +31,29 @@ TFrm_report::TFrm_report(ui::Form& owner) : Form(owner.App(), owner.Services()) 
     ShowSummary();
 }
 
-std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM, LPARAM) {
-    // Closed by the user, the report goes out of sight and keeps its place.
+std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Closed by the user, the report goes out of sight and keeps its place;
+    // a count under way stops.
     if (message == WM_CLOSE && !InModalState()) {
         CloseByUser();
+        return 0;
+    }
+    if (message == kCountProgressMessage) {
+        CountProgress(wParam, lParam);
+        return 0;
+    }
+    if (message == kCountDoneMessage) {
+        CountDone(wParam);
         return 0;
     }
     return std::nullopt;
 }
 
 void TFrm_report::CloseByUser() {
+    count_.Cancel();
+    Prg_Count.SetShown(false);
     Hide();
     if (OnClosed) OnClosed();
-}
-
-void TFrm_report::SetImage(const std::wstring& imagePath) {
-    imagePath_ = imagePath;
-    // The old histogram goes before the new image is read: never two at once.
-    image_ = ReportImage();
-    image_ = ReadReportImage(imagePath);
-    MakeRows();
-    ShowSummary();
 }
 
 void TFrm_report::SetColours(std::vector<Rgb> colours) {
@@ -93,15 +95,23 @@ void TFrm_report::ShowSummary() {
             ui::FromUtf8("画像をドロップするか開くと、文字の色ごとの読みやすさがここに出ます。");
     } else if (image_.problem) {
         message = ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
+    } else if (Counting()) {
+        message = ui::FromUtf8(CountingUtf8());
     } else if (image_.histogram) {
-        size = SizeText(image_.width, image_.height) + ui::FromUtf8(" ピクセル");
-        if (image_.countedWidth != image_.width || image_.countedHeight != image_.height) {
-            size += ui::FromUtf8("（") + SizeText(image_.countedWidth, image_.countedHeight) +
-                    ui::FromUtf8(" に縮小して計算）");
+        if (!image_.notShown) {
+            size = SizeText(image_.width, image_.height) + ui::FromUtf8(" ピクセル");
+            if (image_.frames > 1) {
+                size += ui::FromUtf8("、") + std::to_wstring(image_.frames) +
+                        ui::FromUtf8(" フレーム（全フレームを数えています）");
+            }
         }
         darkest = ui::FromUtf8(HexText(image_.histogram->Darkest()));
         lightest = ui::FromUtf8(HexText(image_.histogram->Lightest()));
-        if (rows_.empty()) message = ui::FromUtf8("HTMLに表示される文字がありません。");
+        if (image_.notShown) {
+            message = ui::FromUtf8(NotShownFormatUtf8());
+        } else if (rows_.empty()) {
+            message = ui::FromUtf8("HTMLに表示される文字がありません。");
+        }
     }
     Lbl_Size.SetText(size);
     Lbl_Darkest.SetText(darkest);
@@ -116,14 +126,15 @@ std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
     if (!image_.histogram) return {};
     // Bare titles would tell nothing: the line the window shows instead.
     if (rows_.empty()) return Lbl_Message.Text();
-    if (shownRows.empty()) return ui::FromUtf8(ReportTsvUtf8(rows_));
     std::vector<LegibilityRow> chosen;
     for (const int row : shownRows) {
         if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
             chosen.push_back(rows_[static_cast<std::size_t>(row)]);
         }
     }
-    return ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    const std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    if (image_.notShown) return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + table;
+    return table;
 }
 
 void TFrm_report::Btn_CopyClick() {

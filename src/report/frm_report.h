@@ -7,11 +7,13 @@
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/report.h"
+#include "report/image_count.h"
 #include "report/report_image.h"
 #include "ui/buttons.h"
 #include "ui/font.h"
 #include "ui/form.h"
 #include "ui/list_view.h"
+#include "ui/progress_bar.h"
 #include "ui/static_controls.h"
 
 namespace tintframe {
@@ -35,12 +37,20 @@ public:
     ui::Label Lbl_Message;
     ui::ListView ListView1;
     ui::Button Btn_Copy;
+    ui::ProgressBar Prg_Count;
 
     // Runs when the user has closed the window, which is then hidden.
     std::function<void()> OnClosed;
 
-    // Reads the image afresh, for the file may have changed since.
-    void SetImage(const std::wstring& imagePath);
+    // Reads the image afresh, for the file may have changed since, counting
+    // it on a thread of its own over the page's `background`; the rows come
+    // once the count is done.
+    void SetImage(const std::wstring& imagePath, Rgb background = {255, 255, 255});
+    // True while an image is being counted.
+    bool Counting() const { return count_.Running(); }
+    // True when the count of the last image was stopped before its end (the
+    // window was closed meanwhile): the image is to be set again.
+    bool ImageUnfinished() const { return !imagePath_.empty() && !counted_ && !Counting(); }
     // The text colours to report on, in order of first appearance.
     void SetColours(std::vector<Rgb> colours);
 
@@ -64,15 +74,26 @@ protected:
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Posted by the count's thread.
+    static constexpr UINT kCountProgressMessage = WM_APP + 0x200;
+    static constexpr UINT kCountDoneMessage = WM_APP + 0x201;
+
     void LayOut(HWND owner);
     // The rows from the histogram and the colours, in the chosen order.
     void MakeRows();
     // Sorts the rows as shown by the chosen column; stable.
     void SortRowsShown();
     void ShowSummary();
+    // The count's messages (report_count.cpp).
+    void CountProgress(WPARAM ticket, LPARAM done);
+    void CountDone(WPARAM ticket);
 
     std::wstring imagePath_;
     ReportImage image_;
+    // Whether image_ is the count of imagePath_.
+    bool counted_ = false;
+    DWORD countStarted_ = 0;
+    ImageCount count_;
     std::vector<Rgb> colours_;
     std::vector<LegibilityRow> rows_;
     // The list column the rows are sorted by; none keeps the colours' order.

@@ -17,7 +17,7 @@ void TFrm_report::LayOut(HWND owner) {
     for (Label* value : {&Lbl_Size, &Lbl_Darkest, &Lbl_Lightest, &Lbl_Message}) {
         value->AutoSize = false;
     }
-    const std::array<ControlPlacement, 11> controls{{
+    const std::array<ControlPlacement, 12> controls{{
         {Label1, {{8, 8, 0, 0}, "画像:"}},
         {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Label2, {{8, 26, 0, 0}, "大きさ:"}},
@@ -29,6 +29,8 @@ void TFrm_report::LayOut(HWND owner) {
         {Lbl_Message, {{8, 62, 684, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {ListView1, {{4, 80, 692, 204}, "", kAnchorAll, 0}},
         {Btn_Copy, {{604, 290, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 1}},
+        // Shown while a count takes more than a moment.
+        {Prg_Count, {{8, 294, 300, 16}, "", kAnchorLeft | kAnchorBottom}},
     }};
     AddControls(controls);
 

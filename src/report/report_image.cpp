@@ -1,42 +1,122 @@
 #include "report/report_image.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/image_file.h"
 
 namespace tintframe {
 
 namespace {
 
-ImageProblem ProblemOf(ui::ImageFailure failure) {
+std::optional<ImageProblem> ProblemOf(ui::ImageFailure failure) {
     switch (failure) {
+        case ui::ImageFailure::kNone:
+        case ui::ImageFailure::kNotShown:
+        case ui::ImageFailure::kStopped: return std::nullopt;
         case ui::ImageFailure::kUnknownFormat: return ImageProblem::kUnknownFormat;
         case ui::ImageFailure::kNotFound: return ImageProblem::kNotFound;
         case ui::ImageFailure::kCannotOpen: return ImageProblem::kCannotOpen;
-        case ui::ImageFailure::kNone:
+        case ui::ImageFailure::kNoCodec: return ImageProblem::kNoCodec;
+        case ui::ImageFailure::kNotRasterised: return ImageProblem::kNotRasterised;
+        case ui::ImageFailure::kTooManyPixels: return ImageProblem::kTooManyPixels;
         case ui::ImageFailure::kDamaged: break;
     }
     return ImageProblem::kDamagedFile;
 }
 
+// Counts the rows as they come, keeps the first frame's corner for the
+// tile, and tells how far it is.
+class Counting final : public ui::PictureSink {
+public:
+    Counting(Rgb background, std::stop_token stop, const CountProgress& progress)
+        : builder_(background), stop_(std::move(stop)), progress_(progress) {}
+
+    bool Start(const ui::PictureInfo& info) override {
+        info_ = info;
+        total_ = std::uint64_t{info.width} * info.height * info.frames;
+        corner_.width = std::min<std::size_t>(info.width, kSampleTileSide);
+        corner_.height = std::min<std::size_t>(info.height, kSampleTileSide);
+        corner_.stride = corner_.width * 4;
+        corner_.pixels.assign(corner_.stride * corner_.height, 0);
+        return !stop_.stop_requested();
+    }
+
+    bool Rows(std::uint32_t frame, std::uint32_t y, std::uint32_t x0, std::uint32_t step,
+              std::size_t count, std::size_t rows, std::span<const std::uint8_t> bgra,
+              std::size_t stride) override {
+        if (stop_.stop_requested()) return false;
+        builder_.AddBgraRows(bgra, count, rows, stride);
+        if (frame == 0) KeepCorner(y, x0, step, count, rows, bgra, stride);
+        done_ += std::uint64_t{count} * rows;
+        // A few hundred steps are enough for a bar.
+        const auto step256 = static_cast<int>(done_ * 256 / std::max<std::uint64_t>(total_, 1));
+        if (progress_ && step256 != lastStep_) {
+            lastStep_ = step256;
+            progress_(static_cast<double>(done_) / static_cast<double>(total_));
+        }
+        return true;
+    }
+
+    const ui::PictureInfo& Info() const { return info_; }
+    LuminanceHistogram::Builder& Builder() { return builder_; }
+    const ui::BgraImage& Corner() const { return corner_; }
+
+private:
+    void KeepCorner(std::uint32_t y, std::uint32_t x0, std::uint32_t step, std::size_t count,
+                    std::size_t rows, std::span<const std::uint8_t> bgra, std::size_t stride) {
+        for (std::size_t r = 0; r < rows && y + r < corner_.height; ++r) {
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t x = x0 + i * step;
+                if (x >= corner_.width) break;
+                std::copy_n(bgra.data() + r * stride + i * 4, 4,
+                            corner_.pixels.data() + (y + r) * corner_.stride + x * 4);
+            }
+        }
+    }
+
+    LuminanceHistogram::Builder builder_;
+    std::stop_token stop_;
+    const CountProgress& progress_;
+    ui::PictureInfo info_;
+    ui::BgraImage corner_;
+    std::uint64_t total_ = 0;
+    std::uint64_t done_ = 0;
+    int lastStep_ = -1;
+};
+
+COLORREF ColorRef(Rgb colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
 }  // namespace
 
-ReportImage ReadReportImage(const std::wstring& path) {
+ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_token stop,
+                            const CountProgress& progress) {
     ReportImage report;
-    const ui::ImageFileRead read = ui::ReadImageFile(path);
-    if (read.failure != ui::ImageFailure::kNone) {
-        report.problem = ProblemOf(read.failure);
+    Counting counting(background, stop, progress);
+    const ui::ImageFailure failure = ui::ReadPicture(path, counting);
+    if (failure == ui::ImageFailure::kStopped || stop.stop_requested()) {
+        report.stopped = true;
         return report;
     }
-    const ui::BgraImage& image = read.image;
-    report.width = image.fileWidth;
-    report.height = image.fileHeight;
-    report.countedWidth = image.width;
-    report.countedHeight = image.height;
-    report.histogram =
-        LuminanceHistogram::FromBgra(image.pixels, image.width, image.height, image.stride);
-    // Over white, as the histogram counts a transparent pixel and the
-    // browser shows it.
-    report.tile =
-        ui::TileBitmap::FromCorner(image, {kSampleTileSide, kSampleTileSide}, RGB(255, 255, 255));
+    report.problem = ProblemOf(failure);
+    if (report.problem) return report;
+    if (failure == ui::ImageFailure::kNotShown) {
+        // The text stands on the page's own colour.
+        report.notShown = true;
+        LuminanceHistogram::Builder page(background);
+        page.AddOpaque(background, 1);
+        report.histogram = page.Finish();
+        return report;
+    }
+    const ui::PictureInfo& info = counting.Info();
+    report.width = info.width;
+    report.height = info.height;
+    report.frames = info.frames;
+    report.histogram = counting.Builder().Finish();
+    report.tile = ui::TileBitmap::FromCorner(counting.Corner(), {kSampleTileSide, kSampleTileSide},
+                                             ColorRef(background));
     return report;
 }
 

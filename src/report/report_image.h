@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
+#include "legibility/colour/rgb.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/report_text.h"
 #include "ui/tile_bitmap.h"
@@ -12,16 +16,18 @@ namespace tintframe {
 
 // What the report keeps of an image: its size, the histogram of its pixels
 // and a tile of its top left corner for the samples; never the pixels
-// themselves, which go as soon as the histogram is built.
+// themselves, which are counted a band at a time as they are decoded.
 struct ReportImage {
-    // Set when the image could not be read; the rest is empty then.
+    // Set when the image gives nothing to measure; the rest is empty then.
     std::optional<ImageProblem> problem;
-    // As the file has it.
+    // A format browsers do not show: the histogram holds the page colour alone.
+    bool notShown = false;
+    // Counting was stopped before the end; nothing else is set.
+    bool stopped = false;
+    // The picture as the browser lays it out, and the frames it shows.
     std::size_t width = 0;
     std::size_t height = 0;
-    // The pixels counted: fewer when the picture was scaled down first.
-    std::size_t countedWidth = 0;
-    std::size_t countedHeight = 0;
+    std::size_t frames = 1;
     std::optional<LuminanceHistogram> histogram;
     ui::TileBitmap tile;
 };
@@ -29,7 +35,13 @@ struct ReportImage {
 // The samples show at most this much of the image's corner, repeated.
 inline constexpr int kSampleTileSide = 128;
 
-// Reads the image file afresh.
-ReportImage ReadReportImage(const std::wstring& path);
+// How far the count is, from 0 to 1.
+using CountProgress = std::function<void(double done)>;
+
+// Reads the image file afresh and counts every pixel of every frame the
+// browser shows, over the page's `background` colour. Stops early, with
+// `stopped` set, once `stop` is requested.
+ReportImage ReadReportImage(const std::wstring& path, Rgb background = {255, 255, 255},
+                            std::stop_token stop = {}, const CountProgress& progress = {});
 
 }  // namespace tintframe

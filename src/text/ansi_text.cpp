@@ -166,6 +166,25 @@ void ToAnsiText(WideStringView text, const AnsiEncoder& encoder, std::string& ou
     }
 }
 
+std::vector<std::size_t> WideIndicesOf(WideStringView text, const AnsiEncoder& encoder,
+                                       std::span<const std::size_t> ansiOffsets) {
+    std::vector<std::size_t> indices;
+    indices.reserve(ansiOffsets.size());
+    auto next = ansiOffsets.begin();
+    std::size_t bytes = 0;  // of the characters before `pos`
+    std::string character;
+    for (std::size_t pos = 0; pos < text.size() && next != ansiOffsets.end();) {
+        const std::size_t length = CharLength(text, pos);
+        character.clear();
+        AppendEachCharacter(character, text.substr(pos, length), encoder, AppendCharacterReference);
+        bytes += character.size();
+        for (; next != ansiOffsets.end() && *next < bytes; ++next) indices.push_back(pos);
+        pos += length;
+    }
+    indices.resize(ansiOffsets.size(), text.size());
+    return indices;
+}
+
 std::string ToAnsiReference(WideStringView path, const AnsiEncoder& encoder) {
     std::string out;
     out.reserve(path.size());

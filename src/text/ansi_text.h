@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "text/ansi_encoder.h"
 
@@ -18,6 +21,13 @@ std::string ToAnsiText(WideStringView text, const AnsiEncoder& encoder);
 // The same into `out`, which is emptied first: its memory is reused, so a
 // caller that keeps `out` converts text after text without allocating.
 void ToAnsiText(WideStringView text, const AnsiEncoder& encoder, std::string& out);
+
+// Where byte offsets into ToAnsiText(text) fall in `text`: for each offset,
+// in ascending order, the UTF-16 index of the character whose bytes hold it
+// (text.size() for an offset at or past the end). So a place found in the
+// page's bytes is found again in the editor's own text.
+std::vector<std::size_t> WideIndicesOf(WideStringView text, const AnsiEncoder& encoder,
+                                       std::span<const std::size_t> ansiOffsets);
 
 // A path inside a URL reference: a character the code page lacks becomes
 // its UTF-8 bytes percent-encoded ("é" as "%C3%A9"), and "%" and "#", which

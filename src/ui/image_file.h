@@ -2,46 +2,72 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "image/image_format.h"
+
 namespace tintframe::ui {
 
-// Images wider or taller than this are scaled down before they are read out.
-inline constexpr std::size_t kLargestImageSide = 4096;
-
-// An image's pixels: 32 bits each, blue, green, red and straight alpha, rows
-// from the top, `stride` bytes apart.
+// Pixels kept whole: 32 bits each, blue, green, red and straight alpha,
+// rows from the top, `stride` bytes apart. Only for small pieces (a tile).
 struct BgraImage {
     std::size_t width = 0;
     std::size_t height = 0;
     std::size_t stride = 0;
     std::vector<std::uint8_t> pixels;
-    // The picture's own size, which is larger when it was scaled down.
-    std::size_t fileWidth = 0;
-    std::size_t fileHeight = 0;
 };
 
-// Why an image file gave no pixels.
+// Why an image file gave no pixels, or gives none to measure.
 enum class ImageFailure {
     kNone,
     kUnknownFormat,  // no decoder for it, or one that cannot give its pixels
     kDamaged,        // a known format, but its content does not decode
     kNotFound,       // no such file or folder
     kCannotOpen,     // there, but not to be opened (access denied, held by another program)
+    kNotShown,       // a format browsers do not show as a page background (TIFF, ...)
+    kNoCodec,        // a format browsers show, which this system cannot decode (WebP, AVIF)
+    kNotRasterised,  // SVG, which the program does not draw
+    kTooManyPixels,  // more pixels, over all frames, than a count holds
+    kStopped,        // the sink asked to stop
 };
 
-struct ImageFileRead {
-    BgraImage image;
-    ImageFailure failure = ImageFailure::kNone;
+// What is read, before the first row.
+struct PictureInfo {
+    image::ImageFormat format = image::ImageFormat::kUnknown;
+    // The picture as the browser lays it out: an animation's canvas, an
+    // icon's entry that the browser draws.
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    // Frames the browser shows one after another; 1 for a still picture.
+    std::uint32_t frames = 1;
 };
 
-// Reads the first frame of the image file at `path` (any name, however long)
-// with the Windows Imaging Component: BMP, PNG, JPEG, GIF, TIFF, ICO and
-// whatever else the system decodes. A picture larger than kLargestImageSide
-// on either side is scaled down to fit, keeping its proportions, by nearest
-// neighbour, so the pixels are a uniform sample of the picture's own.
-// Needs COM on the thread (the Application's apartment).
-ImageFileRead ReadImageFile(const std::wstring& path);
+// Where the pixels go, a few rows at a time: every displayed frame whole,
+// one after another, each frame's rows from the top.
+class PictureSink {
+public:
+    virtual ~PictureSink() = default;
+    // False stops the read.
+    virtual bool Start(const PictureInfo& info) = 0;
+    // `rows` rows of `frame`, from row `y`, `stride` bytes apart; each of
+    // `count` BGRA pixels (straight alpha) at columns x0, x0 + step, ...: a
+    // whole row (0, 1) except in the passes of an interlaced PNG, which
+    // bring each pixel once in all. False stops the read.
+    virtual bool Rows(std::uint32_t frame, std::uint32_t y, std::uint32_t x0, std::uint32_t step,
+                      std::size_t count, std::size_t rows, std::span<const std::uint8_t> bgra,
+                      std::size_t stride) = 0;
+};
+
+// Reads the image file at `path` (any name, however long) as the browser
+// shows it as a page background, never holding a still picture whole: PNG
+// row by row with our own decoder; JPEG and BMP in bands through the Windows
+// Imaging Component; an icon's largest entry; a GIF's frames composited on
+// its logical screen, every frame; WebP and AVIF through the system's codec
+// where it has one (their first frame). Formats browsers do not show, SVG,
+// and files that cannot be read give no rows and say why. Needs COM on the
+// thread.
+ImageFailure ReadPicture(const std::wstring& path, PictureSink& sink);
 
 }  // namespace tintframe::ui

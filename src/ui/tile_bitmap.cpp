@@ -8,9 +8,11 @@ namespace tintframe::ui {
 
 namespace {
 
-// Straight alpha over the background, rounded to the nearest level.
+// Straight alpha over the background as Chromium draws it: premultiplied
+// and rounded, then the background scaled by (256 - alpha) / 256 added.
 std::uint8_t Over(std::uint32_t level, std::uint32_t background, std::uint32_t alpha) {
-    return static_cast<std::uint8_t>((level * alpha + background * (255 - alpha) + 127) / 255);
+    return static_cast<std::uint8_t>((level * alpha + 127) / 255 +
+                                     (background * (256 - alpha) >> 8));
 }
 
 }  // namespace

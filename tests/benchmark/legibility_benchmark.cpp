@@ -1,19 +1,31 @@
 // The legibility report: the histogram of a 12-megapixel image (one pass
 // over its pixels), the rows for the default body's 315 colours once the
-// histogram exists, and reading the colours out of the editor's HTML.
+// histogram exists, reading the colours out of the editor's HTML, and the
+// style sheets of a mebibyte page: reading them and matching every element;
+// and the page's colours read whole (tree, style sheets, cascade, runs) for
+// the default body alone and for a mebibyte of the default body or of a
+// modern page, each repeated.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "css_page.h"
+#include "css_test_page.h"
 #include "editor_text.h"
+#include "legibility/css/style_sheet.h"
+#include "legibility/measure/backing_suggestion.h"
+#include "legibility/measure/colour_suggestion.h"
+#include "legibility/measure/failure_map.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
+#include "legibility/page_colours.h"
 #include "legibility/text_colours.h"
 #include "stand_in_pictures.h"
 #include "test_page/default_body.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe {
@@ -70,6 +82,50 @@ void BM_DefaultBodyRows(benchmark::State& state, bool withText) {
     state.counters["colours"] = static_cast<double>(colours.size());
 }
 
+// Both suggestions for every row of the default body that does not read
+// over the stand-in photograph: what the window works out for its two
+// columns.
+void BM_DefaultBodySuggestions(benchmark::State& state) {
+    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    std::size_t failing = 0;
+    for (auto _ : state) {
+        failing = 0;
+        const ColourAdvisor colourAdvisor(histogram);
+        const BackingAdvisor backingAdvisor(histogram);
+        for (const LegibilityRow& row : LegibilityRows(histogram, colours)) {
+            if (row.verdict == Verdict::kReadable) continue;
+            ++failing;
+            ColourSuggestion colour = colourAdvisor.Suggest(row.colour);
+            std::optional<Rgba> backing = backingAdvisor.Suggest(Opaque(row.colour));
+            benchmark::DoNotOptimize(colour);
+            benchmark::DoNotOptimize(backing);
+        }
+    }
+    state.counters["rows"] = static_cast<double>(failing);
+}
+
+// The map of a 4,096 x 4,096 image for one row, drawn into a pane of 640 x
+// 480, once the luminance plane exists.
+void BM_FailureMap(benchmark::State& state) {
+    constexpr std::size_t kSide = 4096;
+    LuminancePlane plane{kSide, kSide, {}};
+    plane.keys.reserve(kSide * kSide);
+    const std::vector<std::uint8_t>& pixels = PixelsOf(StandIn::kPhoto);
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            const std::uint8_t* p = &pixels[((y % kHeight) * kWidth + x % kWidth) * 4];
+            plane.keys.push_back(KeyOf({p[2], p[1], p[0]}));
+        }
+    }
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    for (auto _ : state) {
+        const ReadingByKey reading(Opaque({255, 255, 255}), histogram, std::nullopt);
+        std::vector<PixelReading> map = FailureMap(plane, reading, 640, 480);
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+
 void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
     const std::string html =
         tenMegabytes ? performance::MakeEditorText(performance::kTenMegabytes,
@@ -82,14 +138,139 @@ void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
 }
 
+constexpr std::size_t kPageBytes = std::size_t{1} << 20;
+constexpr std::size_t kSheetBytes = 100 << 10;
+
+const html::Document& CssPage() {
+    static const html::Document page =
+        css::testing::BuildPage(performance::MakeCssPage(kPageBytes), "", false);
+    return page;
+}
+
+const std::string& CssSheet() {
+    static const std::string sheet = performance::MakeCssSheet(kSheetBytes);
+    return sheet;
+}
+
+// Reading 100 KiB of style sheet: tokens, rules, selectors, the index.
+void BM_CssReadSheet(benchmark::State& state) {
+    for (auto _ : state) {
+        css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
+        sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+        benchmark::DoNotOptimize(&sheets);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CssSheet().size()));
+}
+
+// Matching every element of a mebibyte page against that sheet.
+void BM_CssMatchPage(benchmark::State& state) {
+    css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
+    sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+    std::vector<css::MatchedDeclaration> matched;
+    std::size_t elements = 0;
+    std::size_t declarations = 0;
+    for (auto _ : state) {
+        elements = 0;
+        declarations = 0;
+        for (html::NodeId id = 0; id < CssPage().nodes.size(); ++id) {
+            if (CssPage()[id].kind != html::Node::Kind::kElement) continue;
+            matched.clear();
+            sheets.Match(id, css::LinkState::kUnvisited, matched);
+            ++elements;
+            declarations += matched.size();
+        }
+        benchmark::DoNotOptimize(matched.data());
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+    state.counters["declarations"] = static_cast<double>(declarations);
+}
+
+BENCHMARK(BM_CssReadSheet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssMatchPage)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, photo_12_megapixels, StandIn::kPhoto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows_and_copy_text, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TextColours, default_body, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TextColours, ten_megabytes, true)->Unit(benchmark::kMillisecond);
+
+constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+
+// A page as a site builder writes one: a style sheet with custom
+// properties, classes, descendant rules, a layer and a media query, then
+// sections of cards, links, a table and a form (repeated, the content).
+constexpr std::string_view kModernPage = R"html(<style>
+:root { --ink: #1d1f23; --muted: #5f6670; --accent: oklch(55% 0.18 250); --card: rgba(255,255,255,.86); }
+@layer base { body { font: 16px/1.5 system-ui, sans-serif; color: var(--ink); } h1, h2 { font-weight: 700; } }
+.site-header { background: #0b1f3a; color: #fff; }
+.site-header nav a { color: #cfe3ff; text-decoration: none; }
+.site-header nav a:hover { color: #fff; }
+.hero h1 { font-size: clamp(2rem, 5vw, 3.5rem); }
+.hero p.lead { color: var(--muted); font-size: 1.25rem; }
+.card { background-color: var(--card); border-radius: 8px; }
+.card h2 { font-size: 1.5rem; color: var(--accent); }
+.card .meta { color: #767676; font-size: .875em; }
+.card a.more { color: var(--accent); font-weight: 600; }
+.badge { background: #ffd54f; color: #3e2723; font-size: 12px; }
+table.prices td, table.prices th { padding: 4px 8px; }
+table.prices tr:nth-child(even) { background: #f3f5f8; }
+.btn { background: linear-gradient(#3b82f6, #1d4ed8); color: white; }
+.notice[hidden] { display: none; }
+footer { background: #222; color: #bbb; }
+footer a:link, footer a:visited { color: #eee; }
+@media (max-width: 600px) { .card h2 { font-size: 1.2rem; } }
+@media print { body { color: black; } }
+</style>
+<header class="site-header"><nav><a href="/">Home</a> <a href="/docs">Docs</a> <a href="/blog">Blog</a></nav></header>
+<section class="hero"><h1>Build faster pages</h1><p class="lead">Everything you need to ship a site, with none of the waiting.</p></section>
+<main>
+<article class="card"><h2>Getting started</h2><p class="meta">5 minute read <span class="badge">New</span></p>
+<p>Install the tool, point it at a folder and press <b>Build</b>. Pages appear as you save.</p>
+<a class="more" href="/start">Read more</a></article>
+<article class="card"><h2>Themes</h2><p class="meta">Updated weekly</p>
+<p>Pick a theme or write your own with <code>--ink</code> and <code>--accent</code>.</p>
+<a class="more" href="/themes">Browse themes</a></article>
+<table class="prices"><tr><th>Plan</th><th>Price</th></tr><tr><td>Free</td><td>$0</td></tr><tr><td>Team</td><td>$12</td></tr></table>
+<form><input placeholder="Email address"> <button class="btn">Subscribe</button></form>
+<p class="notice" hidden>Thanks for subscribing!</p>
+</main>
+<footer><p>&copy; 2026 Example. <a href="/privacy">Privacy</a></p></footer>
+)html";
+
+std::string Repeated(std::string_view piece, std::size_t size) {
+    std::string text;
+    text.reserve(size + piece.size());
+    while (text.size() < size) text += piece;
+    return text;
+}
+
+void BM_ReadPageColours(benchmark::State& state, int which) {
+    std::string html;
+    if (which == 0) html = DefaultEditorText();
+    if (which == 1) html = Repeated(DefaultEditorText(), kMebibyte);
+    if (which == 2) {
+        // One style sheet, as a site has, over a mebibyte of its content.
+        const std::size_t sheetEnd = kModernPage.find("</style>") + 8;
+        html = std::string(kModernPage.substr(0, sheetEnd)) +
+               Repeated(kModernPage.substr(sheetEnd), kMebibyte);
+    }
+    std::size_t runs = 0;
+    for (auto _ : state) {
+        const PageColours colours = ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder());
+        runs = colours.runs.size();
+        benchmark::DoNotOptimize(colours.runs.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
+    state.counters["runs"] = static_cast<double>(runs);
+}
+
+BENCHMARK_CAPTURE(BM_ReadPageColours, default_body, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadPageColours, default_body_1_mebibyte, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPageColours, modern_page_1_mebibyte, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintframe

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shift_jis.h"
 
@@ -95,6 +96,24 @@ TEST(ToAnsiText, HeldTextGoesToTheEncoderWholeNotCharacterByCharacter) {
     for (int i = 0; i < 100; ++i) text += line;
     ToAnsiText(Wide(text), encoder);
     EXPECT_LE(encoder.calls, 10) << "short ASCII runs stay inside the encoder's parts";
+}
+
+// Every byte of the page's text points back at the character it came from:
+// a held double-byte character, a reference for a missing one, a surrogate
+// pair that is one character.
+TEST(WideIndicesOf, EachByteOfThePageLeadsBackToItsCharacter) {
+    const SmallShiftJis encoder;
+    const std::u16string text = u"a表€😀<b>ア";
+    const std::string ansi = ToAnsiText(Wide(text), encoder);
+    ASSERT_EQ(ansi, "a" + sjis::kHyo + "&#8364;&#128512;<b>" + sjis::kA);
+    std::vector<std::size_t> offsets(ansi.size() + 2);
+    for (std::size_t i = 0; i < offsets.size(); ++i) offsets[i] = i;
+    // a, 表 (2 bytes), € (7), 😀 (9: one character of two units), <, b, >, ア
+    std::vector<std::size_t> expected = {0, 1, 1};
+    expected.insert(expected.end(), 7, 2);
+    expected.insert(expected.end(), 9, 3);
+    expected.insert(expected.end(), {5, 6, 7, 8, 8, 9, 9});
+    EXPECT_EQ(WideIndicesOf(Wide(text), encoder, offsets), expected);
 }
 
 class ToAnsiReferenceTest : public testing::TestWithParam<ConversionCase> {};

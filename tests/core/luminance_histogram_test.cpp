@@ -85,6 +85,80 @@ INSTANTIATE_TEST_SUITE_P(
                     BlendCase{{200, 100, 50, 100}, 0xAFC2E9},
                     BlendCase{{255, 255, 255, 77}, 0xFFFFFF}));
 
+// Over a page colour of its own, as headless Chromium drew these pixels
+// under BODY BGCOLOR=#336699 (read off its screenshots).
+struct BackgroundCase {
+    Bgra pixel;
+    std::uint32_t shown;
+};
+
+TEST(LuminanceHistogramBuilder, BlendsOverThePageColourAsChromiumDraws) {
+    const BackgroundCase cases[] = {
+        {{0, 0, 0, 128}, 0x19334C},       {{0, 0, 255, 1}, 0x336598},
+        {{50, 100, 200, 77}, 0x5F6579},   {{130, 250, 10, 200}, 0x13DA87},
+        {{255, 255, 255, 128}, 0x99B3CC}, {{0, 0, 0, 254}, 0x000001},
+        {{0, 0, 0, 1}, 0x326598},         {{30, 60, 90, 0}, 0x336699},
+        {{128, 128, 128, 127}, 0x59738D}, {{3, 2, 1, 3}, 0x326497},
+        {{9, 9, 9, 255}, 0x090909},
+    };
+    for (const BackgroundCase& c : cases) {
+        LuminanceHistogram::Builder builder(Rgb{0x33, 0x66, 0x99});
+        const Image image = MakeImage(1, {c.pixel});
+        builder.AddBgraRows(image.bytes, 1, 1, 4);
+        const auto histogram = builder.Finish();
+        EXPECT_EQ(HexText(histogram.Darkest()), HexText(Unpacked(c.shown)))
+            << int{c.pixel.blue} << " " << int{c.pixel.green} << " " << int{c.pixel.red} << " "
+            << int{c.pixel.alpha};
+    }
+}
+
+// Rows added a few at a time count as the whole picture at once.
+TEST(LuminanceHistogramBuilder, CountsBandsAsTheWhole) {
+    std::mt19937 random(7);
+    std::vector<Bgra> pixels(13 * 11);
+    for (Bgra& pixel : pixels) {
+        pixel = Opaque(random() & 0x0F0F0F);
+        if (random() % 3 == 0) pixel.alpha = static_cast<std::uint8_t>(random());
+    }
+    const Image image = MakeImage(13, pixels, 8);
+    const Rgb page{200, 10, 90};
+    const auto whole =
+        LuminanceHistogram::FromBgra(image.bytes, image.width, image.height, image.stride, page);
+    LuminanceHistogram::Builder builder(page);
+    for (std::size_t y = 0; y < image.height; y += 4) {
+        const std::size_t rows = std::min<std::size_t>(4, image.height - y);
+        builder.AddBgraRows(std::span(image.bytes).subspan(y * image.stride), image.width, rows,
+                            image.stride);
+    }
+    builder.AddBgraRows({}, image.width, 0, image.stride);  // no rows: nothing
+    EXPECT_EQ(builder.PixelCount(), pixels.size());
+    const auto bands = builder.Finish();
+    EXPECT_EQ(bands.PixelCount(), whole.PixelCount());
+    EXPECT_EQ(bands.ColourCount(), whole.ColourCount());
+    for (std::uint32_t text : {0x000000u, 0xFFFFFFu, 0x808080u, 0xC80A5Au}) {
+        for (double ratio : {1.5, 3.0, 4.5}) {
+            EXPECT_EQ(bands.PixelsReaching(Unpacked(text), ratio),
+                      whole.PixelsReaching(Unpacked(text), ratio));
+        }
+    }
+    EXPECT_THROW(builder.Finish(), std::invalid_argument) << "emptied by the first";
+}
+
+TEST(LuminanceHistogramBuilder, CountsOpaquePixelsAndStopsAtItsLimit) {
+    LuminanceHistogram::Builder builder;
+    builder.AddOpaque({1, 2, 3}, 3);
+    EXPECT_EQ(builder.PixelCount(), 3u);
+    const std::vector<std::uint8_t> row(4 * 4, 0xFF);
+    EXPECT_THROW(builder.AddBgraRows(row, 4, 2, 16), std::invalid_argument)
+        << "two rows, one given";
+    EXPECT_THROW(builder.AddOpaque({0, 0, 0}, LuminanceHistogram::kMostPixels - 2),
+                 std::invalid_argument);
+    EXPECT_EQ(builder.PixelCount(), 3u) << "nothing counted of what was refused";
+    const auto histogram = builder.Finish();
+    EXPECT_EQ(histogram.PixelCount(), 3u);
+    EXPECT_EQ(Packed(histogram.Lightest()), 0x010203u);
+}
+
 TEST(LuminanceHistogram, HalfBlackHalfWhite) {
     const auto histogram = Histogram(
         MakeImage(2, {Opaque(0x000000), Opaque(0xFFFFFF), Opaque(0xFFFFFF), Opaque(0x000000)}));

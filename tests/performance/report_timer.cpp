@@ -12,6 +12,7 @@
 #include <psapi.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -130,6 +131,22 @@ int Time(int runs) {
     }
     std::printf("rows colours=%zu image_colours=%zu rows_ms=%.3f\n", colours.size(),
                 image.histogram->ColourCount(), Median(rowsMs));
+    // A 20000 x 20000 PNG of two colours, counted whole a row at a time:
+    // its cost per pixel against the JPEG's (decoding and counting both).
+    const std::wstring huge = folder.Path() + L"huge.png";
+    Check(testing::EncodeBlackAndWhiteWithWic(huge, GUID_ContainerFormatPng, 20000, 20000,
+                                              [](UINT x, UINT) { return x < 5000; }),
+          "cannot write the 20000 x 20000 PNG");
+    std::vector<double> hugeMs;
+    for (int round = 0; round < std::min(runs, 3); ++round) {
+        const Stopwatch clock;
+        const ReportImage counted = ReadReportImage(huge);
+        hugeMs.push_back(clock.Milliseconds());
+        Check(counted.histogram && counted.histogram->PixelCount() == 400000000u,
+              "the report did not count the 20000 x 20000 PNG");
+    }
+    std::printf("huge report_ms=%.1f ns_per_pixel=%.2f jpeg_ns_per_pixel=%.2f\n", Median(hugeMs),
+                Median(hugeMs) * 1e6 / 4e8, Median(reportMs) * 1e6 / (kWidth * kHeight));
     std::printf("held report_kib=%lld pixels_kib=%zu\n",
                 static_cast<long long>(held) - static_cast<long long>(before),
                 std::size_t{kWidth} * kHeight * 4 / 1024);

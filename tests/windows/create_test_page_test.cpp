@@ -110,7 +110,8 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     EXPECT_FALSE(run.save);
     EXPECT_EQ(run.owner, form.Handle());
     const std::wstring filter = ui::FromUtf8(
-        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png)|*.bmp;*.gif;*.jpg;*.jpeg;*.png|"
+        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico)|"
+        "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico|"
         "すべてのファイル(*.*)|*.*||");
     std::wstring zeros = filter;
     for (wchar_t& c : zeros) c = c == L'|' ? L'\0' : c;

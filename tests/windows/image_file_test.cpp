@@ -22,6 +22,49 @@ namespace {
 
 using ui::ImageFailure;
 
+// A picture read whole, every frame, for small test images.
+struct ImageFileRead {
+    ImageFailure failure = ImageFailure::kNone;
+    ui::PictureInfo info;
+    std::vector<ui::BgraImage> frames;
+    ui::BgraImage image;  // the first frame
+};
+
+class Collected final : public ui::PictureSink {
+public:
+    ImageFileRead read;
+    bool Start(const ui::PictureInfo& info) override {
+        read.info = info;
+        return true;
+    }
+    bool Rows(std::uint32_t frame, std::uint32_t y, std::uint32_t x0, std::uint32_t step,
+              std::size_t count, std::size_t rows, std::span<const std::uint8_t> bgra,
+              std::size_t stride) override {
+        while (read.frames.size() <= frame) {
+            ui::BgraImage& image = read.frames.emplace_back();
+            image.width = read.info.width;
+            image.height = read.info.height;
+            image.stride = image.width * 4;
+            image.pixels.assign(image.stride * image.height, 0);
+        }
+        ui::BgraImage& image = read.frames[frame];
+        for (std::size_t r = 0; r < rows; ++r) {
+            for (std::size_t i = 0; i < count; ++i) {
+                std::copy_n(bgra.data() + r * stride + i * 4, 4,
+                            image.pixels.data() + (y + r) * image.stride + (x0 + i * step) * 4);
+            }
+        }
+        return true;
+    }
+};
+
+ImageFileRead ReadImageFile(const std::wstring& path) {
+    Collected collected;
+    collected.read.failure = ui::ReadPicture(path, collected);
+    if (!collected.read.frames.empty()) collected.read.image = collected.read.frames[0];
+    return collected.read;
+}
+
 constexpr Pixel kLeft{0xC0, 0x20, 0x30};
 constexpr Pixel kRight{0x10, 0x50, 0xE0};
 
@@ -79,13 +122,14 @@ class ImageFormatTest : public ImageFileTest, public ::testing::WithParamInterfa
 
 TEST_P(ImageFormatTest, GivesThePixelsOfItsFirstFrame) {
     const std::wstring path = GetParam().write(*this, TwoFields());
-    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    const ImageFileRead read = ReadImageFile(path);
     ASSERT_EQ(read.failure, ImageFailure::kNone);
     const ui::BgraImage& image = read.image;
     EXPECT_EQ(image.width, 32u);
     EXPECT_EQ(image.height, 16u);
-    EXPECT_EQ(image.fileWidth, 32u);
-    EXPECT_EQ(image.fileHeight, 16u);
+    EXPECT_EQ(read.info.width, 32u);
+    EXPECT_EQ(read.info.height, 16u);
+    EXPECT_EQ(read.info.frames, 1u);
     ASSERT_EQ(image.pixels.size(), image.stride * image.height);
     ASSERT_GE(image.stride, 32u * 4);
     for (const auto& [x, y] : {std::pair{0, 0}, {15, 15}, {3, 8}}) {
@@ -127,29 +171,31 @@ INSTANTIATE_TEST_SUITE_P(
                                                      GUID_WICPixelFormat32bppBGRA);
                                  },
                                  0},
+                      FormatCase{"JpegNamedGif",
+                                 [](ImageFileTest& t, const Picture& p) {
+                                     return t.Encode(L"a photo.gif", GUID_ContainerFormatJpeg, p,
+                                                     GUID_WICPixelFormat24bppBGR);
+                                 },
+                                 6},
                       FormatCase{"Jpeg",
                                  [](ImageFileTest& t, const Picture& p) {
                                      return t.Encode(L"two fields.jpg", GUID_ContainerFormatJpeg, p,
                                                      GUID_WICPixelFormat24bppBGR);
                                  },
-                                 6},
-                      FormatCase{"Tiff",
-                                 [](ImageFileTest& t, const Picture& p) {
-                                     return t.Encode(L"two fields.tif", GUID_ContainerFormatTiff, p,
-                                                     GUID_WICPixelFormat32bppBGRA);
-                                 },
-                                 0}),
+                                 6}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ImageFileTest, AnAnimationGivesItsFirstFrame) {
+TEST_F(ImageFileTest, AnAnimationGivesEveryFrame) {
     const Pixel red{0xFF, 0, 0};
     const Pixel blue{0, 0, 0xFF};
     const std::wstring path =
         Write(L"animation.gif", GifFile({Solid(4, 4, red), Solid(4, 4, blue)}, {red, blue}));
-    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    const ImageFileRead read = ReadImageFile(path);
     ASSERT_EQ(read.failure, ImageFailure::kNone);
-    EXPECT_EQ(PixelAt(read.image, 0, 0), red);
-    EXPECT_EQ(PixelAt(read.image, 3, 3), red);
+    EXPECT_EQ(read.info.frames, 2u);
+    ASSERT_EQ(read.frames.size(), 2u);
+    EXPECT_EQ(PixelAt(read.frames[0], 0, 0), red);
+    EXPECT_EQ(PixelAt(read.frames[1], 3, 3), blue);
 }
 
 // What a page shows of a pixel that is not opaque: its colour over the
@@ -225,48 +271,35 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-// A picture larger than 4,096 pixels either way is counted from a uniform
-// sample: scaled down to fit, its proportions and its colours kept.
-struct LargeCase {
-    int width, height;
-    std::size_t sampledWidth, sampledHeight;
-};
-
-TEST_F(ImageFileTest, APictureTooLargeIsScaledDownToAUniformSample) {
+// Every pixel of a large picture comes, never a sample: one-pixel stripes
+// and a checkerboard keep their exact count of black and white.
+TEST_F(ImageFileTest, ALargePictureGivesEveryPixel) {
     const Pixel white{0xFF, 0xFF, 0xFF};
-    for (const LargeCase& c :
-         {LargeCase{8192, 2, 4096, 1}, LargeCase{2, 8192, 1, 4096}, LargeCase{5000, 3, 4096, 2},
-          LargeCase{4097, 1, 4096, 1}, LargeCase{4096, 2, 4096, 2}}) {
-        SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
-        const std::wstring path =
-            Write(L"large.bmp",
-                  BmpFile(LeftAndRight(c.width, c.height, c.width / 2, kBlack, white), false));
-        const ui::ImageFileRead read = ui::ReadImageFile(path);
+    for (const auto& [width, height] : {std::pair{8192, 2}, {2, 8192}, {5000, 3}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        Picture stripes{width, height, {}};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) stripes.pixels.push_back((x + y) % 2 ? white : kBlack);
+        }
+        const std::wstring path = Write(L"large.bmp", BmpFile(stripes, false));
+        const ImageFileRead read = ReadImageFile(path);
         ASSERT_EQ(read.failure, ImageFailure::kNone);
-        const ui::BgraImage& image = read.image;
-        EXPECT_EQ(image.fileWidth, static_cast<std::size_t>(c.width));
-        EXPECT_EQ(image.fileHeight, static_cast<std::size_t>(c.height));
-        ASSERT_EQ(image.width, c.sampledWidth);
-        ASSERT_EQ(image.height, c.sampledHeight);
-        std::size_t black = 0;
-        for (std::size_t y = 0; y < image.height; ++y) {
-            for (std::size_t x = 0; x < image.width; ++x) {
-                const Pixel p = PixelAt(image, x, y);
-                ASSERT_TRUE(p == kBlack || p == white) << "no colour of its own";
-                black += p == kBlack;
+        ASSERT_EQ(read.image.width, static_cast<std::size_t>(width));
+        ASSERT_EQ(read.image.height, static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(PixelAt(read.image, x, y), (x + y) % 2 ? white : kBlack)
+                    << x << ", " << y;
             }
         }
-        // Half of the picture is black, and half of the sample within a pixel a row.
-        EXPECT_NEAR(static_cast<double>(black) / image.height, image.width / 2.0, 1.0);
     }
 }
-
 TEST_F(ImageFileTest, ANameOutsideTheCodePageIsRead) {
     TempFolder odd(L"画像 한 é €");
     SKIP_UNLESS_MADE(odd);
     const std::wstring oddPath = odd.Path() + L"壁紙 한.bmp";
     ASSERT_TRUE(ui::WriteWholeFile(oddPath, BmpFile(TwoFields(), false)));
-    EXPECT_EQ(ui::ReadImageFile(oddPath).failure, ImageFailure::kNone);
+    EXPECT_EQ(ReadImageFile(oddPath).failure, ImageFailure::kNone);
 }
 
 TEST_F(ImageFileTest, APathLongerThanMaxPathIsRead) {
@@ -285,7 +318,7 @@ TEST_F(ImageFileTest, APathLongerThanMaxPathIsRead) {
         ASSERT_TRUE(WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                               nullptr));
     }
-    const ui::ImageFileRead read = ui::ReadImageFile(longPath);
+    const ImageFileRead read = ReadImageFile(longPath);
     EXPECT_EQ(read.failure, ImageFailure::kNone);
     EXPECT_EQ(read.image.width, 32u);
 }
@@ -310,9 +343,13 @@ TEST_P(ImageFailureTest, SaysWhyThereAreNoPixels) {
     if (const std::optional<std::string> bytes = c.bytes(*this)) {
         ASSERT_TRUE(ui::WriteWholeFile(path, *bytes));
     }
-    const ui::ImageFileRead read = ui::ReadImageFile(path);
+    const ImageFileRead read = ReadImageFile(path);
     EXPECT_EQ(read.failure, c.failure);
-    EXPECT_TRUE(read.image.pixels.empty());
+    // Rows read before the damage came to light may have come; the report
+    // throws them away with the failure.
+    if (c.failure != ImageFailure::kDamaged) {
+        EXPECT_TRUE(read.frames.empty());
+    }
 }
 
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
@@ -358,7 +395,7 @@ TEST_F(ImageFileTest, AFileHeldByAnotherProgramCannotBeOpened) {
     const ui::FileHandle held(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held.Valid());
-    EXPECT_EQ(ui::ReadImageFile(path).failure, ImageFailure::kCannotOpen);
+    EXPECT_EQ(ReadImageFile(path).failure, ImageFailure::kCannotOpen);
 }
 
 }  // namespace

@@ -60,7 +60,20 @@ protected:
         }
         return cells;
     }
+    // Handles the program's messages until the report's count has ended
+    // (at most 20 s); true when it has.
+    bool WaitForCount() {
+        const DWORD start = GetTickCount();
+        while (form.Frm_report && Report().Counting() && GetTickCount() - start < 20000) {
+            app.ProcessMessages();
+            Sleep(1);
+        }
+        app.ProcessMessages();
+        return !form.Frm_report || !Report().Counting();
+    }
+    // The rows once the count is done.
     std::vector<std::vector<std::wstring>> Cells() {
+        EXPECT_TRUE(WaitForCount());
         return ListCells(Report().ListView1.Handle());
     }
     // The colour column of each row, in the order shown.

@@ -6,6 +6,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +84,7 @@ TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
     const std::wstring notFound = ui::FromUtf8(UnreadableImageUtf8(ImageProblem::kNotFound));
     const auto expectNoNumbers = [&](const char* when) {
         SCOPED_TRACE(when);
+        ASSERT_TRUE(WaitForCount());
         EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
         EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
         EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"");
@@ -190,6 +193,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_EQ(titles, (std::vector<std::wstring>{W("見本"), W("色"), W("最低コントラスト比"),
                                                  W("最高コントラスト比"), W("4.5:1以上の割合(%)"),
                                                  W("3:1以上の割合(%)"), W("判定")}));
+    EXPECT_FALSE(IsWindowVisible(report.Prg_Count.Handle())) << "no bar without a count";
     // Before any image it says what it is for, and has nothing to copy.
     EXPECT_FALSE(WindowText(report.Lbl_Message.Handle()).empty());
     EXPECT_FALSE(report.Btn_Copy.Enabled());
@@ -204,6 +208,7 @@ protected:
         Drop(MakeDrop({image}));
         Choose(form.N12);
         ASSERT_TRUE(ReportShown());
+        ASSERT_TRUE(WaitForCount());
     }
     // A click on a column's title, at its middle, as the mouse makes it;
     // the list scrolled sideways first as far as it takes to show the title.
@@ -245,6 +250,7 @@ protected:
 
 TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance) {
     TFrm_report& report = Report();
+    ASSERT_TRUE(WaitForCount());
     EXPECT_EQ(WindowText(report.Lbl_Image.Handle()), image);
     EXPECT_EQ(WindowText(report.Lbl_Size.Handle()), W("4 × 2 ピクセル"));
     EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
@@ -420,6 +426,7 @@ TEST_F(ReportWindowTest, WithoutRowsTheCopyIsTheReportsOneLine) {
     ShowForm();
     Drop(MakeDrop({MakeHalfAndHalf()}));
     Choose(form.N12);
+    ASSERT_TRUE(WaitForCount());
     ASSERT_EQ(Report().ListView1.RowCount(), 0);
     const std::wstring line = WindowText(Report().Lbl_Message.Handle());
     EXPECT_EQ(line, W("HTMLに表示される文字がありません。"));
@@ -535,6 +542,7 @@ TEST_P(UnreadableImageTest, StillGivesThePageAndSaysWhyInOneLine) {
     // Opened by name, as a missing file can be; a drop of it would be refused.
     desktop.answer = [&](const RecordingDesktop::DialogRun&) { return path; };
     Choose(form.N3);
+    ASSERT_TRUE(WaitForCount());
 
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(path), kThreeColours));
     EXPECT_EQ(desktop.launches.size(), 1u);
@@ -615,6 +623,7 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     ShowForm();
     Choose(form.N12);
     Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
     const HWND list = Report().ListView1.Handle();
     RECT row{};
     row.left = LVIR_BOUNDS;
@@ -636,6 +645,81 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     // The other cells are the list's own: no tile there.
     const RECT colour{sample.right + 2, sample.top, sample.right + 40, sample.bottom};
     EXPECT_EQ(shot.Count(RGB(navy.red, navy.green, navy.blue), colour), 0);
+}
+
+}  // namespace
+}  // namespace tintframe::testing
+
+namespace tintframe::testing {
+namespace {
+
+// A large picture is counted on a thread of its own: the page is made at
+// once, the window keeps answering, the report says it is counting and shows
+// its progress, and a new drop stops the old count.
+TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
+    const std::wstring large = folder.Path() + L"large.png";
+    ASSERT_TRUE(EncodeBlackAndWhiteWithWic(large, GUID_ContainerFormatPng, 12000, 12000,
+                                           [](UINT x, UINT y) { return (x + y) % 2 == 0; }));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    // The window's answers to messages sent for `ms` milliseconds, sorted.
+    const auto answers = [&](DWORD ms, bool& barShown) {
+        std::vector<DWORD> took;
+        const DWORD start = GetTickCount();
+        while (GetTickCount() - start < ms) {
+            const DWORD sent = GetTickCount();
+            SendMessageW(Report().Handle(), WM_NULL, 0, 0);
+            app.ProcessMessages();
+            took.push_back(GetTickCount() - sent);
+            barShown = barShown || IsWindowVisible(Report().Prg_Count.Handle());
+            Sleep(5);
+        }
+        std::sort(took.begin(), took.end());
+        return took;
+    };
+    bool barShown = false;
+    const std::vector<DWORD> idle = answers(300, barShown);
+    const DWORD dropped = GetTickCount();
+    Drop(MakeDrop({large}));
+    EXPECT_LT(GetTickCount() - dropped, 500u) << "the page is made without waiting";
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    ASSERT_TRUE(Report().Counting());
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(CountingUtf8()));
+    EXPECT_EQ(Report().ListView1.RowCount(), 0);
+
+    // The window answers every message at once while the count goes on
+    // (once it has painted what the drop changed).
+    app.ProcessMessages();
+    const std::vector<DWORD> counting = answers(600, barShown);
+    // On a machine shared by many, any thread may stall now and then: the
+    // typical answer is held to 100 ms, the slowest is shown.
+    ASSERT_FALSE(counting.empty());
+    EXPECT_LT(counting[counting.size() / 2], 100u);
+    std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
+                counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
+    EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
+    EXPECT_TRUE(barShown) << "a count longer than a moment shows its progress";
+
+    // A new drop: the old count is dropped, the new one's rows come.
+    const std::wstring small = MakeHalfAndHalf();
+    Drop(MakeDrop({small}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), small);
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("4 × 2 ピクセル"));
+    EXPECT_EQ(Cells().at(0).at(4), L"50.0");
+    EXPECT_FALSE(IsWindowVisible(Report().Prg_Count.Handle()));
+    HandleMessagesFor(200);
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("4 × 2 ピクセル"))
+        << "the old count never lands";
+
+    // Closing the report stops a count; shown again, it counts afresh.
+    Drop(MakeDrop({large}));
+    ASSERT_TRUE(Report().Counting());
+    SendMessageW(Report().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Report().Counting());
+    Choose(form.N12);
+    EXPECT_TRUE(Report().Counting());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -143,16 +144,25 @@ inline std::string IcoFile(const Picture& picture) {
     return file + image;
 }
 
-// A GIF file of one frame per picture, at most four colours in all
-// (`palette`), the transparent index where a pixel's alpha is 0. The pixels
-// are coded without compression: a clear code before every two, so the
-// codes stay three bits wide.
-inline std::string GifFile(const std::vector<Picture>& frames, const std::vector<Pixel>& palette,
-                           int transparentIndex = -1) {
+// A frame of a GIF: its picture, where it sits on the logical screen and
+// its disposal (0 to 3).
+struct GifFrame {
+    Picture picture;
+    int left = 0;
+    int top = 0;
+    int disposal = 0;
+};
+
+// A GIF file with a logical screen of its own size, at most four colours in
+// all (`palette`), the transparent index where a pixel's alpha is 0. The
+// pixels are coded without compression: a clear code before every two, so
+// the codes stay three bits wide.
+inline std::string GifScreen(int width, int height, const std::vector<GifFrame>& frames,
+                             const std::vector<Pixel>& palette, int transparentIndex = -1) {
     using namespace bytes;
     std::string file = "GIF89a";
-    Add16(file, static_cast<unsigned>(frames.front().width));
-    Add16(file, static_cast<unsigned>(frames.front().height));
+    Add16(file, static_cast<unsigned>(width));
+    Add16(file, static_cast<unsigned>(height));
     file += static_cast<char>(0x91);  // a global table of four colours
     file += '\0';
     file += '\0';
@@ -162,15 +172,16 @@ inline std::string GifFile(const std::vector<Picture>& frames, const std::vector
         file += static_cast<char>(p.green);
         file += static_cast<char>(p.blue);
     }
-    for (const Picture& frame : frames) {
+    for (const GifFrame& gifFrame : frames) {
+        const Picture& frame = gifFrame.picture;
         file += std::string{'\x21', '\xF9', '\x04'};
-        file += static_cast<char>(transparentIndex >= 0 ? 0x01 : 0x00);
+        file += static_cast<char>(gifFrame.disposal << 2 | (transparentIndex >= 0 ? 0x01 : 0x00));
         Add16(file, 10);  // a tenth of a second
         file += static_cast<char>(transparentIndex >= 0 ? transparentIndex : 0);
         file += '\0';
         file += '\x2C';
-        Add16(file, 0);
-        Add16(file, 0);
+        Add16(file, static_cast<unsigned>(gifFrame.left));
+        Add16(file, static_cast<unsigned>(gifFrame.top));
         Add16(file, static_cast<unsigned>(frame.width));
         Add16(file, static_cast<unsigned>(frame.height));
         file += '\0';
@@ -213,6 +224,15 @@ inline std::string GifFile(const std::vector<Picture>& frames, const std::vector
     return file + ";";
 }
 
+// A GIF file of one frame per picture, the screen the first one's size.
+inline std::string GifFile(const std::vector<Picture>& frames, const std::vector<Pixel>& palette,
+                           int transparentIndex = -1) {
+    std::vector<GifFrame> placed;
+    for (const Picture& frame : frames) placed.push_back({frame});
+    return GifScreen(frames.front().width, frames.front().height, placed, palette,
+                     transparentIndex);
+}
+
 // Writes 32-bit BGRA pixels, rows from the top without gaps, with the imaging
 // component's own encoder for `container` (PNG, JPEG, TIFF), in
 // `pixelFormat`; false when it cannot.
@@ -246,6 +266,47 @@ inline bool EncodeBgraWithWic(const std::wstring& path, REFGUID container, UINT 
         SUCCEEDED(frame->WriteSource(converter.Get(), nullptr)) && SUCCEEDED(frame->Commit()) &&
         SUCCEEDED(encoder->Commit());
     return written;
+}
+
+// A picture of `width` x `height` one bit a pixel, black where `black(x, y)`,
+// written with the imaging component's encoder for `container` a band of
+// rows at a time, so that no test holds a huge picture whole.
+template <typename Black>
+bool EncodeBlackAndWhiteWithWic(const std::wstring& path, REFGUID container, UINT width,
+                                UINT height, Black black) {
+    ui::ComPtr<IWICImagingFactory> factory;
+    ui::ComPtr<IWICStream> stream;
+    ui::ComPtr<IWICBitmapEncoder> encoder;
+    ui::ComPtr<IWICBitmapFrameEncode> frame;
+    ui::ComPtr<IPropertyBag2> options;
+    WICPixelFormatGUID format = GUID_WICPixelFormatBlackWhite;
+    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                IID_IWICImagingFactory, factory.PutVoid())) ||
+        FAILED(factory->CreateStream(stream.Put())) ||
+        FAILED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) ||
+        FAILED(factory->CreateEncoder(container, nullptr, encoder.Put())) ||
+        FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
+        FAILED(encoder->CreateNewFrame(frame.Put(), options.Put())) ||
+        FAILED(frame->Initialize(options.Get())) || FAILED(frame->SetSize(width, height)) ||
+        FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormatBlackWhite) {
+        return false;
+    }
+    const UINT stride = (width + 7) / 8;
+    const UINT band = 256;
+    std::vector<std::uint8_t> rows(std::size_t{stride} * band);
+    for (UINT y = 0; y < height; y += band) {
+        const UINT count = std::min(band, height - y);
+        std::fill(rows.begin(), rows.end(), std::uint8_t{0});
+        for (UINT r = 0; r < count; ++r) {
+            for (UINT x = 0; x < width; ++x) {
+                // A set bit is white.
+                if (!black(x, y + r))
+                    rows[r * stride + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        if (FAILED(frame->WritePixels(count, stride, stride * count, rows.data()))) return false;
+    }
+    return SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
 }
 
 // The picture, written the same way.

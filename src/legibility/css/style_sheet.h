@@ -32,6 +32,10 @@ struct Declaration {
 struct MediaContext {
     int width = 1280;
     int height = 720;
+    // The whole screen, for device-width and device-height; 0 when it is
+    // the viewport above (a window that fills the screen).
+    int deviceWidth = 0;
+    int deviceHeight = 0;
 };
 
 enum class Origin : std::uint8_t { kUserAgent, kAuthor };
@@ -44,6 +48,15 @@ using Specificity = std::uint32_t;
 // cascade (origin and importance are decided by the caller; inside one
 // origin and importance, a higher layer rank, then specificity, then order
 // wins).
+//
+// Layer ranks (CSS Cascade 5, cascade layers) count within an origin: the
+// layers in the order they were first declared, a layer's sublayers before
+// the layer's own rules, and the rules outside every layer last, with the
+// highest rank. That is the order for normal declarations. For important
+// declarations the order of layers is reversed: there the LOWER layer rank
+// wins (an important declaration in the first layer beats an important one
+// outside any layer), and only between equal ranks do specificity, then
+// order, decide as usual.
 struct MatchedDeclaration {
     const Declaration* declaration = nullptr;
     Origin origin = Origin::kAuthor;
@@ -73,6 +86,9 @@ public:
     // Appends every declaration of every rule whose selector matches the
     // element, for the given link state (:link matches unvisited links,
     // :visited visited ones; dynamic states such as :hover never match).
+    // A rule whose selector list matches more than once counts once, with
+    // its most specific matching selector. Elements in a template's
+    // contents match nothing. Not safe to call from two threads at once.
     void Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out) const;
 
 private:

@@ -55,7 +55,8 @@ struct Node {
 
 class Document {
 public:
-    // Node 0 is the document; its element children follow in tree order.
+    // Node 0 is the document; its element children follow in tree order
+    // (every node is in the tree, and ids follow tree order).
     std::vector<Node> nodes;
     bool quirksMode = false;  // the page as written has no DOCTYPE: quirks mode
 

@@ -39,9 +39,12 @@ constexpr std::uint32_t RgbOfKey(std::uint32_t key) {
     return Compact(key >> 2) << 16 | Compact(key >> 1) << 8 | Compact(key);
 }
 
-// Straight alpha over white, rounded to the nearest level.
-constexpr std::uint32_t OverWhite(std::uint32_t level, std::uint32_t alpha) {
-    return (level * alpha + 255 * (255 - alpha) + 127) / 255;
+// Straight alpha as Chromium draws it over an opaque colour: the level is
+// premultiplied and rounded, then the background is added, scaled by
+// (256 - alpha) / 256 and cut down. Fitted to every level and alpha of its
+// screenshots over three page colours.
+constexpr std::uint32_t Over(std::uint32_t level, std::uint32_t alpha, std::uint32_t background) {
+    return (level * alpha + 127) / 255 + (background * (256 - alpha) >> 8);
 }
 
 // 8-bit counters, 512 colours (an 8 x 8 x 8 cube) to a block: half the
@@ -143,23 +146,19 @@ void SortEachSlice(std::vector<Entry>& entries, const std::vector<std::uint32_t>
     }
 }
 
-void CheckShape(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t height,
+void CheckShape(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t rows,
                 std::size_t stride) {
-    if (width == 0 || height == 0) throw std::invalid_argument("image without pixels");
-    if (width > std::numeric_limits<std::uint32_t>::max() / height) {
-        throw std::invalid_argument("image of more than 2^32 - 1 pixels");
-    }
     if (stride / 4 < width) throw std::invalid_argument("stride shorter than a row");
-    if (pixels.size() < width * 4 || (pixels.size() - width * 4) / stride < height - 1) {
+    if (rows == 0 || width == 0) return;
+    if (pixels.size() < width * 4 || (pixels.size() - width * 4) / stride < rows - 1) {
         throw std::invalid_argument("fewer bytes than the rows need");
     }
 }
 
 // The one pass over the pixels.
-ColourCounter CountPixels(std::span<const std::uint8_t> pixels, std::size_t width,
-                          std::size_t height, std::size_t stride) {
-    ColourCounter counter;
-    for (std::size_t y = 0; y < height; ++y) {
+void CountPixels(ColourCounter& counter, std::span<const std::uint8_t> pixels, std::size_t width,
+                 std::size_t rows, std::size_t stride, Rgb background) {
+    for (std::size_t y = 0; y < rows; ++y) {
         const std::uint8_t* pixel = pixels.data() + y * stride;
         for (std::size_t x = 0; x < width; ++x, pixel += 4) {
             std::uint32_t blue = pixel[0];
@@ -167,23 +166,57 @@ ColourCounter CountPixels(std::span<const std::uint8_t> pixels, std::size_t widt
             std::uint32_t red = pixel[2];
             const std::uint32_t alpha = pixel[3];
             if (alpha != 255) {
-                blue = OverWhite(blue, alpha);
-                green = OverWhite(green, alpha);
-                red = OverWhite(red, alpha);
+                blue = Over(blue, alpha, background.blue);
+                green = Over(green, alpha, background.green);
+                red = Over(red, alpha, background.red);
             }
             counter.Count(MortonKey(red, green, blue));
         }
     }
-    return counter;
 }
 
 }  // namespace
 
-LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pixels,
-                                                std::size_t width, std::size_t height,
-                                                std::size_t stride) {
-    CheckShape(pixels, width, height, stride);
-    ColourCounter counter = CountPixels(pixels, width, height, stride);
+class LuminanceHistogram::Builder::Counter {
+public:
+    ColourCounter colours;
+};
+
+LuminanceHistogram::Builder::Builder(Rgb background)
+    : background_(background), counter_(std::make_unique<Counter>()) {}
+LuminanceHistogram::Builder::Builder(Builder&&) noexcept = default;
+LuminanceHistogram::Builder& LuminanceHistogram::Builder::operator=(Builder&&) noexcept = default;
+LuminanceHistogram::Builder::~Builder() = default;
+
+void LuminanceHistogram::Builder::Reserve(std::uint64_t pixels) {
+    if (pixels > kMostPixels - pixelCount_) {
+        throw std::invalid_argument("image of more than 2^32 - 1 pixels");
+    }
+    if (!counter_) counter_ = std::make_unique<Counter>();
+}
+
+void LuminanceHistogram::Builder::AddBgraRows(std::span<const std::uint8_t> pixels,
+                                              std::size_t width, std::size_t rows,
+                                              std::size_t stride) {
+    CheckShape(pixels, width, rows, stride);
+    if (width != 0 && rows > kMostPixels / width) {
+        throw std::invalid_argument("image of more than 2^32 - 1 pixels");
+    }
+    Reserve(std::uint64_t{width} * rows);
+    CountPixels(counter_->colours, pixels, width, rows, stride, background_);
+    pixelCount_ += std::uint64_t{width} * rows;
+}
+
+void LuminanceHistogram::Builder::AddOpaque(Rgb colour, std::uint64_t count) {
+    Reserve(count);
+    const std::uint32_t key = MortonKey(colour.red, colour.green, colour.blue);
+    for (std::uint64_t i = 0; i < count; ++i) counter_->colours.Count(key);
+    pixelCount_ += count;
+}
+
+LuminanceHistogram LuminanceHistogram::Builder::Finish() {
+    if (pixelCount_ == 0) throw std::invalid_argument("image without pixels");
+    ColourCounter& counter = counter_->colours;
 
     // A counting sort into slices of luminance, about eight colours to a
     // slice (and few enough slices to stay in the cache), then a sort of each.
@@ -197,6 +230,8 @@ LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pi
         entries[next[Slice(rgb, slices)]++] = {rgb, count};  // the count, for now
     });
     SortEachSlice(entries, sliceStart);
+    counter_.reset();
+    pixelCount_ = 0;
 
     std::uint32_t before = 0;
     for (Entry& entry : entries) {
@@ -205,6 +240,15 @@ LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pi
         before += count;
     }
     return LuminanceHistogram(std::move(entries), before);
+}
+
+LuminanceHistogram LuminanceHistogram::FromBgra(std::span<const std::uint8_t> pixels,
+                                                std::size_t width, std::size_t height,
+                                                std::size_t stride, Rgb background) {
+    if (width == 0 || height == 0) throw std::invalid_argument("image without pixels");
+    Builder builder(background);
+    builder.AddBgraRows(pixels, width, height, stride);
+    return builder.Finish();
 }
 
 // Against text of luminance t, the ratio falls as a darker pixel's luminance

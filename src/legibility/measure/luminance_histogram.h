@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -18,14 +19,20 @@ namespace tintframe {
 // a few hundred thousand; at most one per pixel).
 class LuminanceHistogram {
 public:
+    // The most pixels a histogram counts: its counts are 32 bits.
+    static constexpr std::uint64_t kMostPixels = 0xFFFFFFFFu;
+
+    // Counts pixels a few rows at a time, so no picture need be held whole.
+    class Builder;
+
     // Counts 32bpp BGRA pixels with straight alpha: `height` rows of `width`
-    // pixels, each row `stride` bytes after the one before. A pixel that is
-    // not fully opaque counts as blended over white, the browser's page
-    // colour. Throws std::invalid_argument for an empty image, a stride too
-    // short for the width, fewer bytes than the rows need, or more than
-    // 2^32 - 1 pixels.
+    // pixels, each row `stride` bytes after the one before, as the browser
+    // shows them over `background` (see Builder). Throws
+    // std::invalid_argument for an empty image, a stride too short for the
+    // width, fewer bytes than the rows need, or more than kMostPixels pixels.
     static LuminanceHistogram FromBgra(std::span<const std::uint8_t> pixels, std::size_t width,
-                                       std::size_t height, std::size_t stride);
+                                       std::size_t height, std::size_t stride,
+                                       Rgb background = {255, 255, 255});
 
     std::uint32_t PixelCount() const { return pixelCount_; }
     std::size_t ColourCount() const { return entries_.size(); }
@@ -37,6 +44,14 @@ public:
     double HighestRatio(Rgb text) const;
     // The pixels against which `text` reaches at least `ratio`.
     std::uint32_t PixelsReaching(Rgb text, double ratio) const;
+
+    // Calls visit(colour, pixels) for each distinct colour, darkest first.
+    template <typename Visit>
+    void ForEachColour(Visit visit) const {
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            visit(Unpacked(entries_[i].rgb), PixelsBefore(i + 1) - entries_[i].pixelsBefore);
+        }
+    }
 
 private:
     struct Entry {
@@ -52,6 +67,42 @@ private:
 
     std::vector<Entry> entries_;  // darkest first; equal luminances by colour
     std::uint32_t pixelCount_;
+};
+
+class LuminanceHistogram::Builder {
+public:
+    // A pixel that is not fully opaque counts as the browser draws it over
+    // the page's `background`: premultiplied, rounded, then laid over with
+    // the background scaled by (256 - alpha) / 256, as Chromium's software
+    // rasteriser does (checked against its screenshots).
+    explicit Builder(Rgb background = {255, 255, 255});
+    Builder(Builder&&) noexcept;
+    Builder& operator=(Builder&&) noexcept;
+    ~Builder();
+
+    // Counts `rows` rows of `width` BGRA pixels, each row `stride` bytes
+    // after the one before. Throws std::invalid_argument for a stride too
+    // short for the width, fewer bytes than the rows need, or a count past
+    // kMostPixels.
+    void AddBgraRows(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t rows,
+                     std::size_t stride);
+    // Counts `count` pixels of one opaque colour.
+    void AddOpaque(Rgb colour, std::uint64_t count);
+
+    std::uint64_t PixelCount() const { return pixelCount_; }
+    Rgb Background() const { return background_; }
+
+    // The histogram of every pixel added; throws std::invalid_argument when
+    // none was. The builder is empty afterwards.
+    LuminanceHistogram Finish();
+
+private:
+    class Counter;
+    void Reserve(std::uint64_t pixels);
+
+    Rgb background_;
+    std::unique_ptr<Counter> counter_;
+    std::uint64_t pixelCount_ = 0;
 };
 
 }  // namespace tintframe

@@ -90,8 +90,25 @@ std::string_view UnreadableImageUtf8(ImageProblem problem) {
         case ImageProblem::kNotFound: return "この画像は読めません。ファイルが見つかりません。";
         case ImageProblem::kCannotOpen:
             return "この画像は読めません。開く権限がないか、ほかのプログラムが使用中です。";
+        case ImageProblem::kNoCodec:
+            return "この画像は測れません。ブラウザは表示しますが、このシステムにはこの形式を読む"
+                   "コーデックがありません。";
+        case ImageProblem::kNotRasterised:
+            return "SVG画像は測りません。ブラウザは表示しますが、このプログラムはSVGを描画しません"
+                   "。";
+        case ImageProblem::kTooManyPixels:
+            return "この画像は測れません。全フレームの画素数が4,294,967,295を超えます。";
     }
     return "";
+}
+
+std::string_view NotShownFormatUtf8() {
+    return "ブラウザはこの形式を背景に表示しません。文字はページの背景色の上に出るので、その色に"
+           "対して測っています。";
+}
+
+std::string_view CountingUtf8() {
+    return "画像の画素を数えています…";
 }
 
 }  // namespace tintframe

@@ -32,10 +32,25 @@ std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
 std::string ReportTsvUtf8(std::span<const LegibilityRow> rows);
 
 // Why an image gave no report.
-enum class ImageProblem { kUnknownFormat, kDamagedFile, kNotFound, kCannotOpen };
+enum class ImageProblem {
+    kUnknownFormat,
+    kDamagedFile,
+    kNotFound,
+    kCannotOpen,
+    kNoCodec,        // a format browsers show that this system cannot decode
+    kNotRasterised,  // SVG: shown by browsers, not drawn by the program
+    kTooManyPixels,  // more pixels over all frames than a count holds
+};
 
 // The report's whole text for an image it cannot read: one line, without a
 // line end, saying so and why.
 std::string_view UnreadableImageUtf8(ImageProblem problem);
+
+// The line for a format browsers do not show as a page background: the text
+// then stands on the page's colour, against which the rows are measured.
+std::string_view NotShownFormatUtf8();
+
+// While the image is being counted.
+std::string_view CountingUtf8();
 
 }  // namespace tintframe

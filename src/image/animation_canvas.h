@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tintframe::image {
+
+// What happens to a frame's area before the next frame is drawn, as a GIF
+// says it (its values 0 to 3).
+enum class Disposal { kNone, kKeep, kClearToTransparent, kRestorePrevious };
+
+struct FrameRect {
+    std::uint32_t left = 0;
+    std::uint32_t top = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// The logical screen of an animation, on which frames are drawn one after
+// another as the browser draws them: it starts transparent (Chromium ignores
+// a GIF's background colour), a frame's transparent pixels leave what is
+// under them, and each frame's disposal is carried out before the next. Holds
+// the canvas whole, 4 bytes a pixel, and a copy while a frame is to be
+// restored.
+class AnimationCanvas {
+public:
+    AnimationCanvas(std::uint32_t width, std::uint32_t height);
+
+    // Draws a frame of BGRA rows `stride` bytes apart at `rect` (clipped to
+    // the canvas); a pixel of alpha 0 is not drawn. The previous frame's
+    // disposal is carried out first.
+    void Draw(const FrameRect& rect, std::span<const std::uint8_t> bgra, std::size_t stride,
+              Disposal disposal);
+
+    std::uint32_t Width() const { return width_; }
+    std::uint32_t Height() const { return height_; }
+    std::size_t Stride() const { return std::size_t{width_} * 4; }
+    std::span<const std::uint8_t> Pixels() const { return pixels_; }
+
+private:
+    void Dispose();
+
+    std::uint32_t width_;
+    std::uint32_t height_;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> saved_;
+    FrameRect last_;
+    Disposal lastDisposal_ = Disposal::kNone;
+};
+
+}  // namespace tintframe::image

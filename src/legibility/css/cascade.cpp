@@ -1,0 +1,559 @@
+#include "legibility/css/cascade.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "legibility/ascii.h"
+#include "legibility/colour/css_colour.h"
+#include "legibility/css/presentational_hints.h"
+#include "legibility/css/property_values.h"
+#include "legibility/css/value_pieces.h"
+
+namespace tintframe::css {
+namespace {
+
+// The longhands the report computes, as bits, so a shorthand names several.
+enum Property : std::uint16_t {
+    kColour = 1 << 0,
+    kBackgroundColour = 1 << 1,
+    kBackgroundImage = 1 << 2,
+    kDisplay = 1 << 3,
+    kVisibility = 1 << 4,
+    kOpacity = 1 << 5,
+    kContentVisibility = 1 << 6,
+    kFontSize = 1 << 7,
+    kFontWeight = 1 << 8,
+    kFontFamily = 1 << 9,
+    kFill = 1 << 10,
+    kFillOpacity = 1 << 11,
+    kTextFill = 1 << 12,
+    kCustom = 1 << 13,
+    kAll = (1 << 13) - 1,
+};
+
+enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kAll };
+
+struct PropertyName {
+    std::string_view name;
+    std::uint16_t mask;
+    Shorthand shorthand;
+};
+
+constexpr PropertyName kProperties[] = {
+    {"color", kColour, Shorthand::kNone},
+    {"background-color", kBackgroundColour, Shorthand::kNone},
+    {"background-image", kBackgroundImage, Shorthand::kNone},
+    {"background", kBackgroundColour | kBackgroundImage, Shorthand::kBackground},
+    {"display", kDisplay, Shorthand::kNone},
+    {"visibility", kVisibility, Shorthand::kNone},
+    {"opacity", kOpacity, Shorthand::kNone},
+    {"content-visibility", kContentVisibility, Shorthand::kNone},
+    {"font-size", kFontSize, Shorthand::kNone},
+    {"font-weight", kFontWeight, Shorthand::kNone},
+    {"font-family", kFontFamily, Shorthand::kNone},
+    {"font", kFontSize | kFontWeight | kFontFamily, Shorthand::kFont},
+    {"fill", kFill, Shorthand::kNone},
+    {"fill-opacity", kFillOpacity, Shorthand::kNone},
+    {"-webkit-text-fill-color", kTextFill, Shorthand::kNone},
+    {"all", kAll, Shorthand::kAll},
+};
+
+PropertyName Lookup(std::string_view name) {
+    if (name.size() < 3) return {name, 0, Shorthand::kNone};
+    if (name[0] == '-' && name[1] == '-') return {name, kCustom, Shorthand::kNone};
+    // Most names are none of ours: the first letter rules out most.
+    const char first = name[0];
+    if (first != 'c' && first != 'b' && first != 'd' && first != 'v' && first != 'o' &&
+        first != 'f' && first != 'a' && first != '-') {
+        return {name, 0, Shorthand::kNone};
+    }
+    for (const PropertyName& property : kProperties) {
+        if (property.name.size() == name.size() && property.name == name) return property;
+    }
+    return {name, 0, Shorthand::kNone};
+}
+
+// Origin and importance, from the lowest precedence up.
+enum Bucket : std::uint8_t {
+    kUserAgentNormal,
+    kAuthorNormal,  // presentational hints included
+    kAuthorImportant,
+    kUserAgentImportant,
+};
+
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+bool MentionsCurrentColour(std::string_view text) {
+    for (std::size_t i = 0; i + 12 <= text.size(); ++i) {
+        if (ascii::StartsWithIgnoringCase(text.substr(i), "currentcolor")) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+struct Cascade::Entry {
+    const Declaration* declaration = nullptr;
+    std::uint16_t mask = 0;
+    Shorthand shorthand = Shorthand::kNone;
+    Bucket bucket = kAuthorNormal;
+    bool attached = false;   // the style attribute
+    bool fromSheet = false;  // the declaration outlives the element
+    std::uint64_t layer = 0;
+    Specificity specificity = 0;
+    std::uint32_t order = 0;
+    std::uint32_t index = 0;                          // as collected: makes the order total
+    const std::optional<Rgba>* hintColour = nullptr;  // a legacy colour already read
+
+    bool operator<(const Entry& other) const {
+        if (bucket != other.bucket) return bucket < other.bucket;
+        if (attached != other.attached) return attached < other.attached;
+        if (layer != other.layer) return layer < other.layer;
+        if (specificity != other.specificity) return specificity < other.specificity;
+        if (order != other.order) return order < other.order;
+        return index < other.index;
+    }
+    bool UserAgent() const { return bucket == kUserAgentNormal || bucket == kUserAgentImportant; }
+};
+
+namespace {
+
+using Entry = Cascade::Entry;
+
+// Which declarations a property may still take after a revert or a
+// revert-layer further up.
+struct RollBack {
+    enum class Kind : std::uint8_t { kNone, kUserAgentOnly, kBelowLayer } kind = Kind::kNone;
+    Bucket bucket = kUserAgentNormal;
+    bool attached = false;
+    std::uint64_t layer = 0;
+
+    bool Allows(const Entry& e) const {
+        switch (kind) {
+            case Kind::kNone: return true;
+            case Kind::kUserAgentOnly: return e.bucket == kUserAgentNormal;
+            case Kind::kBelowLayer:
+                if (e.bucket == bucket) {
+                    return e.attached != attached ? e.attached < attached : e.layer < layer;
+                }
+                // Past the last layer of the author's origin, revert-layer
+                // is revert.
+                return bucket != kUserAgentNormal && bucket != kUserAgentImportant &&
+                       e.bucket == kUserAgentNormal;
+        }
+        return true;
+    }
+};
+
+enum class Decision : std::uint8_t { kValue, kInherit, kInitial, kUnset };
+
+}  // namespace
+
+Cascade::Cascade(const CascadeContext& context)
+    : context_(context), html_(context.document.HtmlElement()), body_(context.document.Body()) {}
+
+Cascade::~Cascade() = default;
+
+std::size_t Cascade::ReadKeyHash::operator()(const ReadKey& key) const {
+    const auto a = reinterpret_cast<std::uintptr_t>(key.declaration);
+    const auto b = reinterpret_cast<std::uintptr_t>(key.custom);
+    return std::hash<std::uintptr_t>{}(a * 0x9E3779B97F4A7C15ULL ^ b);
+}
+
+ComputedStyle Cascade::InitialStyle() {
+    ComputedStyle style;
+    style.colour = {kBlack, Provenance::kNone};
+    style.fill = {Paint::Kind::kColour, {kBlack, Provenance::kNone}};
+    return style;
+}
+
+void Cascade::Collect(html::NodeId element, LinkState state) {
+    matched_.clear();
+    hints_.clear();
+    inline_.clear();
+    entries_.clear();
+    present_ = 0;
+    context_.sheets.Match(element, state, matched_);
+    AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
+    const html::Node& node = context_.document[element];
+    if (const html::Attribute* style = node.Find("style")) {
+        inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
+    }
+
+    const auto add = [&](const Declaration& declaration, Entry entry) {
+        const PropertyName property = Lookup(declaration.name);
+        if (property.mask == 0) return;
+        entry.declaration = &declaration;
+        entry.mask = property.mask;
+        entry.shorthand = property.shorthand;
+        entry.index = static_cast<std::uint32_t>(entries_.size());
+        present_ |= property.mask;
+        entries_.push_back(entry);
+    };
+    for (const MatchedDeclaration& m : matched_) {
+        Entry entry;
+        const bool important = m.declaration->important;
+        if (m.origin == Origin::kUserAgent) {
+            entry.bucket = important ? kUserAgentImportant : kUserAgentNormal;
+        } else {
+            entry.bucket = important ? kAuthorImportant : kAuthorNormal;
+        }
+        // Important declarations reverse the order of layers.
+        entry.layer =
+            important ? (std::uint64_t{1} << 32) - m.layerRank : std::uint64_t{m.layerRank} + 1;
+        entry.specificity = m.specificity;
+        entry.order = m.order + 1;
+        entry.fromSheet = true;
+        add(*m.declaration, entry);
+    }
+    // Hints stand at the author level before every style sheet.
+    for (std::size_t i = 0; i < hints_.size(); ++i) {
+        Entry entry;
+        entry.order = static_cast<std::uint32_t>(i);
+        entry.hintColour = &hints_[i].colour;
+        add(hints_[i].declaration, entry);
+    }
+    for (std::size_t i = 0; i < inline_.size(); ++i) {
+        Entry entry;
+        entry.bucket = inline_[i].important ? kAuthorImportant : kAuthorNormal;
+        entry.attached = true;
+        entry.order = static_cast<std::uint32_t>(i);
+        add(inline_[i], entry);
+    }
+    std::sort(entries_.begin(), entries_.end());
+}
+
+ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent, LinkState state) {
+    ComputedStyle unvisited = ComputeInState(element, parent, LinkState::kUnvisited);
+    if (state == LinkState::kUnvisited) return unvisited;
+    const ComputedStyle visited = ComputeInState(element, parent, LinkState::kVisited);
+    const auto blend = [](const TracedColour& shown, const TracedColour& alphaFrom) {
+        TracedColour colour = shown;
+        colour.rgba.alpha = alphaFrom.rgba.alpha;
+        return colour;
+    };
+    unvisited.colour = blend(visited.colour, unvisited.colour);
+    unvisited.backgroundColour = blend(visited.backgroundColour, unvisited.backgroundColour);
+    if (visited.fill.kind == unvisited.fill.kind) {
+        unvisited.fill.colour = blend(visited.fill.colour, unvisited.fill.colour);
+    }
+    if (visited.textFill.kind == unvisited.textFill.kind) {
+        unvisited.textFill.colour = blend(visited.textFill.colour, unvisited.textFill.colour);
+    }
+    return unvisited;
+}
+
+ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle& parent,
+                                      LinkState state) {
+    Collect(element, state);
+    Provenance& provenance = context_.provenance;
+
+    // Inherited properties start as the parent's, the others as initial.
+    ComputedStyle style;
+    style.colour = parent.colour;
+    style.textFill = parent.textFill;
+    style.fill = parent.fill;
+    style.fillOpacity = parent.fillOpacity;
+    style.visibility = parent.visibility;
+    style.fontSize = parent.fontSize;
+    style.monospace = parent.monospace;
+    style.fontWeight = parent.fontWeight;
+    style.custom = parent.custom;
+    if (entries_.empty()) return style;
+
+    const auto provenanceOf = [&](const Entry& entry) {
+        const Declaration& d = *entry.declaration;
+        if (!entry.fromSheet) return provenance.Of(d.valueOffset, d.valueLength);
+        const auto [it, added] = provenanceOf_.try_emplace(&d, Provenance::kNone);
+        if (added) it->second = provenance.Of(d.valueOffset, d.valueLength);
+        return it->second;
+    };
+
+    // Custom properties first: every other value may refer to them.
+    if (present_ & kCustom) {
+        std::vector<DeclaredCustom> declared;
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if (it->mask != kCustom) continue;
+            const std::string_view name = it->declaration->name;
+            const bool seen = std::any_of(declared.begin(), declared.end(),
+                                          [&](const DeclaredCustom& d) { return d.name == name; });
+            if (!seen) declared.push_back({name, it->declaration->value, provenanceOf(*it)});
+        }
+        std::reverse(declared.begin(), declared.end());
+        if (!declared.empty()) {
+            customSets_.push_back(ComputeCustomProperties(parent.custom, declared, provenance));
+            style.custom = customSets_.back().get();
+        }
+    }
+    const CustomProperties* custom = style.custom;
+
+    // Where the value that won was written: the declaration, or the custom
+    // properties its var()s took (and the declaration too where a fallback
+    // written in it was used). Asked only of colours.
+    struct Source {
+        const Entry* entry = nullptr;
+        bool viaVar = false;
+        bool usedFallback = false;
+        Provenance::Id varProvenance = Provenance::kNone;
+    };
+    const auto where = [&](const Source& source) {
+        if (!source.viaVar) return provenanceOf(*source.entry);
+        if (!source.usedFallback) return source.varProvenance;
+        return provenance.Merge(provenanceOf(*source.entry), source.varProvenance);
+    };
+
+    // Values of style sheet declarations read once for each set of custom
+    // properties, where they depend on nothing else (the element's own
+    // colour does not enter them).
+    const auto keyOf = [&](const Source& source) {
+        return ReadKey{source.entry->declaration, source.viaVar ? custom : nullptr};
+    };
+    const auto cacheable = [&](std::string_view text, const Source& source) {
+        return source.entry->fromSheet && !MentionsCurrentColour(text);
+    };
+    const auto colourOf = [&](std::string_view text, const Source& source,
+                              const ColourContext& context) -> std::optional<Rgba> {
+        if (!cacheable(text, source)) return ParseCssColour(text, context);
+        const auto [it, added] = colourOf_.try_emplace(keyOf(source));
+        if (added) it->second = ParseCssColour(text, context);
+        return it->second;
+    };
+    const auto backgroundOf = [&](std::string_view text, const Source& source,
+                                  const ColourContext& context) {
+        if (!cacheable(text, source)) return values::ParseBackground(text, context);
+        const auto [it, added] = backgroundOf_.try_emplace(keyOf(source));
+        if (added) it->second = values::ParseBackground(text, context);
+        return it->second;
+    };
+
+    // The cascaded value of one property: the declaration of highest
+    // precedence whose value `apply` accepts, after var() and the CSS-wide
+    // keywords.
+    std::string substituted;
+    const auto resolve = [&](std::uint16_t property, auto&& apply) -> Decision {
+        if (!(present_ & property)) return Decision::kUnset;
+        RollBack rollBack;
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            const Entry& entry = *it;
+            if (!(entry.mask & property) || !rollBack.Allows(entry)) continue;
+            std::string_view text = entry.declaration->value;
+            Source source{&entry};
+            if (value::HasVar(text)) {
+                const CustomLookup lookup = [custom](std::string_view name) -> const CustomValue* {
+                    return custom ? custom->Find(name) : nullptr;
+                };
+                const std::optional<Substituted>* result = nullptr;
+                std::optional<Substituted> own;
+                if (entry.fromSheet) {
+                    const auto [it, added] =
+                        substitutedOf_.try_emplace({entry.declaration, custom});
+                    if (added) it->second = SubstituteVars(text, lookup, provenance);
+                    result = &it->second;
+                } else {
+                    own = SubstituteVars(text, lookup, provenance);
+                    substituted = own ? own->text : std::string();
+                    result = &own;
+                }
+                // Invalid at computed-value time: as if unset.
+                if (!*result) return Decision::kUnset;
+                text = entry.fromSheet ? std::string_view((*result)->text) : substituted;
+                source.viaVar = true;
+                source.usedFallback = (*result)->usedFallback;
+                source.varProvenance = (*result)->provenance;
+            }
+            switch (value::WideKeywordOf(text)) {
+                case value::WideKeyword::kInherit: return Decision::kInherit;
+                case value::WideKeyword::kInitial: return Decision::kInitial;
+                case value::WideKeyword::kUnset: return Decision::kUnset;
+                case value::WideKeyword::kRevert:
+                    if (entry.UserAgent()) return Decision::kUnset;
+                    rollBack.kind = RollBack::Kind::kUserAgentOnly;
+                    continue;
+                case value::WideKeyword::kRevertLayer:
+                    rollBack = {RollBack::Kind::kBelowLayer, entry.bucket, entry.attached,
+                                entry.layer};
+                    continue;
+                case value::WideKeyword::kNone: break;
+            }
+            if (entry.shorthand != Shorthand::kAll && apply(text, source)) return Decision::kValue;
+            if (source.viaVar) return Decision::kUnset;
+            // Invalid: dropped, and an earlier declaration applies.
+        }
+        return Decision::kUnset;
+    };
+    const auto inheritedOrInitial = [&](Decision decision, auto&& inherit, auto&& initial) {
+        if (decision == Decision::kInherit) inherit();
+        if (decision == Decision::kInitial) initial();
+    };
+
+    const bool quirks = context_.quirksMode;
+    // color: currentColor here is the parent's colour.
+    {
+        const Decision d = resolve(kColour, [&](std::string_view text, const Source& source) {
+            if (source.entry->UserAgent() &&
+                value::IsKeyword(ascii::Trim(text), "-internal-quirk-inherit")) {
+                style.colour = bodyColour_;
+                return true;
+            }
+            const std::optional<Rgba>* read = source.entry->hintColour;
+            const std::optional<Rgba> colour =
+                read && *read ? *read : colourOf(text, source, {parent.colour.rgba, quirks});
+            if (!colour) return false;
+            Provenance::Id at = where(source);
+            if (MentionsCurrentColour(text)) at = provenance.Merge(at, parent.colour.provenance);
+            style.colour = {*colour, at};
+            return true;
+        });
+        // Unset and inherit: the parent's colour, already there.
+        if (d == Decision::kInitial) style.colour = {kBlack, Provenance::kNone};
+    }
+
+    const ColourContext own{style.colour.rgba, quirks};
+    // Background colour and image, from the longhands or the shorthand.
+    {
+        const Decision d =
+            resolve(kBackgroundColour, [&](std::string_view text, const Source& source) {
+                std::optional<Rgba> colour;
+                if (source.entry->shorthand == Shorthand::kBackground) {
+                    if (const auto background = backgroundOf(text, source, own)) {
+                        colour = background->colour;
+                    }
+                } else if (source.entry->hintColour && *source.entry->hintColour) {
+                    colour = *source.entry->hintColour;
+                } else {
+                    colour = colourOf(text, source, own);
+                }
+                if (!colour) return false;
+                style.backgroundColour = {*colour, Provenance::kNone};
+                return true;
+            });
+        inheritedOrInitial(
+            d, [&] { style.backgroundColour = parent.backgroundColour; }, [] {});
+    }
+    {
+        const Decision d =
+            resolve(kBackgroundImage, [&](std::string_view text, const Source& source) {
+                const Entry& entry = *source.entry;
+                std::optional<BackgroundImage> image;
+                if (entry.shorthand == Shorthand::kBackground) {
+                    if (const auto background = backgroundOf(text, source, own)) {
+                        image = background->image;
+                    }
+                } else {
+                    image = values::ParseBackgroundImage(text);
+                }
+                if (!image) return false;
+                // The one image written before the editor's HTML is the
+                // program's BODY BACKGROUND: the page's image.
+                if (*image == BackgroundImage::kOther && !entry.UserAgent() &&
+                    entry.declaration->valueOffset < context_.editorBegin) {
+                    image = BackgroundImage::kPageImage;
+                }
+                style.backgroundImage = *image;
+                return true;
+            });
+        inheritedOrInitial(
+            d, [&] { style.backgroundImage = parent.backgroundImage; }, [] {});
+    }
+
+    const auto simple = [&](std::uint16_t property, auto parse, auto& target, auto inherit,
+                            auto initial) {
+        const Decision d = resolve(property, [&](std::string_view text, const Source&) {
+            const auto parsed = parse(text);
+            if (parsed) target = *parsed;
+            return parsed.has_value();
+        });
+        if (d == Decision::kInherit) target = inherit;
+        if (d == Decision::kInitial) target = initial;
+    };
+    simple(kDisplay, values::ParseDisplay, style.display, parent.display, Display::kShown);
+    simple(kVisibility, values::ParseVisibility, style.visibility, parent.visibility,
+           Visibility::kVisible);
+    simple(kOpacity, values::ParseAlphaValue, style.opacity, parent.opacity, 1.0f);
+    simple(kContentVisibility, values::ParseContentHidden, style.contentHidden,
+           parent.contentHidden, false);
+    simple(kFillOpacity, values::ParseAlphaValue, style.fillOpacity, parent.fillOpacity, 1.0f);
+
+    // The font: family first, since it decides the keyword sizes.
+    FontSizeContext sizeContext{
+        parent.fontSize,        rootFontPx_, false, quirks, context_.viewportWidth,
+        context_.viewportHeight};
+    const auto font = [&](std::string_view text) {
+        return values::ParseFont(text, sizeContext, parent.fontWeight);
+    };
+    {
+        const Decision d = resolve(kFontFamily, [&](std::string_view text, const Source& source) {
+            if (source.entry->shorthand == Shorthand::kFont) {
+                const auto parsed = font(text);
+                if (parsed) style.monospace = parsed->monospace;
+                return parsed.has_value();
+            }
+            const auto monospace = values::ParseMonospace(text);
+            if (monospace) style.monospace = *monospace;
+            return monospace.has_value();
+        });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.monospace = false; });
+    }
+    sizeContext.monospace = style.monospace;
+    if (style.monospace != parent.monospace) {
+        style.fontSize = RefitFontSize(parent.fontSize, style.monospace);
+    }
+    {
+        const Decision d = resolve(kFontSize, [&](std::string_view text, const Source& source) {
+            std::optional<FontSize> size;
+            if (source.entry->shorthand == Shorthand::kFont) {
+                if (const auto parsed = font(text)) size = parsed->size;
+            } else {
+                size = ComputeFontSize(text, sizeContext);
+            }
+            if (size) style.fontSize = *size;
+            return size.has_value();
+        });
+        inheritedOrInitial(
+            d, [] {},
+            [&] {
+                style.fontSize = {KeywordFontSize(3, style.monospace), 3, 1};
+            });
+    }
+    {
+        const Decision d = resolve(kFontWeight, [&](std::string_view text, const Source& source) {
+            std::optional<int> weight;
+            if (source.entry->shorthand == Shorthand::kFont) {
+                if (const auto parsed = font(text)) weight = parsed->weight;
+            } else {
+                weight = ComputeFontWeight(text, parent.fontWeight);
+            }
+            if (weight) style.fontWeight = *weight;
+            return weight.has_value();
+        });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.fontWeight = 400; });
+    }
+
+    // Paints: currentColor stays a keyword; a colour keeps where it is written.
+    const auto paint = [&](std::uint16_t property, Paint& target, bool allowNone,
+                           const Paint& initial) {
+        const Decision d = resolve(property, [&](std::string_view text, const Source& source) {
+            auto parsed = values::ParsePaint(text, own, allowNone);
+            if (!parsed) return false;
+            if (parsed->kind == Paint::Kind::kColour) {
+                Provenance::Id at = where(source);
+                if (MentionsCurrentColour(text)) {
+                    at = provenance.Merge(at, style.colour.provenance);
+                }
+                parsed->colour.provenance = at;
+            }
+            target = *parsed;
+            return true;
+        });
+        inheritedOrInitial(
+            d, [] {}, [&] { target = initial; });
+    };
+    paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
+    paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
+    return style;
+}
+
+}  // namespace tintframe::css

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "legibility/css/computed_style.h"
+#include "legibility/css/presentational_hints.h"
+#include "legibility/css/property_values.h"
+#include "legibility/css/provenance.h"
+#include "legibility/css/style_sheet.h"
+#include "legibility/html/document.h"
+#include "text/code_page.h"
+
+namespace tintframe::css {
+
+// What every element's cascade refers to besides its parent.
+struct CascadeContext {
+    const html::Document& document;
+    const StyleSheetSet& sheets;
+    const CodePage& codePage;
+    Provenance& provenance;
+    // Where the editor's HTML begins in the page: a background image written
+    // before it is the page's own (the program's BODY BACKGROUND).
+    std::size_t editorBegin = 0;
+    bool quirksMode = true;
+    int viewportWidth = 1280;
+    int viewportHeight = 720;
+};
+
+// CSS Cascade for one element at a time: the matched rules of the style
+// sheets, the presentational hints and the style attribute, ordered by
+// origin and importance, element-attached styles, layers, specificity and
+// order; then the computed values of the properties the report needs,
+// with inheritance, the CSS-wide keywords and var().
+class Cascade {
+public:
+    explicit Cascade(const CascadeContext& context);
+    ~Cascade();
+    Cascade(const Cascade&) = delete;
+    Cascade& operator=(const Cascade&) = delete;
+
+    // The computed style of `element` under `parent`'s. `state` is the link
+    // state rules are matched in; a visited link takes only colours from its
+    // :visited rules, everything else as if unvisited, and each colour keeps
+    // the alpha of the unvisited one (so nothing the page could measure
+    // tells the states apart).
+    ComputedStyle Compute(html::NodeId element, const ComputedStyle& parent, LinkState state);
+
+    // The style of the root element is what rem refers to, and the body's
+    // colour is what a quirks-mode table takes; the walk sets them as it
+    // passes those elements.
+    void SetRootFontSize(float px) { rootFontPx_ = px; }
+    void SetBodyColour(const TracedColour& colour) { bodyColour_ = colour; }
+
+    // The document's root and body elements, found once.
+    html::NodeId HtmlElement() const { return html_; }
+    html::NodeId Body() const { return body_; }
+
+    // Initial values: the style above the root element.
+    static ComputedStyle InitialStyle();
+
+    struct Entry;
+
+private:
+    ComputedStyle ComputeInState(html::NodeId element, const ComputedStyle& parent,
+                                 LinkState state);
+    void Collect(html::NodeId element, LinkState state);
+
+    CascadeContext context_;
+    html::NodeId html_;
+    html::NodeId body_;
+    float rootFontPx_ = 16;
+    TracedColour bodyColour_;
+    std::vector<MatchedDeclaration> matched_;
+    std::vector<Hint> hints_;
+    std::vector<Declaration> inline_;
+    std::vector<Entry> entries_;
+    std::uint16_t present_ = 0;  // the properties some entry sets
+    std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
+    std::vector<std::unique_ptr<const CustomProperties>> customSets_;
+    // What a style sheet's declaration gives under one set of custom
+    // properties, read once: a sheet's rule applies to many elements, and
+    // most share their custom properties.
+    struct ReadKey {
+        const Declaration* declaration;
+        const CustomProperties* custom;
+        friend bool operator==(const ReadKey&, const ReadKey&) = default;
+    };
+    struct ReadKeyHash {
+        std::size_t operator()(const ReadKey& key) const;
+    };
+    std::unordered_map<ReadKey, std::optional<Substituted>, ReadKeyHash> substitutedOf_;
+    std::unordered_map<ReadKey, std::optional<Rgba>, ReadKeyHash> colourOf_;
+    std::unordered_map<ReadKey, std::optional<values::Background>, ReadKeyHash> backgroundOf_;
+};
+
+}  // namespace tintframe::css

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "legibility/colour/rgba.h"
+#include "legibility/css/custom_properties.h"
+#include "legibility/css/font_size.h"
+#include "legibility/css/provenance.h"
+
+namespace tintframe::css {
+
+// A colour and where it was written.
+struct TracedColour {
+    Rgba rgba{0, 0, 0, 255};
+    Provenance::Id provenance = Provenance::kNone;
+};
+
+// A paint that may follow the element's own `color` (SVG's fill, the text
+// fill colour): currentColor stays a keyword until it is used, so a child
+// with another colour paints in its own.
+struct Paint {
+    enum class Kind : std::uint8_t { kCurrentColour, kColour, kNone };
+    Kind kind = Kind::kCurrentColour;
+    TracedColour colour;
+};
+
+enum class Display : std::uint8_t { kShown, kNone, kContents };
+enum class Visibility : std::uint8_t { kVisible, kHidden, kCollapse };
+
+// What a background image is: the page's own image (the BODY BACKGROUND the
+// program writes), another image or gradient, or none.
+enum class BackgroundImage : std::uint8_t { kNone, kPageImage, kOther };
+
+// The computed values the report needs of one element: what decides the
+// colour, the backing, whether it is drawn, and the text's size class.
+struct ComputedStyle {
+    // Inherited.
+    TracedColour colour;
+    Paint textFill;                        // -webkit-text-fill-color
+    Paint fill{Paint::Kind::kColour, {}};  // SVG text: black by default
+    float fillOpacity = 1;
+    Visibility visibility = Visibility::kVisible;
+    FontSize fontSize;
+    bool monospace = false;  // font-family is the generic monospace alone
+    int fontWeight = 400;
+    // Owned by the cascade, which keeps every set it makes for the walk.
+    const CustomProperties* custom = nullptr;
+
+    // Not inherited.
+    TracedColour backgroundColour{{0, 0, 0, 0}, Provenance::kNone};
+    BackgroundImage backgroundImage = BackgroundImage::kNone;
+    Display display = Display::kShown;
+    float opacity = 1;
+    bool contentHidden = false;  // content-visibility: hidden
+};
+
+// The paint's colour for an element whose own colour is `colour`.
+inline TracedColour Resolve(const Paint& paint, const TracedColour& colour) {
+    return paint.kind == Paint::Kind::kCurrentColour ? colour : paint.colour;
+}
+
+}  // namespace tintframe::css

@@ -1,0 +1,252 @@
+#include "legibility/css/property_values.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "legibility/ascii.h"
+#include "legibility/css/value_pieces.h"
+
+namespace tintframe::css::values {
+namespace {
+
+using value::Component;
+using value::IsKeyword;
+
+bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> keywords) {
+    for (const std::string_view keyword : keywords) {
+        if (IsKeyword(word, keyword)) return true;
+    }
+    return false;
+}
+
+bool IsImage(const Component& component) {
+    const std::string_view name = value::FunctionName(component);
+    if (name.empty()) {
+        // An unquoted url( is a function of its own kind in CSS Syntax, and
+        // the pieces reader sees it as a function as well.
+        return false;
+    }
+    return IsKeyword(name, "url") || IsKeyword(name, "image") || IsKeyword(name, "image-set") ||
+           IsKeyword(name, "-webkit-image-set") || IsKeyword(name, "cross-fade") ||
+           IsKeyword(name, "-webkit-cross-fade") || IsKeyword(name, "element") ||
+           IsKeyword(name, "paint") || ascii::EndsWithIgnoringCase(name, "gradient");
+}
+
+// What a background layer may hold besides its colour and image: positions,
+// sizes, repeats, attachments and boxes.
+bool IsBackgroundFiller(const Component& component) {
+    if (component.text == "/") return true;
+    if (component.function) {
+        const std::string_view name = value::FunctionName(component);
+        return IsKeyword(name, "calc") || IsKeyword(name, "min") || IsKeyword(name, "max") ||
+               IsKeyword(name, "clamp");
+    }
+    if (value::ParseDimension(component.text)) return true;
+    return IsOneOf(
+        component.text,
+        {"repeat", "repeat-x", "repeat-y", "no-repeat",  "space",       "round",       "scroll",
+         "fixed",  "local",    "left",     "right",      "top",         "bottom",      "center",
+         "auto",   "cover",    "contain",  "border-box", "padding-box", "content-box", "text"});
+}
+
+std::vector<std::vector<Component>> Layers(std::string_view text) {
+    std::vector<std::vector<Component>> layers(1);
+    for (const Component& component : value::Components(text)) {
+        if (component.text == ",") {
+            layers.emplace_back();
+        } else {
+            layers.back().push_back(component);
+        }
+    }
+    return layers;
+}
+
+}  // namespace
+
+std::optional<Display> ParseDisplay(std::string_view text) {
+    const std::vector<Component> words = value::Components(text);
+    if (words.empty() || words.size() > 3) return std::nullopt;
+    if (words.size() == 1 && IsKeyword(words[0].text, "none")) return Display::kNone;
+    if (words.size() == 1 && IsKeyword(words[0].text, "contents")) return Display::kContents;
+    for (const Component& word : words) {
+        if (word.function || !IsOneOf(word.text, {"block",
+                                                  "inline",
+                                                  "run-in",
+                                                  "flow",
+                                                  "flow-root",
+                                                  "table",
+                                                  "flex",
+                                                  "grid",
+                                                  "ruby",
+                                                  "list-item",
+                                                  "inline-block",
+                                                  "inline-table",
+                                                  "inline-flex",
+                                                  "inline-grid",
+                                                  "table-row-group",
+                                                  "table-header-group",
+                                                  "table-footer-group",
+                                                  "table-row",
+                                                  "table-cell",
+                                                  "table-column-group",
+                                                  "table-column",
+                                                  "table-caption",
+                                                  "ruby-base",
+                                                  "ruby-text",
+                                                  "math",
+                                                  "inline-math",
+                                                  "-webkit-box",
+                                                  "-webkit-inline-box",
+                                                  "masonry",
+                                                  "inline-masonry"})) {
+            return std::nullopt;
+        }
+    }
+    return Display::kShown;
+}
+
+std::optional<Visibility> ParseVisibility(std::string_view text) {
+    text = ascii::Trim(text);
+    if (IsKeyword(text, "visible")) return Visibility::kVisible;
+    if (IsKeyword(text, "hidden")) return Visibility::kHidden;
+    if (IsKeyword(text, "collapse")) return Visibility::kCollapse;
+    return std::nullopt;
+}
+
+std::optional<float> ParseAlphaValue(std::string_view text) {
+    const auto dimension = value::ParseDimension(ascii::Trim(text));
+    if (!dimension || (!dimension->unit.empty() && dimension->unit != "%")) return std::nullopt;
+    const double alpha = dimension->unit == "%" ? dimension->number / 100 : dimension->number;
+    return static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+}
+
+std::optional<bool> ParseContentHidden(std::string_view text) {
+    text = ascii::Trim(text);
+    if (IsKeyword(text, "hidden")) return true;
+    if (IsKeyword(text, "visible") || IsKeyword(text, "auto")) return false;
+    return std::nullopt;
+}
+
+std::optional<BackgroundImage> ParseBackgroundImage(std::string_view text) {
+    bool image = false;
+    for (const auto& layer : Layers(text)) {
+        if (layer.size() != 1) return std::nullopt;
+        if (IsImage(layer[0])) {
+            image = true;
+        } else if (!IsKeyword(layer[0].text, "none")) {
+            return std::nullopt;
+        }
+    }
+    return image ? BackgroundImage::kOther : BackgroundImage::kNone;
+}
+
+std::optional<bool> ParseMonospace(std::string_view text) {
+    const std::vector<Component> words = value::Components(text);
+    if (words.empty()) return std::nullopt;
+    // A family name is strings or words; anything else spoils the list.
+    for (const Component& word : words) {
+        if (word.function || word.text == "/") return std::nullopt;
+        if (word.text != "," && value::ParseDimension(word.text)) return std::nullopt;
+    }
+    return words.size() == 1 && IsKeyword(words[0].text, "monospace");
+}
+
+std::optional<Background> ParseBackground(std::string_view text, const ColourContext& context) {
+    const auto layers = Layers(text);
+    Background background;
+    for (std::size_t l = 0; l < layers.size(); ++l) {
+        const bool last = l + 1 == layers.size();
+        if (layers[l].empty()) return std::nullopt;
+        bool sawImage = false;
+        bool sawColour = false;
+        for (const Component& component : layers[l]) {
+            if (IsImage(component) || IsKeyword(component.text, "none")) {
+                if (sawImage) return std::nullopt;
+                sawImage = true;
+                if (!IsKeyword(component.text, "none")) background.image = BackgroundImage::kOther;
+            } else if (IsBackgroundFiller(component)) {
+                continue;
+            } else if (const auto colour = ParseCssColour(component.text, context)) {
+                if (!last || sawColour) return std::nullopt;
+                sawColour = true;
+                background.colour = *colour;
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    return background;
+}
+
+std::optional<Font> ParseFont(std::string_view text, FontSizeContext sizeContext,
+                              int parentWeight) {
+    const std::vector<Component> words = value::Components(text);
+    Font font;
+    std::size_t i = 0;
+    // Style, variant, weight and width come first, in any order, before the size.
+    for (int pre = 0; i < words.size() && pre < 4; ++i, ++pre) {
+        const Component& word = words[i];
+        if (word.function) break;
+        if (IsOneOf(word.text, {"normal", "italic", "oblique", "small-caps", "ultra-condensed",
+                                "extra-condensed", "condensed", "semi-condensed", "semi-expanded",
+                                "expanded", "extra-expanded", "ultra-expanded"})) {
+            continue;
+        }
+        if (IsOneOf(word.text, {"bold", "bolder", "lighter"})) {
+            font.weight = *ComputeFontWeight(word.text, parentWeight);
+            continue;
+        }
+        const auto number = value::ParseDimension(word.text);
+        if (number && number->unit.empty()) {
+            const auto weight = ComputeFontWeight(word.text, parentWeight);
+            if (!weight) return std::nullopt;
+            font.weight = *weight;
+            continue;
+        }
+        break;
+    }
+    if (i >= words.size()) return std::nullopt;
+    // The family decides which keyword sizes apply, so read it first.
+    std::size_t familyStart = i + 1;
+    if (familyStart < words.size() && words[familyStart].text == "/") familyStart += 2;
+    if (familyStart >= words.size()) return std::nullopt;
+    std::string_view family =
+        text.substr(static_cast<std::size_t>(words[familyStart].text.data() - text.data()));
+    const auto monospace = ParseMonospace(family);
+    if (!monospace) return std::nullopt;
+    font.monospace = *monospace;
+    sizeContext.monospace = font.monospace;
+    sizeContext.quirksMode = false;  // the shorthand takes no unitless size
+    const auto size = ComputeFontSize(words[i].text, sizeContext);
+    if (!size) return std::nullopt;
+    font.size = *size;
+    return font;
+}
+
+std::optional<Paint> ParsePaint(std::string_view text, const ColourContext& context,
+                                bool allowNone) {
+    text = ascii::Trim(text);
+    if (IsKeyword(text, "currentcolor")) return Paint{Paint::Kind::kCurrentColour, {}};
+    if (allowNone && IsKeyword(text, "none")) return Paint{Paint::Kind::kNone, {}};
+    const std::vector<Component> words = value::Components(text);
+    if (allowNone && !words.empty() && IsKeyword(value::FunctionName(words[0]), "url")) {
+        // A paint server: its colours are not known here, so only a colour
+        // given to fall back on counts; without one the text is not measured.
+        if (words.size() == 2) {
+            if (IsKeyword(words[1].text, "none")) return Paint{Paint::Kind::kNone, {}};
+            if (const auto colour = ParseCssColour(words[1].text, context)) {
+                return Paint{Paint::Kind::kColour, {*colour, Provenance::kNone}};
+            }
+            return std::nullopt;
+        }
+        if (words.size() == 1) return Paint{Paint::Kind::kNone, {}};
+        return std::nullopt;
+    }
+    if (const auto colour = ParseCssColour(text, context)) {
+        return Paint{Paint::Kind::kColour, {*colour, Provenance::kNone}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace tintframe::css::values

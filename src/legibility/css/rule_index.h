@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "legibility/css/ancestor_filter.h"
+#include "legibility/css/selector.h"
+#include "legibility/html/document.h"
+#include "text/code_page.h"
+
+namespace tintframe::css {
+
+// One selector of a rule's list, where the index keeps it, with names its
+// subject's ancestors must have (see AncestorFilter).
+struct IndexedSelector {
+    std::uint32_t rule = 0;
+    std::uint32_t complex = 0;
+    std::array<std::uint32_t, 4> ancestorNames{};
+    std::uint32_t ancestorNameCount = 0;
+
+    bool MayMatchBelow(const AncestorFilter& filter) const {
+        for (std::uint32_t i = 0; i < ancestorNameCount; ++i) {
+            if (!filter.MayContain(ancestorNames[i])) return false;
+        }
+        return true;
+    }
+};
+
+// The rules' selectors by their subject compound's id, else a class, else
+// its type, else with those that may match any element: an element need
+// only be tried against the selectors of its own id, classes and type.
+class RuleIndex {
+public:
+    RuleIndex(const CodePage& codePage, bool quirksMode);
+
+    void Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list);
+
+    // Calls `visit` with every selector that may match the element (one
+    // can come more than once, when an element repeats a class).
+    template <typename Visit>
+    void ForEachCandidate(const html::Node& element, Visit visit) const;
+
+private:
+    // Names compared with or without regard to ASCII case, by characters.
+    struct Hash {
+        using is_transparent = void;
+        const CodePage* codePage;
+        bool caseBlind;
+        std::size_t operator()(std::string_view text) const;
+    };
+    struct Equal {
+        using is_transparent = void;
+        const CodePage* codePage;
+        bool caseBlind;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Buckets = std::unordered_map<std::string, std::vector<IndexedSelector>, Hash, Equal>;
+
+    static void VisitBucket(const Buckets& buckets, std::string_view key, auto& visit) {
+        const auto found = buckets.find(key);
+        if (found == buckets.end()) return;
+        for (const IndexedSelector& selector : found->second) visit(selector);
+    }
+
+    const CodePage& codePage_;
+    Buckets ids_;
+    Buckets classes_;
+    Buckets types_;
+    std::vector<IndexedSelector> universal_;
+};
+
+template <typename Visit>
+void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
+    for (const html::Attribute& attribute : element.attributes) {
+        if (std::string_view(attribute.name) == "id") {
+            VisitBucket(ids_, attribute.value, visit);
+        } else if (std::string_view(attribute.name) == "class") {
+            const std::string_view classes = attribute.value;
+            std::size_t pos = 0;
+            while (pos < classes.size()) {
+                const auto space = [](char c) {
+                    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
+                };
+                while (pos < classes.size() && space(classes[pos])) ++pos;
+                const std::size_t start = pos;
+                while (pos < classes.size() && !space(classes[pos])) ++pos;
+                if (pos > start) VisitBucket(classes_, classes.substr(start, pos - start), visit);
+            }
+        }
+    }
+    // Types by their lower-case names: HTML elements' are already.
+    if (element.ns == html::Namespace::kHtml) {
+        VisitBucket(types_, element.name, visit);
+    } else {
+        std::string lower(element.name);
+        for (char& c : lower) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        VisitBucket(types_, lower, visit);
+    }
+    for (const IndexedSelector& selector : universal_) visit(selector);
+}
+
+}  // namespace tintframe::css

@@ -1,0 +1,93 @@
+#include "legibility/css/text_match.h"
+
+#include <functional>
+
+#include "legibility/ascii.h"
+
+namespace tintframe::css {
+namespace {
+
+// Compares `part` with `text` at `pos`, which starts a character of `text`.
+bool SameAt(const CodePage& codePage, std::string_view text, std::size_t pos, std::string_view part,
+            bool caseBlind) {
+    if (text.size() - pos < part.size()) return false;
+    std::size_t i = 0;
+    while (i < part.size()) {
+        const std::size_t length = CharLength(codePage, part, i);
+        if (CharLength(codePage, text, pos + i) != length) return false;
+        if (length == 1 && caseBlind) {
+            if (ascii::Lower(text[pos + i]) != ascii::Lower(part[i])) return false;
+        } else if (text.substr(pos + i, length) != part.substr(i, length)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool AtCharBoundary(const CodePage& codePage, std::string_view text, std::size_t pos) {
+    std::size_t at = 0;
+    while (at < pos) at += CharLength(codePage, text, at);
+    return at == pos;
+}
+
+bool EqualText(const CodePage& codePage, std::string_view a, std::string_view b, bool caseBlind) {
+    if (a.size() != b.size()) return false;
+    if (!caseBlind) return a == b;
+    return SameAt(codePage, a, 0, b, true);
+}
+
+bool StartsWithText(const CodePage& codePage, std::string_view text, std::string_view prefix,
+                    bool caseBlind) {
+    if (!caseBlind) {
+        return text.starts_with(prefix) && AtCharBoundary(codePage, text, prefix.size());
+    }
+    return SameAt(codePage, text, 0, prefix, caseBlind);
+}
+
+bool EndsWithText(const CodePage& codePage, std::string_view text, std::string_view suffix,
+                  bool caseBlind) {
+    if (suffix.size() > text.size()) return false;
+    const std::size_t pos = text.size() - suffix.size();
+    if (!caseBlind && !text.ends_with(suffix)) return false;
+    return AtCharBoundary(codePage, text, pos) && SameAt(codePage, text, pos, suffix, caseBlind);
+}
+
+bool ContainsText(const CodePage& codePage, std::string_view text, std::string_view part,
+                  bool caseBlind) {
+    if (!caseBlind) {
+        // Most values are ASCII: find the bytes first, then check that they
+        // begin and end on characters.
+        for (std::size_t pos = text.find(part); pos != std::string_view::npos;
+             pos = text.find(part, pos + 1)) {
+            if (AtCharBoundary(codePage, text, pos) && SameAt(codePage, text, pos, part, false)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    for (std::size_t pos = 0; pos + part.size() <= text.size();
+         pos += CharLength(codePage, text, pos)) {
+        if (SameAt(codePage, text, pos, part, caseBlind)) return true;
+    }
+    return false;
+}
+
+std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind) {
+    if (!caseBlind) return std::hash<std::string_view>{}(text);
+    // FNV-1a over the bytes, letters folded outside double-byte characters.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t length = caseBlind ? CharLength(codePage, text, pos) : 1;
+        for (std::size_t i = 0; i < length; ++i) {
+            const char c = length == 1 && caseBlind ? ascii::Lower(text[pos]) : text[pos + i];
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        pos += length;
+    }
+    return hash;
+}
+
+}  // namespace tintframe::css

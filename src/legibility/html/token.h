@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "legibility/html/document.h"
+#include "legibility/html/tag.h"
+
+namespace tintframe::html {
+
+// Consecutive character tokens as one run: the characters (line ends
+// normalised, references decoded) and where each comes from in the input.
+// The offset of data[i] is that of the last anchor at or before i, plus the
+// distance to it: an anchor is set wherever the two stop moving together
+// (after a CR LF, after a character reference).
+struct TextRun {
+    struct Anchor {
+        std::size_t index = 0;
+        std::size_t offset = 0;
+    };
+
+    std::string data;
+    std::vector<Anchor> anchors;
+
+    bool Empty() const { return data.empty(); }
+    void Clear() {
+        data.clear();
+        anchors.clear();
+    }
+
+    std::size_t OffsetAt(std::size_t index) const {
+        std::size_t a = anchors.size();
+        while (a > 1 && anchors[a - 1].index > index) --a;
+        return anchors[a - 1].offset + (index - anchors[a - 1].index);
+    }
+
+    // Appends bytes that stand at `offset` in the input.
+    void Append(const char* bytes, std::size_t count, std::size_t offset) {
+        if (anchors.empty() ||
+            anchors.back().offset + (data.size() - anchors.back().index) != offset) {
+            anchors.push_back({data.size(), offset});
+        }
+        data.append(bytes, count);
+    }
+};
+
+struct Token {
+    enum class Type : std::uint8_t {
+        kCharacters,
+        kStartTag,
+        kEndTag,
+        kComment,
+        kDoctype,
+        kEndOfFile
+    };
+
+    Type type = Type::kEndOfFile;
+    // Tags: the name, lower-case ASCII, and its tag; DOCTYPE: the name.
+    Tag tag = Tag::kUnknown;
+    std::string name;
+    bool selfClosing = false;
+    std::vector<Attribute> attributes;  // start tags; duplicates already dropped
+    // Tags: where "<" stands; characters: where the first comes from; end of
+    // file: the length of the input.
+    std::size_t offset = 0;
+    TextRun text;  // characters
+
+    // DOCTYPE.
+    bool forceQuirks = false;
+    bool hasPublicId = false;
+    bool hasSystemId = false;
+    std::string publicId;
+    std::string systemId;
+
+    const Attribute* Find(std::string_view attributeName) const {
+        for (const Attribute& attribute : attributes) {
+            if (attribute.name == attributeName) return &attribute;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace tintframe::html

@@ -1,0 +1,689 @@
+#include "legibility/html/tree_builder.h"
+
+#include <utility>
+
+#include "legibility/ascii.h"
+#include "legibility/html/character_references.h"
+#include "legibility/html/foreign_names.h"
+
+namespace tintframe::html {
+namespace {
+
+// Chromium places an element that would be deeper than this many open
+// elements beside the current node instead of inside it.
+constexpr std::size_t kMaximumOpenElements = 512;
+
+bool IsSpace(char c) {
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+bool AllSpace(std::string_view text) {
+    for (const char c : text) {
+        if (!IsSpace(c)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TreeBuilder::TreeBuilder(std::string_view input, const CodePage& codePage,
+                         const AnsiEncoder& encoder)
+    : tokenizer_(input, codePage, encoder) {
+    // A node for every dozen bytes or so is what real pages make.
+    document_.nodes.reserve(input.size() / 12 + 16);
+    state_.reserve(input.size() / 12 + 16);
+    stack_.reserve(64);
+    Node root;
+    root.kind = Node::Kind::kDocument;
+    NewNode(std::move(root), Tag::kUnknown);
+    if (!AppendCodePoints(encoder, 0xFFFD, 0, replacement_)) replacement_ = "&#65533;";
+}
+
+Document TreeBuilder::Build() {
+    while (!stopped_) {
+        Token& token = tokenizer_.Next();
+        if (token.type == Token::Type::kCharacters) {
+            DispatchCharacters({&token.text, 0, token.text.data.size()});
+        } else {
+            skipNewline_ = false;
+            Dispatch(token);
+            if (token.type == Token::Type::kEndOfFile) StopParsing();
+        }
+        tokenizer_.AllowCdata(!stack_.empty() && Current().kind.ns != Namespace::kHtml);
+    }
+    PutInTreeOrder();
+    return std::move(document_);
+}
+
+void TreeBuilder::PutInTreeOrder() {
+    // Foster parenting and misnested formatting make nodes out of the order
+    // they were created in, and a frameset leaves the body it replaced out
+    // of the tree. Renumber so that ids follow tree order and every node is
+    // in the tree.
+    std::vector<Node>& nodes = document_.nodes;
+    std::vector<NodeId> order;
+    order.reserve(nodes.size());
+    bool inOrder = true;
+    for (NodeId id = 0;;) {
+        inOrder = inOrder && id == order.size();
+        order.push_back(id);
+        if (nodes[id].firstChild != kNoNode) {
+            id = nodes[id].firstChild;
+            continue;
+        }
+        while (id != 0 && nodes[id].nextSibling == kNoNode) id = nodes[id].parent;
+        if (id == 0) break;
+        id = nodes[id].nextSibling;
+    }
+    if (inOrder && order.size() == nodes.size()) return;
+    std::vector<NodeId> renumbered(nodes.size(), kNoNode);
+    for (std::size_t i = 0; i < order.size(); ++i) renumbered[order[i]] = static_cast<NodeId>(i);
+    const auto map = [&renumbered](NodeId id) { return id == kNoNode ? kNoNode : renumbered[id]; };
+    std::vector<Node> sorted;
+    sorted.reserve(order.size());
+    for (const NodeId id : order) {
+        Node& node = sorted.emplace_back(std::move(nodes[id]));
+        node.parent = map(node.parent);
+        node.firstChild = map(node.firstChild);
+        node.lastChild = map(node.lastChild);
+        node.previousSibling = map(node.previousSibling);
+        node.nextSibling = map(node.nextSibling);
+    }
+    nodes = std::move(sorted);
+}
+
+// The tree construction dispatcher.
+bool TreeBuilder::InHtmlContent(const Token& token) const {
+    if (stack_.empty()) return true;
+    const ElementKind current = Current().kind;
+    if (current.ns == Namespace::kHtml || token.type == Token::Type::kEndOfFile) return true;
+    if (token.type != Token::Type::kStartTag) return false;
+    if (IsMathMlTextIntegrationPoint(current) && token.tag != Tag::kMglyph &&
+        token.tag != Tag::kMalignmark) {
+        return true;
+    }
+    if (current.ns == Namespace::kMathMl && current.tag == Tag::kAnnotationXml &&
+        token.tag == Tag::kSvg) {
+        return true;
+    }
+    return state_[Current().node].htmlIntegrationPoint;
+}
+
+void TreeBuilder::Dispatch(Token& token) {
+    if (InHtmlContent(token)) {
+        Process(token, mode_);
+    } else {
+        ForeignContent(token);
+    }
+}
+
+void TreeBuilder::DispatchCharacters(Characters characters) {
+    if (skipNewline_) {
+        skipNewline_ = false;
+        if (characters.run->data[characters.begin] == '\n') ++characters.begin;
+    }
+    while (!characters.Empty()) {
+        const bool html = stack_.empty() || Current().kind.ns == Namespace::kHtml ||
+                          IsMathMlTextIntegrationPoint(Current().kind) ||
+                          state_[Current().node].htmlIntegrationPoint;
+        if (html) {
+            ProcessCharacters(characters, mode_);
+        } else {
+            ForeignCharacters(characters);
+        }
+    }
+}
+
+void TreeBuilder::Process(Token& token, Mode mode) {
+    switch (mode) {
+        case Mode::kInitial: return Initial(token);
+        case Mode::kBeforeHtml: return BeforeHtml(token);
+        case Mode::kBeforeHead: return BeforeHead(token);
+        case Mode::kInHead: return InHead(token);
+        case Mode::kAfterHead: return AfterHead(token);
+        case Mode::kInBody: return InBody(token);
+        case Mode::kText: return Text(token);
+        case Mode::kInTable: return InTable(token);
+        case Mode::kInTableText: return InTableText(token);
+        case Mode::kInCaption: return InCaption(token);
+        case Mode::kInColumnGroup: return InColumnGroup(token);
+        case Mode::kInTableBody: return InTableBody(token);
+        case Mode::kInRow: return InRow(token);
+        case Mode::kInCell: return InCell(token);
+        case Mode::kInTemplate: return InTemplate(token);
+        case Mode::kAfterBody: return AfterBody(token);
+        case Mode::kInFrameset: return InFrameset(token);
+        case Mode::kAfterFrameset: return AfterFrameset(token);
+        case Mode::kAfterAfterBody: return AfterAfterBody(token);
+        case Mode::kAfterAfterFrameset: return AfterAfterFrameset(token);
+    }
+}
+
+// Character tokens by insertion mode: each rule takes what it handles from
+// the front of `characters`, or switches the mode for the rest.
+void TreeBuilder::ProcessCharacters(Characters& characters, Mode mode) {
+    // The leading white space, taken off the front.
+    const auto takeSpace = [&characters]() {
+        Characters space = characters;
+        while (!characters.Empty() && IsSpace(characters.run->data[characters.begin])) {
+            ++characters.begin;
+        }
+        space.end = characters.begin;
+        return space;
+    };
+    switch (mode) {
+        case Mode::kInitial:
+            takeSpace();
+            if (!characters.Empty()) {
+                document_.quirksMode = true;
+                mode_ = Mode::kBeforeHtml;
+            }
+            return;
+        case Mode::kBeforeHtml:
+            takeSpace();
+            if (!characters.Empty()) {
+                const NodeId html = CreateElement(Tag::kHtml, characters.Offset());
+                AppendChild(0, html);
+                Push(html);
+                mode_ = Mode::kBeforeHead;
+            }
+            return;
+        case Mode::kBeforeHead:
+            takeSpace();
+            if (!characters.Empty()) {
+                head_ = InsertHtmlElement(Tag::kHead, characters.Offset());
+                mode_ = Mode::kInHead;
+            }
+            return;
+        case Mode::kInHead:
+            InsertCharacters(takeSpace());
+            if (!characters.Empty()) {
+                Pop();
+                mode_ = Mode::kAfterHead;
+            }
+            return;
+        case Mode::kAfterHead:
+            InsertCharacters(takeSpace());
+            if (!characters.Empty()) {
+                InsertHtmlElement(Tag::kBody, characters.Offset());
+                mode_ = Mode::kInBody;
+            }
+            return;
+        case Mode::kInBody:
+        case Mode::kInCaption:
+        case Mode::kInCell:
+        case Mode::kInTemplate: return InBodyCharacters(characters);
+        case Mode::kText:
+            InsertCharacters(characters);
+            characters.begin = characters.end;
+            return;
+        case Mode::kInTable:
+        case Mode::kInTableBody:
+        case Mode::kInRow: return InTableCharacters(characters);
+        case Mode::kInTableText: {
+            const std::string_view text = characters.View();
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t nul = text.find('\0', start);
+                if (nul == std::string_view::npos) nul = text.size();
+                if (nul > start) {
+                    const std::string_view part = text.substr(start, nul - start);
+                    pendingTableText_.Append(part.data(), part.size(),
+                                             characters.run->OffsetAt(characters.begin + start));
+                    if (!AllSpace(part)) pendingTableTextHasNonSpace_ = true;
+                }
+                start = nul + 1;
+            }
+            characters.begin = characters.end;
+            return;
+        }
+        case Mode::kInColumnGroup:
+            InsertCharacters(takeSpace());
+            if (characters.Empty()) return;
+            if (!CurrentIs(Tag::kColgroup)) {
+                ++characters.begin;  // ignored
+                return;
+            }
+            Pop();
+            mode_ = Mode::kInTable;
+            return;
+        case Mode::kAfterBody:
+        case Mode::kAfterAfterBody: {
+            Characters space = takeSpace();
+            InBodyCharacters(space);
+            if (!characters.Empty()) mode_ = Mode::kInBody;
+            return;
+        }
+        case Mode::kInFrameset:
+        case Mode::kAfterFrameset:
+        case Mode::kAfterAfterFrameset: {
+            Characters space = takeSpace();
+            if (mode == Mode::kAfterAfterFrameset) {
+                InBodyCharacters(space);
+            } else {
+                InsertCharacters(space);
+            }
+            if (!characters.Empty()) ++characters.begin;  // ignored
+            return;
+        }
+    }
+}
+
+// The stack of open elements.
+void TreeBuilder::Push(NodeId node) {
+    stack_.push_back({node, KindOf(node)});
+    state_[node].open = true;
+}
+
+void TreeBuilder::Pop() {
+    state_[stack_.back().node].open = false;
+    stack_.pop_back();
+}
+
+void TreeBuilder::PopUntil(Tag tag) {
+    while (!stack_.empty()) {
+        const bool found = Current().kind.Is(tag);
+        Pop();
+        if (found) return;
+    }
+}
+
+void TreeBuilder::PopUntilHeading() {
+    while (!stack_.empty()) {
+        const bool found = Current().kind.ns == Namespace::kHtml && IsHeading(Current().kind.tag);
+        Pop();
+        if (found) return;
+    }
+}
+
+int TreeBuilder::StackIndex(NodeId node) const {
+    if (!state_[node].open) return -1;
+    for (int i = static_cast<int>(stack_.size()) - 1; i >= 0; --i) {
+        if (stack_[i].node == node) return i;
+    }
+    return -1;
+}
+
+void TreeBuilder::RemoveFromStack(NodeId node) {
+    const int index = StackIndex(node);
+    if (index < 0) return;
+    state_[node].open = false;
+    stack_.erase(stack_.begin() + index);
+}
+
+bool TreeBuilder::InScope(Tag tag, Scope scope) const {
+    for (auto entry = stack_.rbegin(); entry != stack_.rend(); ++entry) {
+        if (entry->kind.Is(tag)) return true;
+        if (BoundsScope(entry->kind, scope)) return false;
+    }
+    return false;
+}
+
+bool TreeBuilder::NodeInScope(NodeId node) const {
+    for (auto entry = stack_.rbegin(); entry != stack_.rend(); ++entry) {
+        if (entry->node == node) return true;
+        if (BoundsScope(entry->kind, Scope::kDefault)) return false;
+    }
+    return false;
+}
+
+bool TreeBuilder::HeadingInScope() const {
+    for (auto entry = stack_.rbegin(); entry != stack_.rend(); ++entry) {
+        if (entry->kind.ns == Namespace::kHtml && IsHeading(entry->kind.tag)) return true;
+        if (BoundsScope(entry->kind, Scope::kDefault)) return false;
+    }
+    return false;
+}
+
+bool TreeBuilder::InStack(Tag tag) const {
+    for (const OpenElement& entry : stack_) {
+        if (entry.kind.Is(tag)) return true;
+    }
+    return false;
+}
+
+void TreeBuilder::GenerateImpliedEndTags(Tag except) {
+    while (!stack_.empty() && HasImpliedEndTag(Current().kind) && Current().kind.tag != except) {
+        Pop();
+    }
+}
+
+void TreeBuilder::GenerateImpliedEndTagsThoroughly() {
+    while (!stack_.empty() && HasImpliedEndTagThoroughly(Current().kind)) Pop();
+}
+
+void TreeBuilder::ClosePElement() {
+    GenerateImpliedEndTags(Tag::kP);
+    PopUntil(Tag::kP);
+}
+
+void TreeBuilder::ClearStackBackTo(std::initializer_list<Tag> context) {
+    while (stack_.size() > 1) {
+        for (const Tag tag : context) {
+            if (Current().kind.Is(tag)) return;
+        }
+        Pop();
+    }
+}
+
+// Nodes.
+NodeId TreeBuilder::NewNode(Node node, Tag tag) {
+    const auto id = static_cast<NodeId>(document_.nodes.size());
+    document_.nodes.push_back(std::move(node));
+    state_.push_back({tag});
+    return id;
+}
+
+NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
+    Node node;
+    node.ns = ns;
+    node.offset = token.offset;
+    node.name = ns == Namespace::kSvg ? std::string(AdjustSvgTagName(token.name)) : token.name;
+    node.attributes = std::move(token.attributes);
+    token.attributes.clear();
+    const NodeId id = NewNode(std::move(node), token.tag);
+    bool integrationPoint = false;
+    if (ns == Namespace::kSvg) {
+        integrationPoint =
+            token.tag == Tag::kForeignObject || token.tag == Tag::kDesc || token.tag == Tag::kTitle;
+    } else if (ns == Namespace::kMathMl && token.tag == Tag::kAnnotationXml) {
+        const Attribute* encoding = document_.nodes[id].Find("encoding");
+        integrationPoint = encoding != nullptr &&
+                           (ascii::EqualIgnoringCase(encoding->value, "text/html") ||
+                            ascii::EqualIgnoringCase(encoding->value, "application/xhtml+xml"));
+    }
+    state_[id].htmlIntegrationPoint = integrationPoint;
+    return id;
+}
+
+NodeId TreeBuilder::CreateElement(Tag tag, std::size_t offset) {
+    Node node;
+    node.name = TagName(tag);
+    node.offset = offset;
+    return NewNode(std::move(node), tag);
+}
+
+NodeId TreeBuilder::CloneElement(NodeId element) {
+    const Node& original = document_.nodes[element];
+    Node clone;
+    clone.ns = original.ns;
+    clone.name = original.name;
+    clone.attributes = original.attributes;
+    clone.offset = original.offset;
+    const NodeState state = state_[element];
+    const NodeId id = NewNode(std::move(clone), state.tag);
+    state_[id].htmlIntegrationPoint = state.htmlIntegrationPoint;
+    return id;
+}
+
+TreeBuilder::InsertionPlace TreeBuilder::AppropriatePlace(NodeId overrideTarget) const {
+    const NodeId target = overrideTarget != kNoNode ? overrideTarget : Current().node;
+    const ElementKind kind = KindOf(target);
+    if (!fosterParenting_ || !(kind.Is(Tag::kTable) || kind.Is(Tag::kTbody) ||
+                               kind.Is(Tag::kTfoot) || kind.Is(Tag::kThead) || kind.Is(Tag::kTr))) {
+        return {target};
+    }
+    // Foster parenting: before the last table, unless a template is later.
+    int lastTemplate = -1;
+    int lastTable = -1;
+    for (int i = static_cast<int>(stack_.size()) - 1; i >= 0; --i) {
+        if (lastTemplate < 0 && stack_[i].kind.Is(Tag::kTemplate)) lastTemplate = i;
+        if (lastTable < 0 && stack_[i].kind.Is(Tag::kTable)) lastTable = i;
+    }
+    if (lastTemplate >= 0 && (lastTable < 0 || lastTemplate > lastTable)) {
+        return {stack_[lastTemplate].node};
+    }
+    if (lastTable < 0) return {stack_[0].node};
+    const NodeId table = stack_[lastTable].node;
+    const NodeId parent = document_.nodes[table].parent;
+    if (parent != kNoNode) return {parent, table};
+    return {stack_[lastTable - 1].node};
+}
+
+void TreeBuilder::InsertAt(NodeId node, InsertionPlace place) {
+    std::vector<Node>& nodes = document_.nodes;
+    Node& child = nodes[node];
+    Node& parent = nodes[place.parent];
+    child.parent = place.parent;
+    if (place.before == kNoNode) {
+        child.previousSibling = parent.lastChild;
+        child.nextSibling = kNoNode;
+        if (parent.lastChild != kNoNode) {
+            nodes[parent.lastChild].nextSibling = node;
+        } else {
+            parent.firstChild = node;
+        }
+        parent.lastChild = node;
+    } else {
+        Node& next = nodes[place.before];
+        child.previousSibling = next.previousSibling;
+        child.nextSibling = place.before;
+        if (next.previousSibling != kNoNode) {
+            nodes[next.previousSibling].nextSibling = node;
+        } else {
+            parent.firstChild = node;
+        }
+        next.previousSibling = node;
+    }
+    // A template's children are its contents.
+    child.inTemplateContents = parent.inTemplateContents || parent.IsHtml("template");
+}
+
+void TreeBuilder::Detach(NodeId node) {
+    std::vector<Node>& nodes = document_.nodes;
+    Node& child = nodes[node];
+    if (child.parent == kNoNode) return;
+    Node& parent = nodes[child.parent];
+    if (child.previousSibling != kNoNode) {
+        nodes[child.previousSibling].nextSibling = child.nextSibling;
+    } else {
+        parent.firstChild = child.nextSibling;
+    }
+    if (child.nextSibling != kNoNode) {
+        nodes[child.nextSibling].previousSibling = child.previousSibling;
+    } else {
+        parent.lastChild = child.previousSibling;
+    }
+    child.parent = kNoNode;
+    child.previousSibling = kNoNode;
+    child.nextSibling = kNoNode;
+}
+
+NodeId TreeBuilder::InsertElement(NodeId element) {
+    InsertionPlace place = AppropriatePlace();
+    if (stack_.size() > kMaximumOpenElements && place.before == kNoNode &&
+        place.parent == Current().node && document_.nodes[place.parent].parent != kNoNode) {
+        place.parent = document_.nodes[place.parent].parent;
+    }
+    InsertAt(element, place);
+    Push(element);
+    return element;
+}
+
+NodeId TreeBuilder::InsertHtmlElement(Token& token) {
+    return InsertElement(CreateElement(token, Namespace::kHtml));
+}
+
+NodeId TreeBuilder::InsertHtmlElement(Tag tag, std::size_t offset) {
+    return InsertElement(CreateElement(tag, offset));
+}
+
+NodeId TreeBuilder::InsertForeignElement(Token& token, Namespace ns) {
+    AdjustForeignAttributes(token, ns);
+    return InsertElement(CreateElement(token, ns));
+}
+
+void TreeBuilder::InsertVoidElement(Token& token) {
+    InsertHtmlElement(token);
+    Pop();
+}
+
+void TreeBuilder::InsertCharacters(Characters characters) {
+    if (characters.Empty()) return;
+    InsertText(characters.View(), characters.Offset(), AppropriatePlace());
+}
+
+void TreeBuilder::InsertText(std::string_view bytes, std::size_t offset, InsertionPlace place) {
+    std::vector<Node>& nodes = document_.nodes;
+    if (bytes.empty() || nodes[place.parent].kind == Node::Kind::kDocument) return;
+    const NodeId previous = place.before == kNoNode ? nodes[place.parent].lastChild
+                                                    : nodes[place.before].previousSibling;
+    if (previous != kNoNode && nodes[previous].kind == Node::Kind::kText &&
+        !state_[previous].beforeComment) {
+        nodes[previous].text.append(bytes);
+        return;
+    }
+    Node text;
+    text.kind = Node::Kind::kText;
+    text.text.assign(bytes);
+    text.offset = offset;
+    InsertAt(NewNode(std::move(text), Tag::kUnknown), place);
+}
+
+void TreeBuilder::InsertComment(InsertionPlace place) {
+    // The comment is not kept, but text on either side of it stays apart.
+    const std::vector<Node>& nodes = document_.nodes;
+    const NodeId previous = place.before == kNoNode ? nodes[place.parent].lastChild
+                                                    : nodes[place.before].previousSibling;
+    if (previous != kNoNode && nodes[previous].kind == Node::Kind::kText) {
+        state_[previous].beforeComment = true;
+    }
+}
+
+void TreeBuilder::MergeAttributes(Token& token, NodeId element) {
+    std::vector<Attribute>& attributes = document_.nodes[element].attributes;
+    for (Attribute& attribute : token.attributes) {
+        bool present = false;
+        for (const Attribute& existing : attributes) {
+            if (existing.name == attribute.name) present = true;
+        }
+        if (!present) attributes.push_back(std::move(attribute));
+    }
+    token.attributes.clear();
+}
+
+// The list of active formatting elements.
+bool TreeBuilder::SameElementAs(NodeId a, NodeId b) const {
+    const Node& first = document_.nodes[a];
+    const Node& second = document_.nodes[b];
+    if (first.name != second.name || first.ns != second.ns ||
+        first.attributes.size() != second.attributes.size()) {
+        return false;
+    }
+    for (const Attribute& attribute : first.attributes) {
+        bool found = false;
+        for (const Attribute& other : second.attributes) {
+            if (other.name == attribute.name) found = other.value == attribute.value;
+        }
+        if (!found) return false;
+    }
+    return true;
+}
+
+void TreeBuilder::PushFormatting(NodeId element) {
+    // Noah's Ark: at most three alike since the last marker.
+    int alike = 0;
+    int earliest = -1;
+    for (int i = static_cast<int>(formatting_.size()) - 1; i >= 0 && formatting_[i] != kNoNode;
+         --i) {
+        if (SameElementAs(formatting_[i], element)) {
+            ++alike;
+            earliest = i;
+        }
+    }
+    if (alike >= 3) formatting_.erase(formatting_.begin() + earliest);
+    formatting_.push_back(element);
+}
+
+void TreeBuilder::ClearFormattingToLastMarker() {
+    while (!formatting_.empty()) {
+        const NodeId entry = formatting_.back();
+        formatting_.pop_back();
+        if (entry == kNoNode) return;
+    }
+}
+
+int TreeBuilder::FormattingIndex(NodeId element) const {
+    for (int i = static_cast<int>(formatting_.size()) - 1; i >= 0; --i) {
+        if (formatting_[i] == element) return i;
+    }
+    return -1;
+}
+
+void TreeBuilder::RemoveFromFormatting(NodeId element) {
+    const int index = FormattingIndex(element);
+    if (index >= 0) formatting_.erase(formatting_.begin() + index);
+}
+
+void TreeBuilder::ReconstructFormatting() {
+    if (formatting_.empty()) return;
+    const NodeId last = formatting_.back();
+    if (last == kNoNode || state_[last].open) return;
+    std::size_t entry = formatting_.size() - 1;
+    while (entry > 0 && formatting_[entry - 1] != kNoNode && !state_[formatting_[entry - 1]].open) {
+        --entry;
+    }
+    for (; entry < formatting_.size(); ++entry) {
+        formatting_[entry] = InsertElement(CloneElement(formatting_[entry]));
+    }
+}
+
+// Resetting the insertion mode appropriately.
+void TreeBuilder::ResetInsertionMode() {
+    for (std::size_t i = stack_.size(); i-- > 0;) {
+        const bool last = i == 0;
+        const ElementKind kind = stack_[i].kind;
+        if (kind.ns == Namespace::kHtml) {
+            switch (kind.tag) {
+                case Tag::kTd:
+                case Tag::kTh:
+                    if (!last) {
+                        mode_ = Mode::kInCell;
+                        return;
+                    }
+                    break;
+                case Tag::kTr: mode_ = Mode::kInRow; return;
+                case Tag::kTbody:
+                case Tag::kThead:
+                case Tag::kTfoot: mode_ = Mode::kInTableBody; return;
+                case Tag::kCaption: mode_ = Mode::kInCaption; return;
+                case Tag::kColgroup: mode_ = Mode::kInColumnGroup; return;
+                case Tag::kTable: mode_ = Mode::kInTable; return;
+                case Tag::kTemplate:
+                    mode_ = templateModes_.empty() ? Mode::kInBody : templateModes_.back();
+                    return;
+                case Tag::kHead:
+                    if (!last) {
+                        mode_ = Mode::kInHead;
+                        return;
+                    }
+                    break;
+                case Tag::kBody: mode_ = Mode::kInBody; return;
+                case Tag::kFrameset: mode_ = Mode::kInFrameset; return;
+                case Tag::kHtml:
+                    mode_ = head_ == kNoNode ? Mode::kBeforeHead : Mode::kAfterHead;
+                    return;
+                default: break;
+            }
+        }
+        if (last) {
+            mode_ = Mode::kInBody;
+            return;
+        }
+    }
+}
+
+// The generic raw text and RCDATA element parsing algorithms (and script).
+void TreeBuilder::ParseText(Token& token, Tokenizer::State state) {
+    InsertHtmlElement(token);
+    tokenizer_.SwitchTo(state);
+    originalMode_ = mode_;
+    mode_ = Mode::kText;
+}
+
+void TreeBuilder::StopParsing() {
+    while (!stack_.empty()) Pop();
+    stopped_ = true;
+}
+
+}  // namespace tintframe::html

@@ -1,0 +1,309 @@
+#include "legibility/page_colours.h"
+
+#include <string>
+#include <vector>
+
+#include "legibility/backing.h"
+#include "legibility/control_text.h"
+#include "legibility/css/cascade.h"
+#include "legibility/css/presentational_hints.h"
+#include "legibility/html/parse_document.h"
+#include "legibility/page_style_sheets.h"
+#include "legibility/text_runs.h"
+#include "test_page/page.h"
+
+namespace tintframe {
+namespace {
+
+using css::ComputedStyle;
+using css::LinkState;
+using html::Node;
+using html::NodeId;
+
+// Any reference does: the report reads the page as written for some image.
+constexpr std::string_view kImageReference = "image";
+
+enum class SvgContext : std::uint8_t {
+    kNone,      // HTML content
+    kGraphics,  // inside <svg>: shapes, no text drawn
+    kText,      // inside <text>, <tspan>, <textPath>: text drawn in its fill
+};
+
+// One element being walked, with what its descendants need of it.
+struct Frame {
+    NodeId element = html::kNoNode;
+    NodeId next = html::kNoNode;  // the next child to walk
+    ComputedStyle style;
+    Backing backing;    // what lies behind the element's content
+    float opacity = 1;  // the product of its and its ancestors' opacity
+    LinkState state = LinkState::kUnvisited;
+    SvgContext svg = SvgContext::kNone;
+    bool drawsText = true;        // its text children are drawn (when visible)
+    bool revisitVisited = false;  // a link: walked again as visited once done
+};
+
+bool IsReplaced(const Node& node) {
+    if (node.ns != html::Namespace::kHtml) return false;
+    const std::string_view n = node.name;
+    return n == "img" || n == "video" || n == "audio" || n == "canvas" || n == "iframe" ||
+           n == "embed" || n == "meter" || n == "progress" || n == "frame" ||
+           (n == "object" && node.Find("data"));
+}
+
+bool IsSvgNeverDrawn(std::string_view name) {
+    for (const std::string_view n :
+         {"defs", "symbol", "clipPath", "mask", "pattern", "marker", "linearGradient",
+          "radialGradient", "filter", "title", "desc", "metadata", "style", "script"}) {
+        if (name == n) return true;
+    }
+    return false;
+}
+
+bool IsSvgTextChild(std::string_view name) {
+    return name == "tspan" || name == "textPath" || name == "a" || name == "tref";
+}
+
+bool Large(const ComputedStyle& style) {
+    const float px = style.fontSize.px;
+    return px >= 24 || (px >= 18.66f && style.fontWeight >= 700);
+}
+
+Rgba WithOpacity(Rgba colour, float opacity) {
+    if (opacity < 1) {
+        colour.alpha = static_cast<std::uint8_t>(colour.alpha * opacity + 0.5f);
+    }
+    return colour;
+}
+
+class PageWalk {
+public:
+    PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
+             const AnsiEncoder& encoder)
+        : document_(document), cascade_(cascade), runs_(runs), encoder_(encoder) {}
+
+    Rgb Walk();
+
+private:
+    void Element(Frame& parent, NodeId id, bool visitedPass);
+    void Text(const Frame& parent, const Node& text);
+    void Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
+              css::Provenance::Id where);
+
+    const html::Document& document_;
+    css::Cascade& cascade_;
+    TextRunBuilder& runs_;
+    const AnsiEncoder& encoder_;
+    std::vector<Frame> stack_;
+    Rgb pageBackground_{255, 255, 255};
+};
+
+Rgb PageWalk::Walk() {
+    Frame root;
+    root.element = document_.Root();
+    root.next = document_[root.element].firstChild;
+    root.style = css::Cascade::InitialStyle();
+    // The canvas: white unless the page gives its root or body a colour.
+    root.backing = {Backing::Kind::kOpaque, {255, 255, 255, 255}};
+    stack_.push_back(std::move(root));
+    while (!stack_.empty()) {
+        Frame& frame = stack_.back();
+        if (frame.next == html::kNoNode) {
+            if (frame.revisitVisited) {
+                // The same link again as visited: both states can show.
+                const NodeId link = frame.element;
+                stack_.pop_back();
+                Element(stack_.back(), link, true);
+            } else {
+                stack_.pop_back();
+            }
+            continue;
+        }
+        const NodeId id = frame.next;
+        frame.next = document_[id].nextSibling;
+        const Node& node = document_[id];
+        if (node.kind == Node::Kind::kText) {
+            Text(frame, node);
+        } else if (node.kind == Node::Kind::kElement) {
+            Element(frame, id, false);
+        }
+    }
+    return pageBackground_;
+}
+
+void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
+    const Node& node = document_[id];
+    if (node.inTemplateContents) return;
+    const bool html = node.ns == html::Namespace::kHtml;
+
+    // Where the element stands decides whether it can draw at all.
+    SvgContext svg = parent.svg;
+    if (node.ns == html::Namespace::kSvg) {
+        if (parent.svg == SvgContext::kNone) {
+            if (node.name != "svg") return;
+            svg = SvgContext::kGraphics;
+        } else if (IsSvgNeverDrawn(node.name)) {
+            return;
+        } else if (parent.svg == SvgContext::kText) {
+            if (!IsSvgTextChild(node.name)) return;
+        } else if (node.name == "text") {
+            svg = SvgContext::kText;
+        } else if (node.name == "foreignObject") {
+            svg = SvgContext::kNone;
+        }
+    } else if (parent.svg != SvgContext::kNone) {
+        return;  // HTML or MathML directly in SVG is not drawn
+    }
+
+    const bool link = html && css::IsLink(node);
+    const LinkState state = visitedPass ? LinkState::kVisited : parent.state;
+    ComputedStyle style = cascade_.Compute(id, parent.style, state);
+    if (id == cascade_.HtmlElement()) cascade_.SetRootFontSize(style.fontSize.px);
+    if (id == cascade_.Body()) cascade_.SetBodyColour(style.colour);
+
+    if (style.display == css::Display::kNone) return;
+    // Replaced elements and form controls have no contents to show through.
+    const bool control =
+        html && (node.name == "input" || node.name == "select" || node.name == "textarea");
+    if (style.display == css::Display::kContents && (control || IsReplaced(node))) return;
+    const float opacity = parent.opacity * style.opacity;
+    if (opacity <= 0) return;
+
+    Frame frame;
+    frame.element = id;
+    frame.next = node.firstChild;
+    frame.opacity = opacity;
+    frame.state = state;
+    frame.svg = svg;
+    frame.drawsText = svg == SvgContext::kNone || (svg == SvgContext::kText && node.name != "svg");
+    frame.backing = parent.backing;
+    frame.revisitVisited = link && !visitedPass;
+
+    // The element's own background, painted where it has a box and is
+    // visible; the root's and the body's go to the canvas, which is painted
+    // whatever their visibility.
+    const bool canvas = id == cascade_.HtmlElement() || id == cascade_.Body();
+    const bool paints = style.display != css::Display::kContents &&
+                        (style.visibility == css::Visibility::kVisible || canvas) &&
+                        node.ns != html::Namespace::kSvg;
+    if (paints) {
+        if (style.backgroundImage == css::BackgroundImage::kOther) {
+            frame.backing = {Backing::Kind::kUnmeasured, {}};
+        } else {
+            frame.backing =
+                PaintColour(frame.backing, WithOpacity(style.backgroundColour.rgba, opacity));
+            if (style.backgroundImage == css::BackgroundImage::kPageImage) {
+                if (frame.backing.kind == Backing::Kind::kOpaque) {
+                    pageBackground_ = frame.backing.colour.Channels();
+                }
+                frame.backing = {Backing::Kind::kImage, {}};
+            }
+        }
+    }
+    frame.style = std::move(style);
+    const ComputedStyle& s = frame.style;
+
+    if (html && (node.name == "input" || node.name == "select")) {
+        const ControlText text = TextOfControl(document_, id, encoder_);
+        // A blank value draws no ink (an empty one shows the placeholder).
+        const bool drawn = s.visibility == css::Visibility::kVisible && runs_.HasInk(text.text);
+        if (drawn && text.kind == ControlText::Kind::kValue) {
+            const css::TracedColour colour = css::Resolve(s.textFill, s.colour);
+            Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
+        } else if (drawn && text.kind == ControlText::Kind::kPlaceholder) {
+            Draw(text.text, text.offset, frame, kPlaceholderColour, css::Provenance::kNone);
+        }
+        if (text.kind != ControlText::Kind::kChildren) {
+            frame.revisitVisited = false;
+            return;
+        }
+    }
+    if (html && node.name == "textarea") {
+        bool hasText = false;
+        for (NodeId c = node.firstChild; c != html::kNoNode; c = document_[c].nextSibling) {
+            if (document_[c].kind == Node::Kind::kText && runs_.HasInk(document_[c].text)) {
+                hasText = true;
+            }
+        }
+        if (!hasText && s.visibility == css::Visibility::kVisible) {
+            const ControlText placeholder = TextareaPlaceholder(document_, id);
+            if (placeholder.kind == ControlText::Kind::kPlaceholder &&
+                runs_.HasInk(placeholder.text)) {
+                Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
+                     css::Provenance::kNone);
+            }
+        }
+    }
+    if (IsReplaced(node) || s.contentHidden) return;
+    if (html && node.name == "details" && !node.Find("open")) {
+        // A closed details shows its first summary only.
+        NodeId summary = html::kNoNode;
+        for (NodeId c = node.firstChild; c != html::kNoNode; c = document_[c].nextSibling) {
+            if (document_[c].IsHtml("summary")) {
+                summary = c;
+                break;
+            }
+        }
+        if (summary == html::kNoNode) return;
+        frame.next = html::kNoNode;
+        frame.revisitVisited = false;
+        stack_.push_back(std::move(frame));
+        Element(stack_.back(), summary, false);
+        return;
+    }
+    stack_.push_back(std::move(frame));
+}
+
+void PageWalk::Text(const Frame& parent, const Node& text) {
+    if (!parent.drawsText || text.inTemplateContents) return;
+    const ComputedStyle& s = parent.style;
+    if (s.visibility != css::Visibility::kVisible) return;
+    if (!runs_.HasInk(text.text)) return;
+    css::TracedColour colour;
+    if (parent.svg == SvgContext::kText) {
+        if (s.fill.kind == css::Paint::Kind::kNone) return;
+        colour = css::Resolve(s.fill, s.colour);
+        colour.rgba = WithOpacity(colour.rgba, s.fillOpacity);
+    } else {
+        colour = css::Resolve(s.textFill, s.colour);
+    }
+    Draw(text.text, text.offset, parent, colour.rgba, colour.provenance);
+}
+
+void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
+                    css::Provenance::Id where) {
+    // Text at size 0 draws no ink.
+    if (frame.style.fontSize.px <= 0) return;
+    colour = WithOpacity(colour, frame.opacity);
+    if (colour.alpha == 0) return;  // no ink
+    runs_.Add(text, offset, colour, frame.backing, Large(frame.style), where);
+}
+
+}  // namespace
+
+PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePage,
+                            const AnsiEncoder& encoder, ViewportSize viewport) {
+    const PagePieces pieces = PageFor(kImageReference, editorHtml);
+    const std::string page = PageTextForEditor(kImageReference, editorHtml);
+    const std::size_t editorBegin = pieces.head.size();
+    const std::size_t editorEnd = editorBegin + editorHtml.size();
+
+    const html::Document document = html::ParseDocument(page, codePage, encoder);
+    css::StyleSheetSet sheets(document, codePage, {viewport.width, viewport.height});
+    PageColours colours;
+    colours.unread = AddPageStyleSheets(document, sheets);
+
+    css::Provenance provenance(editorBegin, editorEnd);
+    css::Cascade cascade({document, sheets, codePage, provenance, editorBegin, document.quirksMode,
+                          viewport.width, viewport.height});
+    std::string noBreakSpace;
+    const WideChar nbsp = static_cast<WideChar>(0xA0);
+    if (!encoder.TryEncode(WideStringView(&nbsp, 1), noBreakSpace)) noBreakSpace.clear();
+    TextRunBuilder runs(page, editorBegin, editorEnd, codePage, provenance,
+                        std::move(noBreakSpace));
+    PageWalk walk(document, cascade, runs, encoder);
+    colours.pageBackground = walk.Walk();
+    colours.runs = runs.Finish();
+    return colours;
+}
+
+}  // namespace tintframe

@@ -1,0 +1,218 @@
+#include "legibility/text_runs.h"
+
+#include <algorithm>
+
+#include "legibility/ascii.h"
+#include "legibility/char_walk.h"
+
+namespace tintframe {
+namespace {
+
+// How many characters of each run's text make its sample.
+constexpr std::size_t kSampleChars = 16;
+
+std::uint32_t PackRgba(Rgba c) {
+    return static_cast<std::uint32_t>(c.red) << 24 | static_cast<std::uint32_t>(c.green) << 16 |
+           static_cast<std::uint32_t>(c.blue) << 8 | c.alpha;
+}
+
+// A numeric character reference the tree kept for a character the code
+// page cannot hold: one character of the sample, never cut.
+std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
+    if (text.compare(pos, 2, "&#") != 0) return 0;
+    const std::size_t end = text.find(';', pos + 2);
+    if (end == std::string_view::npos || end - pos > 12) return 0;
+    for (std::size_t i = pos + 2; i < end; ++i) {
+        const char c = ascii::Lower(text[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c == 'x' && i == pos + 2))) {
+            return 0;
+        }
+    }
+    return end + 1 - pos;
+}
+
+}  // namespace
+
+std::uint64_t TextRunBuilder::Hash(const Key& key) {
+    const std::uint64_t a = PackRgba(key.colour);
+    const std::uint64_t b = PackRgba(key.backing.colour) ^
+                            static_cast<std::uint64_t>(key.backing.kind) << 32 ^
+                            static_cast<std::uint64_t>(key.large) << 40;
+    const std::uint64_t h = (a << 24 ^ b) * 0x9E3779B97F4A7C15ULL;
+    return h ^ h >> 29;
+}
+
+std::size_t TextRunBuilder::FindOrAdd(const Key& key, std::size_t offset) {
+    if (slots_.size() < 2 * (runs_.size() + 1)) {
+        // Grow to keep the table at most half full.
+        std::vector<std::uint32_t> slots(std::max<std::size_t>(64, slots_.size() * 2), 0);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t r = 0; r < runs_.size(); ++r) {
+            const Key k{runs_[r].run.colour, runs_[r].run.backing, runs_[r].run.large};
+            std::size_t i = Hash(k) & mask;
+            while (slots[i] != 0) i = (i + 1) & mask;
+            slots[i] = static_cast<std::uint32_t>(r + 1);
+        }
+        slots_ = std::move(slots);
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = slots_[i];
+        if (slot == 0) {
+            slots_[i] = static_cast<std::uint32_t>(runs_.size() + 1);
+            Building building;
+            building.run.colour = key.colour;
+            building.run.backing = key.backing;
+            building.run.large = key.large;
+            building.firstText = offset;
+            runs_.push_back(std::move(building));
+            return runs_.size() - 1;
+        }
+        const TextRun& run = runs_[slot - 1].run;
+        if (Key{run.colour, run.backing, run.large} == key) return slot - 1;
+    }
+}
+
+TextRunBuilder::TextRunBuilder(std::string_view page, std::size_t editorBegin,
+                               std::size_t editorEnd, const CodePage& codePage,
+                               const css::Provenance& provenance, std::string noBreakSpace)
+    : page_(page),
+      editorBegin_(editorBegin),
+      editorEnd_(editorEnd),
+      codePage_(codePage),
+      provenance_(provenance),
+      noBreakSpace_(std::move(noBreakSpace)) {}
+
+std::size_t TextRunBuilder::NoBreakSpaceAt(std::string_view text, std::size_t pos) const {
+    const char c = text[pos];
+    if (c != '&' && (noBreakSpace_.empty() || c != noBreakSpace_[0])) return 0;
+    if (!noBreakSpace_.empty() && text.compare(pos, noBreakSpace_.size(), noBreakSpace_) == 0) {
+        return noBreakSpace_.size();
+    }
+    for (const std::string_view reference : {"&#160;", "&#xa0;", "&#xA0;", "&#XA0;"}) {
+        if (text.compare(pos, reference.size(), reference) == 0) return reference.size();
+    }
+    return 0;
+}
+
+bool TextRunBuilder::HasInk(std::string_view text) const {
+    for (std::size_t i = 0; i < text.size();) {
+        if (ascii::IsSpace(text[i])) {
+            ++i;
+        } else if (const std::size_t blank = NoBreakSpaceAt(text, i)) {
+            i += blank;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TextRunBuilder::AppendSample(Building& building, std::string_view text) const {
+    std::string& sample = building.run.sample;
+    for (std::size_t i = 0; i < text.size() && building.sampleChars < kSampleChars;) {
+        if (ascii::IsSpace(text[i])) {
+            building.pendingSpace = true;
+            ++i;
+            continue;
+        }
+        if (const std::size_t blank = NoBreakSpaceAt(text, i)) {
+            building.pendingSpace = true;
+            i += blank;
+            continue;
+        }
+        if (building.pendingSpace && !sample.empty()) {
+            sample += ' ';
+            if (++building.sampleChars == kSampleChars) break;
+        }
+        building.pendingSpace = false;
+        std::size_t length = ReferenceLength(text, i);
+        if (length == 0) length = CharLengthAt(codePage_, text, i);
+        sample.append(text.substr(i, length));
+        ++building.sampleChars;
+        i += length;
+    }
+}
+
+void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
+                         const Backing& backing, bool large, css::Provenance::Id where) {
+    const Key key{colour, backing, large};
+    std::size_t index = last_;
+    if (index >= runs_.size() ||
+        !(Key{runs_[index].run.colour, runs_[index].run.backing, runs_[index].run.large} == key)) {
+        index = FindOrAdd(key, offset);
+    }
+    last_ = index;
+    Building& building = runs_[index];
+    if (building.sampleChars < kSampleChars &&
+        std::find(building.sampled.begin(), building.sampled.end(), offset) ==
+            building.sampled.end()) {
+        building.sampled.push_back(offset);
+        AppendSample(building, text);
+    }
+    if (where != css::Provenance::kNone &&
+        (building.provenances.empty() || building.provenances.back() != where)) {
+        building.provenances.push_back(where);
+    }
+}
+
+std::vector<TextRun> TextRunBuilder::Finish() {
+    // Each run's spellings, and the one offset its line and column come from.
+    struct Query {
+        std::size_t offset;
+        std::size_t run;
+    };
+    std::vector<Query> queries;
+    std::vector<TextRun> runs;
+    runs.reserve(runs_.size());
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+        Building& building = runs_[r];
+        std::vector<SourceSpan>& spellings = building.run.spellings;
+        std::sort(building.provenances.begin(), building.provenances.end());
+        building.provenances.erase(
+            std::unique(building.provenances.begin(), building.provenances.end()),
+            building.provenances.end());
+        for (const css::Provenance::Id id : building.provenances) {
+            for (auto it = provenance_.begin(id); it != provenance_.end(id); ++it) {
+                spellings.push_back({it->offset - editorBegin_, it->length});
+            }
+        }
+        std::sort(spellings.begin(), spellings.end(), [](const SourceSpan& a, const SourceSpan& b) {
+            return a.offset != b.offset ? a.offset < b.offset : a.length < b.length;
+        });
+        spellings.erase(std::unique(spellings.begin(), spellings.end()), spellings.end());
+        std::size_t place = building.firstText;
+        if (!spellings.empty()) place = spellings.front().offset + editorBegin_;
+        // A text that begins with the line breaks the program writes before
+        // the editor's HTML has its letters in the editor's HTML.
+        queries.push_back({std::clamp(place, editorBegin_, editorEnd_), r});
+        runs.push_back(std::move(building.run));
+    }
+
+    // One pass over the editor's HTML answers every line and column.
+    std::sort(queries.begin(), queries.end(),
+              [](const Query& a, const Query& b) { return a.offset < b.offset; });
+    std::size_t line = 1;
+    std::size_t column = 1;
+    std::size_t pos = editorBegin_;
+    for (const Query& query : queries) {
+        while (pos < query.offset && pos < editorEnd_) {
+            const char c = page_[pos];
+            if (c == '\r' || c == '\n') {
+                pos += c == '\r' && pos + 1 < editorEnd_ && page_[pos + 1] == '\n' ? 2 : 1;
+                ++line;
+                column = 1;
+            } else {
+                pos += CharLengthAt(codePage_, page_.substr(0, editorEnd_), pos);
+                ++column;
+            }
+        }
+        runs[query.run].line = line;
+        runs[query.run].column = column;
+    }
+    runs_.clear();
+    slots_.clear();
+    return runs;
+}
+
+}  // namespace tintframe

@@ -1,0 +1,57 @@
+// Style sheets read as a whole: which declarations reach an element, in
+// which order, by the table that headless Chromium also answers
+// (tests/browser/check_css_cases.sh), with a cascade of `color` alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "css_test_page.h"
+#include "legibility/css/style_sheet.h"
+#include "text/code_page.h"
+
+namespace tintframe::css {
+namespace {
+
+constexpr std::string_view kTable =
+#include "css_cascade_cases.inc"
+    ;
+
+TEST(CascadeTable, GivesTheColoursChromiumGives) {
+    int checked = 0;
+    for (const testing::TableCase& c : testing::ReadTable(kTable)) {
+        std::string fragment;
+        std::string css;
+        std::string expectations;
+        bool inCss = false;
+        for (const std::string& line : c.lines) {
+            if (line == "---") {
+                inCss = true;
+            } else if (line.starts_with("=== ")) {
+                expectations = line.substr(4);
+            } else {
+                std::string& part = inCss ? css : fragment;
+                part += (part.empty() ? "" : "\n") + line;
+            }
+        }
+        const html::Document page = testing::BuildPage(fragment, css, c.quirks);
+        StyleSheetSet sheets(page, ShiftJisCodePage(), MediaContext{});
+        sheets.Add(css, 0, Origin::kAuthor);
+        std::size_t pos = 0;
+        while (pos < expectations.size()) {
+            const std::size_t space = std::min(expectations.find(' ', pos), expectations.size());
+            const std::string pair = expectations.substr(pos, space - pos);
+            pos = space + 1;
+            const std::size_t equals = pair.find('=');
+            const std::string id = pair.substr(0, equals);
+            const int red = std::stoi(pair.substr(equals + 1));
+            EXPECT_EQ(testing::ColourOf(sheets, page, testing::ElementById(page, id)), red)
+                << c.what << " | " << id;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 50);  // the table was read
+}
+
+}  // namespace
+}  // namespace tintframe::css

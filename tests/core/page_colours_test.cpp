@@ -1,0 +1,536 @@
+// What text the page draws in which colour over what, read by the whole
+// engine from the page the program writes around a fragment. Every expected
+// run was read from headless Chromium: getComputedStyle of each drawn text's
+// element and its ancestors on the same page (the colour the text is filled
+// with, the backgrounds behind it), screenshots where that cannot tell
+// (content-visibility, a closed details, SVG definitions) and a link to the
+// page itself for the visited state.
+#include "legibility/page_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shift_jis.h"
+#include "test_page/default_body.h"
+#include "text/ansi_encoder.h"
+
+namespace tintframe {
+namespace {
+
+struct PageCase {
+    std::string what;
+    std::string html;
+    // "RRGGBBAA backing [BACKING COLOUR] [large] | sample"
+    std::vector<std::string> runs;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) {
+    *os << c.what << ": " << sjis::Escaped(c.html);
+}
+
+std::string Hex(Rgba c) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", c.red, c.green, c.blue, c.alpha);
+    return text;
+}
+
+std::string Describe(const TextRun& run) {
+    std::string text = Hex(run.colour);
+    switch (run.backing.kind) {
+        case Backing::Kind::kImage: text += " image"; break;
+        case Backing::Kind::kOpaque: text += " opaque " + Hex(run.backing.colour); break;
+        case Backing::Kind::kTranslucentOverImage:
+            text += " translucent " + Hex(run.backing.colour);
+            break;
+        case Backing::Kind::kUnmeasured: text += " unmeasured"; break;
+    }
+    if (run.large) text += " large";
+    return text + " | " + run.sample;
+}
+
+PageColours Read(const std::string& html) {
+    return ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder());
+}
+
+std::vector<std::string> Runs(const std::string& html) {
+    std::vector<std::string> runs;
+    for (const TextRun& run : Read(html).runs) runs.push_back(Describe(run));
+    return runs;
+}
+
+class PageColoursTable : public testing::TestWithParam<PageCase> {};
+
+TEST_P(PageColoursTable, DrawsTextAsChromium) {
+    EXPECT_EQ(Runs(GetParam().html), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascade, PageColoursTable,
+    testing::Values(
+        PageCase{"specificity: id over class over type",
+                 "<style>#i{color:red} .c{color:blue} p{color:green}</style><p id=i "
+                 "class=c>id</p><p class=c>class</p><p>type</p>",
+                 {"FF0000FF image | id", "0000FFFF image | class", "008000FF image | type"}},
+        PageCase{"later rule of equal specificity wins",
+                 "<style>.a{color:red} .b{color:blue}</style><p class='b a'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"the style attribute beats any rule",
+                 "<style>#i#i{color:red}</style><p id=i style='color:blue'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"important beats the style attribute",
+                 "<style>p{color:red!important}</style><p style='color:blue'>x</p>",
+                 {"FF0000FF image | x"}},
+        PageCase{"important in the style attribute beats important rules",
+                 "<style>#i{color:red!important}</style><p id=i style='color:blue!important'>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"unlayered beats layered",
+                 "<style>@layer base{#i{color:red}} p{color:blue}</style><p id=i>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"later layer beats earlier",
+                 "<style>@layer a,b; @layer b{p{color:blue}} @layer a{#i{color:red}}</style><p "
+                 "id=i>x</p>",
+                 {"0000FFFF image | x"}},
+        PageCase{"important in an earlier layer wins",
+                 "<style>@layer a,b; @layer a{p{color:green!important}} @layer "
+                 "b{p{color:red!important}} p{color:blue!important}</style><p>x</p>",
+                 {"008000FF image | x"}},
+        PageCase{"author rules beat presentational hints",
+                 "<style>font{color:blue}</style><font color=red>x</font>",
+                 {"0000FFFF image | x"}},
+        PageCase{"hints beat the browser's sheet",
+                 "<a href=x><font color=red>in</font>link</a>",
+                 {"FF0000FF image | in", "0000EEFF image | link", "551A8BFF image | link"}},
+        PageCase{"an invalid value leaves the earlier one",
+                 "<p style='color:red;color:bogus'>x</p><p style='color:blue;color:rgb(1,2)'>y</p>",
+                 {"FF0000FF image | x", "0000FFFF image | y"}},
+        PageCase{"inherit, initial and unset",
+                 "<div style='color:red'><p style='color:inherit'>inh</p><p "
+                 "style='color:initial'>ini</p><p style='color:unset'>uns</p></div>",
+                 {"FF0000FF image | inhuns", "000000FF image | ini"}},
+        PageCase{"revert goes back to the browser's sheet",
+                 "<style>a{color:green}</style><a href=x style='color:revert'>link</a><font "
+                 "color=red style='color:revert'>f</font>",
+                 {"0000EEFF image | link", "551A8BFF image | link", "000000FF image | f"}},
+        PageCase{"revert-layer goes back one layer",
+                 "<style>@layer a{p{color:green}} @layer b{p{color:red}} p{color:blue}</style><p "
+                 "style='color:revert-layer'>s</p><style>@layer "
+                 "b{.q{color:revert-layer}}</style><p class=q>q</p>",
+                 {"0000FFFF image | sq"}},
+        PageCase{"currentColor is the inherited colour",
+                 "<div style='color:teal'><p style='color:currentcolor'>x</p><p "
+                 "style='background:currentColor;color:white'>y</p></div>",
+                 {"008080FF image | x", "FFFFFFFF opaque FFFFFFFF | y"}},
+        PageCase{"var() with fallbacks",
+                 "<style>:root{--main:#c00;--pad:1px}</style><p style='color:var(--main)'>a</p><p "
+                 "style='color:var(--none,navy)'>b</p><p style='color:var(--pad,green)'>c</p>",
+                 {"CC0000FF image | a", "000080FF image | b", "000000FF image | c"}},
+        PageCase{"var() cycles are invalid",
+                 "<div style='color:green'><p "
+                 "style='--a:var(--b,red);--b:var(--a,blue);color:var(--a,olive)'>a</p><p "
+                 "style='--s:var(--s);color:var(--s)'>b</p></div>",
+                 {"808000FF image | a", "008000FF image | b"}},
+        PageCase{"custom properties inherit",
+                 "<div style='--c:purple'><p><span style='color:var(--c)'>x</span></p></div>",
+                 {"800080FF image | x"}},
+        PageCase{"all: unset",
+                 "<div style='color:red'><p style='all:unset'>x</p></div><font color=blue "
+                 "style='all:initial'>y</font>",
+                 {"FF0000FF image | x", "000000FF image | y"}},
+        PageCase{"the hashless colour quirk",
+                 "<p style='color:ff0000'>a</p><p "
+                 "style='color:#00f;color:123'>b</p><style>i{color:00ff00}</style><i>c</i>",
+                 {"FF0000FF image | a", "000123FF image | b", "00FF00FF image | c"}},
+        PageCase{
+            "media queries",
+            "<style>@media (min-width:2000px){p{color:red}} @media screen{p{color:blue}} @media "
+            "print{p{color:green}}</style><p>x</p><style media=print>p{color:lime}</style>",
+            {"0000FFFF image | x"}},
+        PageCase{"-webkit-text-fill-color paints the text",
+                 "<p style='color:red;-webkit-text-fill-color:blue'>a<span "
+                 "style='color:green'>b</span></p><p "
+                 "style='-webkit-text-fill-color:navy;color:red'><span "
+                 "style='-webkit-text-fill-color:currentcolor'>c</span></p>",
+                 {"0000FFFF image | ab", "FF0000FF image | c"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Hints, PageColoursTable,
+    testing::Values(
+        PageCase{
+            "FONT COLOR by the legacy colour rules",
+            "<font color=red>a</font><font color='#0f0'>b</font><font color=ff8000>c</font><font "
+            "color='sky blue'>d</font><font color=chucknorris>e</font>",
+            {"FF0000FF image | a", "00FF00FF image | b", "FF8000FF image | c", "00B0E0FF image | d",
+             "C00000FF image | e"}},
+        PageCase{"FONT COLOR without a colour",
+                 "<font color=''>a</font><font color=transparent>b</font>",
+                 {"000000FF image | ab"}},
+        PageCase{
+            "BODY TEXT colours the page", "<body text=navy>a<p>b</p>", {"000080FF image | ab"}},
+        PageCase{"a body style beats BODY TEXT",
+                 "<body text=navy style='color:green'>a",
+                 {"008000FF image | a"}},
+        PageCase{"BGCOLOR on tables, rows and cells",
+                 "<table bgcolor=yellow><tr bgcolor=silver><td>a</td><td bgcolor=navy><font "
+                 "color=white>b</font></td></tr><tr><td>c</td></tr></table>",
+                 {"000000FF opaque C0C0C0FF | a", "FFFFFFFF opaque 000080FF | b",
+                  "000000FF opaque FFFF00FF | c"}},
+        PageCase{"BACKGROUND on a cell cannot be measured",
+                 "<table><tr><td background='x.png'>a</td></tr></table>",
+                 {"000000FF unmeasured | a"}},
+        PageCase{"FONT SIZE",
+                 "<font size=7>a</font><font size=5><b>b</b></font><font size=+3>c</font><font "
+                 "size=5>d</font>",
+                 {"000000FF image large | abcd"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    QuirksTables, PageColoursTable,
+    testing::Values(
+        PageCase{"a table takes the body's colour, not the font's",
+                 "<font color=red>a<table><tr><td>b</td></tr></table></font>",
+                 {"FF0000FF image | a", "000000FF image | b"}},
+        PageCase{"the body's colour from TEXT",
+                 "<body text=green><div style='color:red'><table><tr><td>a</td></tr></table></div>",
+                 {"008000FF image | a"}},
+        PageCase{"the body's colour from a rule",
+                 "<style>body{color:purple} "
+                 "div{color:red}</style><div><table><tr><td>a</td></tr></table></div>",
+                 {"800080FF image | a"}},
+        PageCase{"colour and size inside the table still apply",
+                 "<font color=red size=7><table><tr><td>a<font "
+                 "color=blue>b</font></td></tr></table></font><div "
+                 "style='font-size:40px;font-weight:bold'><table><tr><td>c</td></tr></table></div>",
+                 {"000000FF image | ac", "0000FFFF image | b"}},
+        PageCase{
+            "a rule on the table wins",
+            "<div style='color:red'><table style='color:inherit'><tr><td>a</td></tr></table></div>",
+            {"FF0000FF image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PageColoursTable,
+    testing::Values(
+        PageCase{"a link shows both states",
+                 "<a href=x>link</a> text",
+                 {"0000EEFF image | link", "551A8BFF image | link", "000000FF image | text"}},
+        PageCase{"BODY LINK and VLINK",
+                 "<body link=red vlink=green><a href=x>link</a>",
+                 {"FF0000FF image | link", "008000FF image | link"}},
+        PageCase{"rules for :link and :visited",
+                 "<style>a:link{color:orange} a:visited{color:teal}</style><a href=x>link</a>",
+                 {"FFA500FF image | link", "008080FF image | link"}},
+        PageCase{"a colour on the link itself",
+                 "<a href=x style='color:red'>a</a><a href=x><font color=blue>b</font></a>",
+                 {"FF0000FF image | a", "0000FFFF image | b"}},
+        PageCase{"an anchor without href is no link", "<a name=x>a</a>", {"000000FF image | a"}},
+        PageCase{"visited takes the alpha of unvisited",
+                 "<style>a{color:rgba(255,0,0,.5)} a:visited{color:blue}</style><a href=x>a</a>",
+                 {"FF000080 image | a", "0000FF80 image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Hidden, PageColoursTable,
+    testing::Values(
+        PageCase{"never drawn",
+                 "<title>t</title><style>p{}</style><script>var "
+                 "x</script><noscript>n</noscript><template>tp</template><datalist><option>d</"
+                 "option></datalist>x",
+                 {"000000FF image | x"}},
+        PageCase{"display none and hidden",
+                 "<div style='display:none'>a</div><p hidden>b</p><p hidden "
+                 "style='display:block'>c</p><p hidden=until-found>d</p>",
+                 {"000000FF image | c"}},
+        PageCase{"visibility",
+                 "<div style='visibility:hidden'>a<span style='visibility:visible'>b</span><span "
+                 "style='visibility:collapse'>c</span></div>",
+                 {"000000FF image | b"}},
+        PageCase{"opacity 0 and content-visibility",
+                 "<div style='opacity:0'>a<span style='opacity:1'>b</span></div><div "
+                 "style='content-visibility:hidden'>c</div>",
+                 {}},
+        PageCase{"white space and no-break spaces draw nothing",
+                 "<font color=red> &nbsp; </font><font color=blue>&#160;</font>x",
+                 {"000000FF image | x"}},
+        PageCase{"a closed details shows its summary",
+                 "<details><summary>s</summary><font color=red>body</font></details><details "
+                 "open><summary>t</summary><font color=blue>open</font></details>",
+                 {"000000FF image | st", "0000FFFF image | open"}},
+        PageCase{"display: contents keeps the text but not the box",
+                 "<div style='display:contents;background:red;color:blue'>a</div>",
+                 {"0000FFFF image | a"}},
+        PageCase{"font size 0 and transparent text",
+                 "<span style='font-size:0'>a</span><span style='color:transparent'>b</span>x",
+                 {"000000FF image | x"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Backings, PageColoursTable,
+    testing::Values(
+        PageCase{"opaque and translucent backings",
+                 "<div style='background:navy'><font color=white>a</font></div><div "
+                 "style='background-color:rgba(255,255,255,.5)'>b</div>",
+                 {"FFFFFFFF opaque 000080FF | a", "000000FF translucent FFFFFF80 | b"}},
+        PageCase{"translucent over opaque blends",
+                 "<div style='background:#000'><div style='background:rgba(255,255,255,.5)'><font "
+                 "color=yellow>a</font></div></div>",
+                 {"FFFF00FF opaque 808080FF | a"}},
+        PageCase{"translucent over translucent",
+                 "<div style='background:rgba(255,0,0,.5)'><div "
+                 "style='background:rgba(0,0,255,.5)'>a</div></div>",
+                 {"000000FF translucent 5500AAC0 | a"}},
+        PageCase{"images and gradients cannot be measured",
+                 "<div style='background:url(x.png)'>a</div><div "
+                 "style='background-image:linear-gradient(red,blue)'>b</div><div "
+                 "style='background:url(x.png) navy'><span style='background:white'>c</span></div>",
+                 {"000000FF unmeasured | ab", "000000FF opaque FFFFFFFF | c"}},
+        PageCase{"opacity fades text and backing",
+                 "<div style='opacity:.5;background:navy'><font color=white>a</font></div>",
+                 {"FFFFFF80 translucent 00008080 | a"}},
+        PageCase{"mark", "<mark>m</mark>", {"000000FF opaque FFFF00FF | m"}},
+        PageCase{"a hidden element's background is not drawn",
+                 "<div style='visibility:hidden;background:red'><span "
+                 "style='visibility:visible'>a</span></div>",
+                 {"000000FF image | a"}},
+        PageCase{"a body colour lies under the image",
+                 "<body bgcolor=red>a<div style='background:transparent'>b</div>",
+                 {"000000FF image | ab"}},
+        PageCase{"a body background replaces the image",
+                 "<style>body{background:#333}</style><font color=white>a</font>",
+                 {"FFFFFFFF opaque 333333FF | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PageColoursTable,
+    testing::Values(
+        PageCase{"headings",
+                 "<h1>1</h1><h2>2</h2><h3>3</h3><h4>4</h4><h5>5</h5><h6>6</h6>",
+                 {"000000FF image large | 123", "000000FF image | 456"}},
+        PageCase{"large from 24 px, or 18.66 px bold",
+                 "<span style='font-size:24px'>a</span><span style='font-size:23.9px'>b</span><b "
+                 "style='font-size:18.7px'>c</b><b style='font-size:18.6px'>d</b><span "
+                 "style='font-size:19px;font-weight:600'>e</span>",
+                 {"000000FF image large | ac", "000000FF image | bde"}},
+        PageCase{"the font shorthand",
+                 "<p style='font:bold 20px serif'>a</p><p style='font:24px/1.5 monospace'>b</p><p "
+                 "style='font-size:30px;font:12px bogus'>c</p><p style='font-weight:bold;font:20px "
+                 "serif'>d</p>",
+                 {"000000FF image large | ab", "000000FF image | cd"}},
+        PageCase{"small and big and keywords",
+                 "<span style='font-size:x-large'>a<small>b</small><big>c</big></span>",
+                 {"000000FF image large | ac", "000000FF image | b"}},
+        PageCase{"em and rem",
+                 "<div style='font-size:12px'><span style='font-size:2em'>a</span><span "
+                 "style='font-size:1.5rem'>b</span></div>",
+                 {"000000FF image large | ab"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Svg, PageColoursTable,
+    testing::Values(PageCase{"text in its fill",
+                             "<svg><text x=0 y=20 fill=red>a<tspan fill=blue>b</tspan></text><text "
+                             "y=40 style='fill:green' fill-opacity=.5>c</text><g>d</g></svg>",
+                             {"FF0000FF image | a", "0000FFFF image | b", "00800080 image | c"}},
+                    PageCase{"fill follows currentColor",
+                             "<svg style='color:purple'><text y=20 fill=currentColor>a</text><text "
+                             "y=40>b</text></svg>",
+                             {"800080FF image | a", "000000FF image | b"}},
+                    PageCase{"no text outside text elements",
+                             "<svg><title>t</title><desc>d</desc><defs><text>x</text></defs><text "
+                             "y=20>a</text></svg>",
+                             {"000000FF image | a"}},
+                    PageCase{"foreign HTML",
+                             "<svg><foreignObject width=100 height=50><div "
+                             "style='color:red'>a</div></foreignObject></svg>",
+                             {"FF0000FF image | a"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Elements, PageColoursTable,
+    testing::Values(
+        PageCase{"display: contents on a button shows its text",
+                 "<button style='display:contents;color:red'>btn</button>x",
+                 {"FF0000FF image | btn", "000000FF image | x"}},
+        PageCase{"an object shows its fallback without data",
+                 "<object>fallback</object><object data=x.png>data</object>",
+                 {"000000FF image | fallback"}},
+        PageCase{"replaced elements hide their contents",
+                 "<canvas>c</canvas><video>v</video><iframe>i</iframe>x",
+                 {"000000FF image | x"}},
+        PageCase{"an open dialog", "<dialog open>dlg</dialog>", {"000000FF opaque FFFFFFFF | dlg"}},
+        PageCase{"MARQUEE BGCOLOR",
+                 "<marquee bgcolor=red>mq</marquee>",
+                 {"000000FF opaque FF0000FF | mq"}},
+        PageCase{"MathML colours",
+                 "<math mathcolor=red><mi>x</mi><mn mathbackground=yellow>2</mn></math>",
+                 {"FF0000FF image | x", "FF0000FF opaque FFFF00FF | 2"}},
+        PageCase{"BACKGROUND on a table",
+                 "<table background=x.png><tr><td>t</td></tr></table>",
+                 {"000000FF unmeasured | t"}},
+        PageCase{"noembed and noframes",
+                 "<noembed>ne</noembed><noframes>nf</noframes>x",
+                 {"000000FF image | x"}},
+        PageCase{"ruby text",
+                 "<ruby>k<rp>(</rp><rt>kan</rt><rp>)</rp></ruby>",
+                 {"000000FF image | kkan"}},
+        PageCase{"a hidden body still has its image",
+                 "<body style='visibility:hidden'>a<b style='visibility:visible'>b</b>",
+                 {"000000FF image | b"}},
+        PageCase{"a list box shows every option",
+                 "<select multiple><option>o1<option style='color:red'>o2</select>",
+                 {"000000FF opaque FFFFFFFF | o1", "FF0000FF opaque FFFFFFFF | o2"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FormControls, PageColoursTable,
+    testing::Values(PageCase{"an input shows its value",
+                             "<input value=typed>",
+                             {"000000FF opaque FFFFFFFF | typed"}},
+                    PageCase{"or its placeholder",
+                             "<input placeholder=hint><input value='' placeholder=empty>",
+                             {"757575FF opaque FFFFFFFF | hintempty"}},
+                    PageCase{"buttons on their face",
+                             "<button>b</button><input type=submit><input type=reset value=r>",
+                             {"000000FF opaque EFEFEFFF | bSubmitr"}},
+                    PageCase{"a drop-down shows its chosen option",
+                             "<select><option>one<option selected>  two  </select><select><option "
+                             "disabled>x<option>y</select>",
+                             {"000000FF opaque EFEFEFFF | twoy"}},
+                    PageCase{"a textarea's text",
+                             "<textarea>tt</textarea><textarea placeholder=ph></textarea>",
+                             {"000000FF opaque FFFFFFFF | tt", "757575FF opaque FFFFFFFF | ph"}},
+                    PageCase{"no text of their own",
+                             "<input type=checkbox><input type=hidden value=h><input type=range>x",
+                             {"000000FF image | x"}}));
+
+struct BackgroundCase {
+    std::string html;
+    Rgb background;
+};
+
+class PageBackgroundTable : public testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(PageBackgroundTable, IsWhatTheImageIsDrawnOver) {
+    EXPECT_EQ(Read(GetParam().html).pageBackground, GetParam().background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CanvasAndBody, PageBackgroundTable,
+    testing::Values(
+        BackgroundCase{"x", {255, 255, 255}}, BackgroundCase{"<body bgcolor=red>x", {255, 0, 0}},
+        BackgroundCase{"<style>html{background:navy}</style><body bgcolor=red>x", {255, 0, 0}},
+        BackgroundCase{"<body style='background-color:rgba(0,0,255,.5)'>x", {127, 127, 255}},
+        BackgroundCase{"<style>html{background:rgba(255,0,0,.5)}</style>x", {255, 127, 127}},
+        BackgroundCase{"<body bgcolor='#123456' style='background-color:transparent'>x",
+                       {255, 255, 255}}));
+
+// Where each colour is written, as offsets in the editor's HTML.
+TEST(PageColours, SpellsEachColourWhereItIsWritten) {
+    const std::string html =
+        "<font color=red>a</font>\r\n<p style=\"color: blue\">b<i>c</i></p>"
+        "<font color=#FF0000>d</font>";
+    const PageColours colours = Read(html);
+    ASSERT_EQ(colours.runs.size(), 2u);
+    const TextRun& red = colours.runs[0];
+    ASSERT_EQ(red.spellings.size(), 2u);
+    EXPECT_EQ(red.spellings[0], (SourceSpan{12, 3}));
+    EXPECT_EQ(html.substr(red.spellings[1].offset, red.spellings[1].length), "#FF0000");
+    EXPECT_EQ(red.line, 1u);
+    EXPECT_EQ(red.column, 13u);
+    // Inherited by <i>: still where <p> sets it.
+    const TextRun& blue = colours.runs[1];
+    ASSERT_EQ(blue.spellings.size(), 1u);
+    EXPECT_EQ(html.substr(blue.spellings[0].offset, blue.spellings[0].length), "blue");
+    EXPECT_EQ(blue.line, 2u);
+}
+
+TEST(PageColours, SpellsCustomPropertiesAndTheBodysColours) {
+    const std::string html =
+        "<style>:root{--ink:#123456}</style><body text=navy link=teal>"
+        "<p style='color:var(--ink)'>a</p>b<a href=x>c</a>";
+    const PageColours colours = Read(html);
+    ASSERT_EQ(colours.runs.size(), 4u);
+    const auto spelled = [&](const TextRun& run) {
+        std::vector<std::string> texts;
+        for (const SourceSpan& s : run.spellings) texts.push_back(html.substr(s.offset, s.length));
+        return texts;
+    };
+    EXPECT_EQ(spelled(colours.runs[0]), std::vector<std::string>{"#123456"});
+    EXPECT_EQ(spelled(colours.runs[1]), std::vector<std::string>{"navy"});
+    EXPECT_EQ(spelled(colours.runs[2]), std::vector<std::string>{"teal"});
+    // The browser's own visited purple is written nowhere: the link's text.
+    EXPECT_TRUE(colours.runs[3].spellings.empty());
+    EXPECT_EQ(colours.runs[3].column, html.find(">c<") + 2);
+}
+
+TEST(PageColours, TheDefaultColourIsPlacedAtTheFirstTextDrawnInIt) {
+    const PageColours colours = Read("<font color=red>a</font>\r\n  <b>plain</b>");
+    ASSERT_EQ(colours.runs.size(), 2u);
+    EXPECT_TRUE(colours.runs[1].spellings.empty());
+    EXPECT_EQ(colours.runs[1].line, 2u);
+    EXPECT_EQ(colours.runs[1].column, 6u);
+    // Text at the very start runs on from the line breaks the program
+    // writes before the editor's HTML: its place is still in the editor.
+    const PageColours first = Read("plain");
+    ASSERT_EQ(first.runs.size(), 1u);
+    EXPECT_EQ(first.runs[0].line, 1u);
+    EXPECT_EQ(first.runs[0].column, 1u);
+}
+
+// The editor's first page, as Chromium draws it: 284 runs over the image,
+// the heading large and black, then each letter's colour in order.
+TEST(PageColours, TheDefaultBodyAsChromium) {
+    const std::string expected =
+        "000000L FFFFFF FFF2F2 FFE5E5 FFD8D8 FFCBCB FFBFBF FFB2B2 FFA5A5 FF9898 "
+        "FF8C8C FF7272 FF6666 FF5959 FF4C4C FF3F3F FF2626 FF1919 FF0C0C FF0000 "
+        "F2F2FF E5E5FF D8D8FF CBCBFF BFBFFF B2B2FF A5A5FF 9898FF 8C8CFF 7272FF "
+        "6666FF 5959FF 4C4CFF 3F3FFF 2626FF 1919FF 0C0CFF 0000FF F2FFF2 E5FFE5 "
+        "D8FFD8 CBFFCB BFFFBF B2FFB2 A5FFA5 98FF98 8CFF8C 72FF72 66FF66 59FF59 "
+        "4CFF4C 3FFF3F 26FF26 19FF19 0CFF0C 00FF00 FFFFF2 FFFFE5 FFFFD8 FFFFCB "
+        "FFFFBF FFFFB2 FFFFA5 FFFF98 FFFF8C FFFF72 FFFF66 FFFF59 FFFF4C FFFF3F "
+        "FFFF26 FFFF19 FFFF0C FFFF00 F2FFFF E5FFFF D8FFFF CBFFFF BFFFFF B2FFFF "
+        "A5FFFF 98FFFF 8CFFFF 72FFFF 66FFFF 59FFFF 4CFFFF 3FFFFF 26FFFF 19FFFF "
+        "0CFFFF 00FFFF FFF2FF FFE5FF FFD8FF FFCBFF FFBFFF FFB2FF FFA5FF FF98FF "
+        "FF8CFF FF72FF FF66FF FF59FF FF4CFF FF3FFF FF26FF FF19FF FF0CFF FF00FF "
+        "FFF8F2 FFF2E5 FFEBD8 FFE5CB FFDFBF FFD8B2 FFD2A5 FFCC98 FFC58C FFB972 "
+        "FFB266 FFAC59 FFA64C FF9F3F FF9326 FF8C19 FF860C FF8000 F8F8F8 F2F2F2 "
+        "EBEBEB E5E5E5 DFDFDF D8D8D8 D2D2D2 CCCCCC C5C5C5 B9B9B9 B2B2B2 ACACAC "
+        "A6A6A6 9F9F9F 939393 8C8C8C 868686 808080 F20000 E50000 D80000 CB0000 "
+        "BF0000 B20000 A50000 980000 8C0000 720000 660000 590000 4C0000 3F0000 "
+        "260000 190000 0C0000 000000 0000F2 0000E5 0000D8 0000CB 0000BF 0000B2 "
+        "0000A5 000098 00008C 000072 000066 000059 00004C 00003F 000026 000019 "
+        "00000C 00F200 00E500 00D800 00CB00 00BF00 00B200 00A500 009800 008C00 "
+        "007200 006600 005900 004C00 003F00 002600 001900 000C00 F2F200 E5E500 "
+        "D8D800 CBCB00 BFBF00 B2B200 A5A500 989800 8C8C00 727200 666600 595900 "
+        "4C4C00 3F3F00 262600 191900 0C0C00 00F2F2 00E5E5 00D8D8 00CBCB 00BFBF "
+        "00B2B2 00A5A5 009898 008C8C 007272 006666 005959 004C4C 003F3F 002626 "
+        "001919 000C0C F200F2 E500E5 D800D8 CB00CB BF00BF B200B2 A500A5 980098 "
+        "8C008C 720072 660066 590059 4C004C 3F003F 260026 190019 0C000C FF8040 "
+        "F2793C E57339 D86C36 CB6633 BF6030 B2592C A55329 984C26 8C4623 72391C "
+        "663319 592C16 4C2613 3F2010 261309 190C06 0C0603 797979 737373 6C6C6C "
+        "666666 606060 595959 535353 4C4C4C 464646 393939 333333 2C2C2C 262626 "
+        "202020 131313 0C0C0C 060606 ";
+    std::string actual;
+    for (const TextRun& run : Read(DefaultEditorText()).runs) {
+        EXPECT_EQ(run.backing.kind, Backing::Kind::kImage);
+        actual += Describe(run).substr(0, 6) + (run.large ? "L " : " ");
+    }
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(PageColours, SaysWhatItCannotReadOnceEach) {
+    EXPECT_TRUE(Read("<p>x").unread.empty());
+    const PageColours colours = Read(
+        "<script>document.write('x')</script><style>@import 'a.css';</style>"
+        "<link rel=stylesheet href=b.css><script src=c.js></script>"
+        "<link rel='alternate StyleSheet' href=d.css>");
+    EXPECT_EQ(colours.unread, (std::vector<Unread>{Unread::kScript, Unread::kImportedStyleSheet,
+                                                   Unread::kLinkedStyleSheet}));
+    // Scripts that do not run, and links that are not style sheets.
+    EXPECT_TRUE(Read("<script type=text/template>x</script><script></script>"
+                     "<link rel=icon href=i.png><template><script>x</script></template>")
+                    .unread.empty());
+}
+
+TEST(PageColours, ShiftJisTextAndReferencesItCannotHold) {
+    const PageColours colours = Read("<font color=red>" + sjis::kA + sjis::kHyo + "&#8364;</font>");
+    ASSERT_EQ(colours.runs.size(), 1u);
+    EXPECT_EQ(colours.runs[0].sample.substr(0, 4), sjis::kA + sjis::kHyo);
+}
+
+}  // namespace
+}  // namespace tintframe
