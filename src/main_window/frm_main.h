@@ -105,6 +105,8 @@ private:
     void SaveReportSettings(ui::IniFile& settings);
 
     bool reportImageDue_ = false;
+    // The page colour the report's image was counted over.
+    Rgb reportBackground_{255, 255, 255};
     // Its keys are written once the report has been shown, or when the
     // settings file has them: till then the file stays as it always was.
     bool reportKeysKept_ = false;

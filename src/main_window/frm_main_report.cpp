@@ -3,9 +3,11 @@
 #include <array>
 #include <climits>
 #include <optional>
+#include <utility>
 
-#include "legibility/text_colours.h"
+#include "legibility/page_colours.h"
 #include "main_window/frm_main.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 #include "ui/files.h"
 
@@ -85,13 +87,16 @@ void TForm1::UpdateReport(bool imageChanged) {
                       (!LastImagePath.empty() && ui::IsMissingPath(LastImagePath));
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
+    PageColours page = ReadPageColours(Memo1.AnsiText(), SystemCodePage(), SystemAnsiEncoder());
+    // The image's transparent pixels show the page's colour: a new colour
+    // counts the image again.
+    reportImageDue_ = reportImageDue_ || page.pageBackground != reportBackground_;
     if ((reportImageDue_ || Frm_report->ImageUnfinished()) && !LastImagePath.empty()) {
-        // White until the page's own colour comes from
-        // ReadPageColours(...).pageBackground.
-        Frm_report->SetImage(LastImagePath, Rgb{255, 255, 255});
+        Frm_report->SetImage(LastImagePath, page.pageBackground);
+        reportBackground_ = page.pageBackground;
     }
     reportImageDue_ = false;
-    Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
+    Frm_report->SetPage(std::move(page));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

@@ -35,8 +35,8 @@ void TFrm_report::LayOut(HWND owner) {
     AddControls(controls);
 
     // Widened where the title or the widest cell would not fit.
-    const std::array<ListColumn, 7> columns{{
-        {"見本", 52},
+    const std::array<ListColumn, 10> columns{{
+        {"見本", 80},
         {ColumnTitleUtf8(ReportColumn::kColour), 64, ListColumn::Align::kLeft, "#FFFFFF"},
         {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight, "21.00"},
         {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight, "21.00"},
@@ -44,6 +44,9 @@ void TFrm_report::LayOut(HWND owner) {
         {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight, "100.0"},
         {ColumnTitleUtf8(ReportColumn::kVerdict), 90, ListColumn::Align::kLeft,
          VerdictUtf8(Verdict::kLargeTextOnly)},
+        {ColumnTitleUtf8(ReportColumn::kBacking), 84, ListColumn::Align::kLeft, "画像+半透明"},
+        {ColumnTitleUtf8(ReportColumn::kSize), 76, ListColumn::Align::kLeft, "大きな文字"},
+        {ColumnTitleUtf8(ReportColumn::kPlace), 56, ListColumn::Align::kRight, "9999:999"},
     }};
     ListView1.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.

@@ -476,21 +476,25 @@ copy_report() { # line expected in the table
   screen_report "the report's table on the clipboard"
   fail "Ctrl+C in the report did not copy a table with \"$1\"; the clipboard held: $table"
 }
+# The report's first six columns are those it has always had; the copy is
+# looked for by them.
 clipboard_has() { # line
-  grep -qxF -- "$1" < <(clipboard_text)
+  grep -qxF -- "$(cut -f 1-6 <<<"$1")" < <(clipboard_text | cut -f 1-6)
 }
 
-# The report's line for a colour, checked whole: colour, lowest and highest
-# ratio, shares of 4.5:1 and 3:1, verdict.
+# The report's line for a colour of body text over the image, checked from
+# its start: colour, lowest and highest ratio, shares of 4.5:1 and 3:1,
+# verdict, 画像 and 本文; the place in the HTML after them is the reader's.
 check_report_line() { # table colour low high share45 share3 verdict
   local want
-  want=$(printf '%s\t' "${@:2}")
-  want=${want%$'\t'}
-  grep -qxF -- "$want" <<<"$1" ||
-    fail "the report has no line \"$want\"; it copied:"$'\n'"$1"
+  want=$(printf '%s\t' "${@:2}" 画像 本文)
+  # grep -q stops reading at the first match: fed by a process substitution,
+  # not a pipe whose writers would then fail under pipefail.
+  grep -qxF -- "$want" < <(cut -f 1-8 <<<"$1" | sed 's/$/\t/') ||
+    fail "the report has no line starting \"$want\"; it copied:"$'\n'"$1"
 }
 
-report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定'
+report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\t背景\t大きさ\t箇所'
 
 begin "13. a half-black, half-white image dropped; 表示 → 読みやすさ; Ctrl+C copies the table"
 half="$folder/images/half.bmp"
