@@ -216,9 +216,9 @@ protected:
         ASSERT_TRUE(ReportShown());
         ASSERT_TRUE(WaitForCount());
     }
-    // A click on a column's title, at its middle, as the mouse makes it;
-    // the list scrolled sideways first as far as it takes to show the title.
-    void ClickTitle(int column) {
+    // Scrolls the list sideways as far as it takes to show the column whole
+    // (its left part, when it is wider than the list).
+    void ShowColumn(int column) {
         const HWND list = Report().ListView1.Handle();
         const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT title{};
@@ -236,6 +236,15 @@ protected:
                 ? std::min(title.right - shownFrom - client.right, title.left - shownFrom)
                 : 0;
         if (by != 0) SendMessageW(list, LVM_SCROLL, by, 0);
+    }
+    // A click on a column's title, at its middle, as the mouse makes it;
+    // the list scrolled sideways first as far as it takes to show the title.
+    void ClickTitle(int column) {
+        ShowColumn(column);
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         const LPARAM at =
             MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
         SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -330,14 +339,16 @@ int Ink(const Snapshot& shot, const RECT& area) {
 TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
     const HWND list = Report().ListView1.Handle();
     const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    // Room for every column, one of them widened.
+    // As wide as the screen; a column out of view is scrolled into it.
     SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
     const int rows = Report().ListView1.RowCount();
     ASSERT_GT(rows, 0);
-    // The title's ink, and the ink of the column's cells but its grid line.
+    // The title's ink, and the ink of the column's cells but its grid line,
+    // the column scrolled into view.
     const auto measure = [&](int column) {
+        ShowColumn(column);
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         RECT cells{};
