@@ -624,6 +624,27 @@ TEST_F(ReportWindowTest, AnImageThatChangedOnDiskGivesNewNumbersWithF5) {
     EXPECT_EQ(Cells().at(1).at(4), L"75.0");
 }
 
+// The image's transparent pixels show the page's own colour, which the
+// reader gives: a BGCOLOR typed into the editor counts the image again.
+TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourTheHtmlSets) {
+    form.Memo1.SetAnsiText("<FONT COLOR=#FFFFFF>white</FONT>\r\n");
+    const std::wstring image = folder.Path() + L"clear.png";
+    ASSERT_TRUE(EncodeWithWic(image, GUID_ContainerFormatPng, Solid(4, 2, {0, 0, 0, 0}),
+                              GUID_WICPixelFormat32bppBGRA));
+    ShowForm();
+    Drop(MakeDrop({image}));
+    Choose(form.N12);
+    ASSERT_EQ(Cells().at(0).at(2), L"1.00") << "white text over white";
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<BODY BGCOLOR=#000000>"));
+    const DWORD typed = GetTickCount();
+    while (GetTickCount() - typed < 5000 && Cells().at(0).at(2) != L"21.00") HandleMessagesFor(10);
+    EXPECT_EQ(Cells().at(0),
+              (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00", L"100.0",
+                                         L"100.0", W("読める"), W("画像"), W("本文"), L"1:35"}));
+}
+
 // A report hidden while pages are made catches up when shown again.
 TEST_F(ReportWindowTest, AHiddenReportCatchesUpWhenShown) {
     form.Memo1.SetAnsiText(kThreeColours);
