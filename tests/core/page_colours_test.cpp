@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {"0000FFFF image | ab", "FF0000FF image | c"}}));
 
 INSTANTIATE_TEST_SUITE_P(
+    StyleSheets, PageColoursTable,
+    testing::Values(
+        PageCase{"the background shorthand takes no hashless colour",
+                 "<style>.s{background:ffff00}</style><p style='background:ff0000'>a</p><p "
+                 "class=s>b</p><p style='background-color:ff0000'>c</p>",
+                 {"000000FF image | ab", "000000FF opaque FF0000FF | c"}},
+        PageCase{"the nearer @scope root wins over a later one",
+                 "<style>@scope (.near) { span { color: red } } @scope (.far) { span { color: "
+                 "blue } }</style><div class=far><div class=near><span>a</span></div></div><div "
+                 "class=near><div class=far><span>b</span></div></div>",
+                 {"FF0000FF image | a", "0000FFFF image | b"}}));
+
+INSTANTIATE_TEST_SUITE_P(
     Hints, PageColoursTable,
     testing::Values(
         PageCase{
