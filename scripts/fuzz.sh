@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text text_colours css_sheet page_colours)
+targets=(relative_path ini_integer page_text css_sheet page_colours css_colour html_tree)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -20,15 +20,19 @@ scripts/build.sh fuzz
 # path from a dialog or a drop; a settings value with room for long runs of
 # zeros; an editor text with lines past 4,096 bytes; HTML with room for
 # deep nesting and long style attributes; style sheets with room for deep
-# nesting of blocks and selectors.
+# nesting of blocks and selectors; a colour value with room for colours and
+# calculations nested past the parser's limit of 64.
+# nesting of blocks and selectors; HTML past the 512 open elements where
+# the tree stops nesting.
 max_len() {
   case "$1" in
     relative_path) echo 600 ;;
     ini_integer) echo 128 ;;
     page_text) echo 8192 ;;
-    text_colours) echo 4096 ;;
     css_sheet) echo 8192 ;;
     page_colours) echo 4096 ;;
+    css_colour) echo 2048 ;;
+    html_tree) echo 8192 ;;
   esac
 }
 

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev xclip
   git time zip unzip
   clang libclang-rt-14-dev libbenchmark-dev
-  chromium
+  chromium nodejs
   fonts-ipafont-gothic fonts-wine locales
 )
 
@@ -51,4 +51,18 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
     echo 'ja_JP.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   quietly "${SUDO[@]}" locale-gen
+fi
+
+# The differential test drives Chromium from Node through playwright-core,
+# pinned by tests/differential/package-lock.json. Debian's nodejs comes
+# without npm; a Node that brings its own npm needs no second one.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "install-deps: installing npm"
+  quietly "${SUDO[@]}" apt-get update
+  quietly "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+fi
+differential=$(cd "$(dirname "$0")/../tests/differential" && pwd)
+if [ ! -d "$differential/node_modules/playwright-core" ]; then
+  echo "install-deps: npm ci in tests/differential"
+  quietly npm ci --prefix "$differential" --no-audit --no-fund
 fi

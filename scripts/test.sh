@@ -40,6 +40,8 @@ build_and_test() { # tree [ctest options...]
 }
 
 stage native build_and_test native -j2
+# The style sheet tests' tables, answered by headless Chromium.
+stage browser-tables tests/browser/check_css_cases.sh
 
 started=$SECONDS
 stage sanitize build_and_test sanitize -j2

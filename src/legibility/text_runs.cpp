@@ -4,6 +4,8 @@
 
 #include "legibility/ascii.h"
 #include "legibility/char_walk.h"
+#include "legibility/html/character_references.h"
+#include "legibility/html/named_character_references.h"
 
 namespace tintframe {
 namespace {
@@ -85,14 +87,36 @@ TextRunBuilder::TextRunBuilder(std::string_view page, std::size_t editorBegin,
 
 std::size_t TextRunBuilder::NoBreakSpaceAt(std::string_view text, std::size_t pos) const {
     const char c = text[pos];
-    if (c != '&' && (noBreakSpace_.empty() || c != noBreakSpace_[0])) return 0;
-    if (!noBreakSpace_.empty() && text.compare(pos, noBreakSpace_.size(), noBreakSpace_) == 0) {
+    if (!noBreakSpace_.empty() && c == noBreakSpace_[0] &&
+        text.compare(pos, noBreakSpace_.size(), noBreakSpace_) == 0) {
         return noBreakSpace_.size();
     }
-    for (const std::string_view reference : {"&#160;", "&#xa0;", "&#xA0;", "&#XA0;"}) {
-        if (text.compare(pos, reference.size(), reference) == 0) return reference.size();
+    if (c != '&' || pos + 1 >= text.size()) return 0;
+    // The tree keeps a reference the code page cannot hold as written:
+    // &nbsp; &NonBreakingSpace; &#160; &#xA0; and their other spellings.
+    if (text[pos + 1] != '#') {
+        const html::NamedReferenceMatch match = html::MatchNamedReference(text.substr(pos + 1));
+        if (match.reference && match.reference->first == 0xA0 && match.reference->second == 0) {
+            return 1 + match.length;
+        }
+        return 0;
     }
-    return 0;
+    std::size_t i = pos + 2;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    const std::size_t digits = i;
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char d = ascii::Lower(text[i]);
+        int digit = -1;
+        if (d >= '0' && d <= '9') digit = d - '0';
+        if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+        if (digit < 0) break;
+        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (i == digits || value != 0xA0) return 0;
+    if (i < text.size() && text[i] == ';') ++i;
+    return i - pos;
 }
 
 bool TextRunBuilder::HasInk(std::string_view text) const {

@@ -30,8 +30,14 @@ void TForm1::FormCreate() {
 void TForm1::FormShow() {
     SetAcceptFiles(true);
     ApplyTopMost();
-    // Open when the program last closed: shown beside, the focus stays here.
+}
+
+void TForm1::FormShown() {
+    // Open when the program last closed: shown beside, the focus stays
+    // here. Shown after the main window, the report stands above it from
+    // the first, on the X side as well.
     if (reportShownAtStart_) ShowReport(SW_SHOWNOACTIVATE);
+    reportShownAtStart_ = false;
 }
 
 void TForm1::Chk_TopMostClick() {
@@ -43,12 +49,21 @@ void TForm1::ApplyTopMost() {
 }
 
 void TForm1::WMDropFiles(const std::wstring& imagePath) {
-    // A folder, or a file gone since the drag began, is no background.
+    if (UsableImage(imagePath)) CreateTestPage(imagePath);
+}
+
+bool TForm1::UsableImage(const std::wstring& imagePath) {
+    // A file gone since the drag began (or since the last page), or a
+    // folder, is no background.
+    if (ui::IsMissingPath(imagePath)) {
+        ShowError(imagePath + L"\n" + ui::FromUtf8("画像ファイルが見つかりません。"));
+        return false;
+    }
     if (!ui::IsExistingFile(imagePath)) {
         ShowError(imagePath + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
-        return;
+        return false;
     }
-    CreateTestPage(imagePath);
+    return true;
 }
 
 void TForm1::N3Click() {
@@ -75,8 +90,14 @@ void TForm1::N6Click() {
 }
 
 void TForm1::N9Click() {
-    // Exactly as a drop: an image gone since is refused, with a word.
-    if (!LastImagePath.empty()) WMDropFiles(LastImagePath);
+    if (LastImagePath.empty()) return;
+    // Exactly as a drop: an image gone since is refused, with a word. The
+    // report then says why it has no numbers rather than keep the old ones.
+    if (UsableImage(LastImagePath)) {
+        CreateTestPage(LastImagePath);
+    } else {
+        UpdateReport(true);
+    }
 }
 
 TOpenWay TForm1::OpenWay() const {

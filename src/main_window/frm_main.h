@@ -52,6 +52,8 @@ public:
 
     void FormCreate();
     void FormShow();
+    // The main window is on the screen.
+    void FormShown();
     void Chk_TopMostClick();
     void ApplyTopMost();
     // The first of the files dropped on the window.
@@ -89,8 +91,12 @@ private:
     // Writes the page for `imagePath` and opens it.
     void MakePage(const std::wstring& imagePath);
     void OpenPage(const std::wstring& pagePath);
+    // Whether `imagePath` can be the page's background; if not, the user is told why.
+    bool UsableImage(const std::wstring& imagePath);
     // The report's window and settings (frm_main_report.cpp).
     void ShowReport(int showCommand);
+    // Where the report first shows: its place from the settings, or beside.
+    void PlaceReport();
     void HideReport();
     void ReportClosed();
     // Brings a shown report up to date; a hidden one is, when next shown.
@@ -99,6 +105,8 @@ private:
     void SaveReportSettings(ui::IniFile& settings);
 
     bool reportImageDue_ = false;
+    // The page colour the report's image was counted over.
+    Rgb reportBackground_{255, 255, 255};
     // Its keys are written once the report has been shown, or when the
     // settings file has them: till then the file stays as it always was.
     bool reportKeysKept_ = false;

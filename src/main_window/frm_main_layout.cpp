@@ -14,6 +14,7 @@ void TForm1::LayOut() {
                       .caption = "Orvenna Tintframe",
                       .font = {"ＭＳ Ｐゴシック", -12, SHIFTJIS_CHARSET}});
     OnShow = [this] { FormShow(); };
+    OnShown = [this] { FormShown(); };
     OnDropFiles = [this](const std::wstring& imagePath) { WMDropFiles(imagePath); };
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
 

@@ -2,10 +2,14 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
+#include <utility>
+#include <optional>
 
-#include "legibility/text_colours.h"
+#include "legibility/page_colours.h"
 #include "main_window/frm_main.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
+#include "ui/files.h"
 
 namespace tintframe {
 
@@ -39,18 +43,33 @@ void TForm1::ShowReport(int showCommand) {
     if (!Frm_report) {
         Frm_report.emplace(*this);
         Frm_report->OnClosed = [this] { ReportClosed(); };
-        if (!reportPlace_ || !Frm_report->SetNormalBounds(*reportPlace_)) {
-            // Beside the main window, on its screen.
-            const ui::Bounds main = NormalBounds();
-            const ui::Bounds made = Frm_report->NormalBounds();
-            Frm_report->SetNormalBounds(ui::KeptInside(
-                {main.left + main.width, main.top, made.width, made.height}, ScreenWorkArea()));
-        }
+        // A drop on the report is a drop on the main window; not while a
+        // dialog of the main window's is open, which the report does not know of.
+        Frm_report->OnDropFiles = [this](const std::wstring& name) {
+            if (!InModalState()) WMDropFiles(name);
+        };
+        Frm_report->SetAcceptFiles(true);
+        PlaceReport();
     }
     reportKeysKept_ = true;
     N12.SetChecked(true);
     UpdateReport(false);
     Frm_report->Show(showCommand);
+}
+
+void TForm1::PlaceReport() {
+    const ui::Size minimum = Frm_report->MinimumSize();
+    // Where it was, on the screen it lands on, whole and not too small.
+    if (reportPlace_) {
+        if (const std::optional<ui::Bounds> area = WorkAreaOf(*reportPlace_)) {
+            Frm_report->SetNormalBounds(ui::FittedToWorkArea(*reportPlace_, minimum, *area));
+            return;
+        }
+    }
+    // Else beside the main window, covering nothing of it where there is room.
+    const ui::Bounds made = Frm_report->NormalBounds();
+    Frm_report->SetNormalBounds(
+        ui::PlacedBeside({made.width, made.height}, minimum, NormalBounds(), ScreenWorkArea()));
 }
 
 void TForm1::HideReport() {
@@ -63,16 +82,21 @@ void TForm1::ReportClosed() {
 }
 
 void TForm1::UpdateReport(bool imageChanged) {
-    reportImageDue_ = reportImageDue_ || imageChanged;
+    // An image deleted since its numbers were counted has none any more.
+    reportImageDue_ = reportImageDue_ || imageChanged ||
+                      (!LastImagePath.empty() && ui::IsMissingPath(LastImagePath));
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
+    PageColours page = ReadPageColours(Memo1.AnsiText(), SystemCodePage(), SystemAnsiEncoder());
+    // The image's transparent pixels show the page's colour: a new colour
+    // counts the image again.
+    reportImageDue_ = reportImageDue_ || page.pageBackground != reportBackground_;
     if ((reportImageDue_ || Frm_report->ImageUnfinished()) && !LastImagePath.empty()) {
-        // White until the page's own colour comes from
-        // ReadPageColours(...).pageBackground.
-        Frm_report->SetImage(LastImagePath, Rgb{255, 255, 255});
+        Frm_report->SetImage(LastImagePath, page.pageBackground);
+        reportBackground_ = page.pageBackground;
     }
     reportImageDue_ = false;
-    Frm_report->SetColours(TextColours(Memo1.AnsiText(), SystemCodePage()));
+    Frm_report->SetPage(std::move(page));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

@@ -1,8 +1,6 @@
 #include "report/frm_report.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "legibility/measure/report_text.h"
@@ -20,6 +18,16 @@ ReportColumn ReportColumnOf(int listColumn) {
     return static_cast<ReportColumn>(listColumn - 1);
 }
 
+// The run's own first characters, or letters of both scripts where it has
+// none to give.
+std::wstring SampleText(const TextRun& run) {
+    return run.sample.empty() ? ui::FromUtf8("あAa") : ui::FromAnsi(run.sample);
+}
+
+ui::Color Fixed(Rgba colour) {
+    return ui::Color::Fixed(RGB(colour.red, colour.green, colour.blue));
+}
+
 std::wstring SizeText(std::size_t width, std::size_t height) {
     return std::to_wstring(width) + L" × " + std::to_wstring(height);
 }
@@ -35,10 +43,7 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
     // Closed by the user, the report goes out of sight and keeps its place;
     // a count under way stops.
     if (message == WM_CLOSE && !InModalState()) {
-        count_.Cancel();
-        Prg_Count.SetShown(false);
-        Hide();
-        if (OnClosed) OnClosed();
+        CloseByUser();
         return 0;
     }
     if (message == kCountProgressMessage) {
@@ -52,15 +57,22 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
     return std::nullopt;
 }
 
-void TFrm_report::SetColours(std::vector<Rgb> colours) {
-    colours_ = std::move(colours);
+void TFrm_report::CloseByUser() {
+    count_.Cancel();
+    Prg_Count.SetShown(false);
+    Hide();
+    if (OnClosed) OnClosed();
+}
+
+void TFrm_report::SetPage(PageColours page) {
+    page_ = std::move(page);
     MakeRows();
     ShowSummary();
 }
 
 void TFrm_report::MakeRows() {
     rows_.clear();
-    if (image_.histogram) rows_ = LegibilityRows(*image_.histogram, colours_);
+    if (image_.histogram) rows_ = LegibilityRows(*image_.histogram, page_.runs);
     if (sortColumn_) SortRowsShown();
     ListView1.SetRowCount(static_cast<int>(rows_.size()));
 }
@@ -72,14 +84,10 @@ void TFrm_report::SortRowsShown() {
                  descending ? SortDirection::kDescending : SortDirection::kAscending);
         return;
     }
-    // The samples stand for the colours as they came in the HTML.
-    std::unordered_map<std::uint32_t, std::size_t> place;
-    for (std::size_t i = 0; i < colours_.size(); ++i) place.emplace(Packed(colours_[i]), i);
+    // The samples stand for the runs as they came in the HTML.
     std::stable_sort(rows_.begin(), rows_.end(),
                      [&](const LegibilityRow& a, const LegibilityRow& b) {
-                         const std::size_t first = place[Packed(a.colour)];
-                         const std::size_t second = place[Packed(b.colour)];
-                         return descending ? second < first : first < second;
+                         return descending ? b.order < a.order : a.order < b.order;
                      });
 }
 
@@ -109,6 +117,7 @@ void TFrm_report::ShowSummary() {
             message = ui::FromUtf8("HTMLに表示される文字がありません。");
         }
     }
+    if (!imagePath_.empty() && !image_.problem) message += ui::FromUtf8(UnreadUtf8(page_.unread));
     Lbl_Size.SetText(size);
     Lbl_Darkest.SetText(darkest);
     Lbl_Lightest.SetText(lightest);
@@ -117,17 +126,29 @@ void TFrm_report::ShowSummary() {
     Btn_Copy.SetEnabled(image_.problem || image_.histogram);
 }
 
-std::wstring TFrm_report::CopyText() const {
+std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
     if (image_.problem) return ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
-    if (image_.histogram && image_.notShown) {
-        return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + ui::FromUtf8(ReportTsvUtf8(rows_));
+    if (!image_.histogram) return {};
+    // Bare titles would tell nothing: the line the window shows instead.
+    if (rows_.empty()) return Lbl_Message.Text();
+    std::vector<LegibilityRow> chosen;
+    for (const int row : shownRows) {
+        if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
+            chosen.push_back(rows_[static_cast<std::size_t>(row)]);
+        }
     }
-    if (image_.histogram) return ui::FromUtf8(ReportTsvUtf8(rows_));
-    return {};
+    const std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    if (image_.notShown) return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + table;
+    return table;
 }
 
 void TFrm_report::Btn_CopyClick() {
     const std::wstring text = CopyText();
+    if (!text.empty()) ui::CopyToClipboard(Handle(), text);
+}
+
+void TFrm_report::CopyKey() {
+    const std::wstring text = CopyText(ListView1.SelectedRows());
     if (!text.empty()) ui::CopyToClipboard(Handle(), text);
 }
 
@@ -145,27 +166,43 @@ void TFrm_report::ListView1ColumnClick(int column) {
 
 std::wstring TFrm_report::ListView1CellText(int row, int column) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return {};
-    if (column == kSampleColumn) return ui::FromUtf8("あAa");
-    return ui::FromUtf8(CellUtf8(rows_[static_cast<std::size_t>(row)], ReportColumnOf(column)));
+    const LegibilityRow& shown = rows_[static_cast<std::size_t>(row)];
+    if (column == kSampleColumn) return SampleText(shown.run);
+    return ui::FromUtf8(CellUtf8(shown, ReportColumnOf(column)));
 }
 
 bool TFrm_report::ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell) {
     if (column != kSampleColumn || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
         return false;
     }
-    // The text in its colour over the image's own corner, as the page shows it.
-    if (image_.tile.Valid()) {
+    // The text in its colour over what lies behind it: the image's own
+    // corner, a translucent colour over it, or an opaque colour.
+    const TextRun& run = rows_[static_cast<std::size_t>(row)].run;
+    const Backing& backing = run.backing;
+    if (backing.kind == Backing::Kind::kOpaque) {
+        canvas.SetBrushColor(Fixed(backing.colour));
+        canvas.FillRect(cell);
+    } else if (image_.tile.Valid()) {
         canvas.FillTiled(cell, image_.tile.Handle());
     } else {
         canvas.SetBrushColor(ui::clWhite);
         canvas.FillRect(cell);
     }
-    const Rgb colour = rows_[static_cast<std::size_t>(row)].colour;
+    if (backing.kind == Backing::Kind::kTranslucentOverImage) {
+        canvas.FillTranslucent(cell, Fixed(backing.colour), backing.colour.alpha);
+    }
     canvas.SetBrushClear();
     canvas.SetFont(sampleFont_.Handle());
-    canvas.SetFontColor(ui::Color::Fixed(RGB(colour.red, colour.green, colour.blue)));
-    canvas.DrawTextIn(cell, ui::FromUtf8("あAa"),
-                      DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    canvas.SetFontColor(Fixed(run.colour));
+    // A long sample shows its beginning, as the page does.
+    constexpr UINT kFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    RECT text = cell;
+    text.left += 4;
+    if (run.colour.Opaque()) {
+        canvas.DrawTextIn(text, SampleText(run), kFormat);
+    } else {
+        canvas.DrawTranslucentText(text, SampleText(run), kFormat, run.colour.alpha);
+    }
     return true;
 }
 

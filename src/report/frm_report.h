@@ -7,6 +7,7 @@
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/report.h"
+#include "legibility/page_colours.h"
 #include "report/image_count.h"
 #include "report/report_image.h"
 #include "ui/buttons.h"
@@ -19,7 +20,7 @@
 namespace tintframe {
 
 // The legibility report, "読みやすさ": how each text colour of the page reads
-// over its background image, a row per colour. A modeless window owned by
+// over what lies behind it, a row per colour, backing and size of text. A modeless window owned by
 // the main window; closing it hides it.
 class TFrm_report final : public ui::Form {
 public:
@@ -51,16 +52,22 @@ public:
     // True when the count of the last image was stopped before its end (the
     // window was closed meanwhile): the image is to be set again.
     bool ImageUnfinished() const { return !imagePath_.empty() && !counted_ && !Counting(); }
-    // The text colours to report on, in order of first appearance.
-    void SetColours(std::vector<Rgb> colours);
+    // The page's text runs to report on, in order of first appearance, and
+    // what it could not read.
+    void SetPage(PageColours page);
 
-    // What コピー puts on the clipboard: the table as tab-separated lines, or
-    // the line saying why the image gives none; empty before any image.
-    std::wstring CopyText() const;
+    // What コピー puts on the clipboard: the table as tab-separated lines,
+    // of the given rows only (as shown) if any are given; without rows, the
+    // line saying why there are none; empty before any image.
+    std::wstring CopyText(const std::vector<int>& shownRows = {}) const;
     // The rows as shown, in the order shown.
     const std::vector<LegibilityRow>& Rows() const { return rows_; }
 
     void Btn_CopyClick();
+    // Ctrl+C: the selected rows with the titles, or the whole table when none is.
+    void CopyKey();
+    // Esc or the close box: hidden, and the owner told.
+    void CloseByUser();
     void ListView1ColumnClick(int column);
     std::wstring ListView1CellText(int row, int column) const;
     bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
@@ -89,9 +96,9 @@ private:
     bool counted_ = false;
     DWORD countStarted_ = 0;
     ImageCount count_;
-    std::vector<Rgb> colours_;
+    PageColours page_;
     std::vector<LegibilityRow> rows_;
-    // The list column the rows are sorted by; none keeps the colours' order.
+    // The list column the rows are sorted by; none keeps the runs' order.
     std::optional<int> sortColumn_;
     bool descending_ = false;
     ui::Font sampleFont_;

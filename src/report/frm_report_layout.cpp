@@ -34,14 +34,19 @@ void TFrm_report::LayOut(HWND owner) {
     }};
     AddControls(controls);
 
-    const std::array<ListColumn, 7> columns{{
-        {"見本", 52},
-        {ColumnTitleUtf8(ReportColumn::kColour), 64},
-        {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kShareAt45), 122, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight},
-        {ColumnTitleUtf8(ReportColumn::kVerdict), 90},
+    // Widened where the title or the widest cell would not fit.
+    const std::array<ListColumn, 10> columns{{
+        {"見本", 80},
+        {ColumnTitleUtf8(ReportColumn::kColour), 64, ListColumn::Align::kLeft, "#FFFFFF"},
+        {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight, "21.00"},
+        {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight, "21.00"},
+        {ColumnTitleUtf8(ReportColumn::kShareAt45), 122, ListColumn::Align::kRight, "100.0"},
+        {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight, "100.0"},
+        {ColumnTitleUtf8(ReportColumn::kVerdict), 90, ListColumn::Align::kLeft,
+         VerdictUtf8(Verdict::kLargeTextOnly)},
+        {ColumnTitleUtf8(ReportColumn::kBacking), 84, ListColumn::Align::kLeft, "画像+半透明"},
+        {ColumnTitleUtf8(ReportColumn::kSize), 76, ListColumn::Align::kLeft, "大きな文字"},
+        {ColumnTitleUtf8(ReportColumn::kPlace), 56, ListColumn::Align::kRight, "9999:999"},
     }};
     ListView1.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.
@@ -54,12 +59,18 @@ void TFrm_report::LayOut(HWND owner) {
     };
     Btn_Copy.OnClick = [this] { Btn_CopyClick(); };
 
-    const std::array<ShortcutLine, 1> shortcuts{{
-        {'C', ssCtrl, [this] { Btn_CopyClick(); }},
+    const std::array<ShortcutLine, 2> shortcuts{{
+        {'C', ssCtrl, [this] { CopyKey(); }},
+        {VK_ESCAPE, 0, [this] { CloseByUser(); }},
     }};
     SetShortcuts(shortcuts);
 
     SetDesignedClientSize({700, 320});
+    // Never so small that the summary, five rows and the button do not show.
+    const int top = ScaleLength(80, TextHeight());
+    const int below = ScaleLength(320 - 284, TextHeight());
+    SetMinimumSize(
+        FrameSizeFor({ScaleLength(504, TextHeight()), top + ListView1.HeightForRows(5) + below}));
 }
 
 }  // namespace tintframe

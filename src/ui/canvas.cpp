@@ -1,5 +1,7 @@
 #include "ui/canvas.h"
 
+#include "ui/device_context.h"
+
 namespace tintframe::ui {
 
 Canvas::Canvas(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
@@ -58,6 +60,34 @@ void Canvas::DrawTextIn(RECT rect, std::wstring_view text, UINT format) {
     SetBkColor(dc_, brushColor_.Rgb());
     SetTextColor(dc_, fontColor_.Rgb());
     DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &rect, format);
+}
+
+void Canvas::FillTranslucent(const RECT& rect, Color color, BYTE alpha) {
+    const MemoryDc memory(dc_);
+    const GdiObject dot(CreateCompatibleBitmap(dc_, 1, 1));
+    if (!memory.Get() || !dot.Valid()) return;
+    const SelectedObject selected(memory.Get(), dot.Get());
+    SetPixel(memory.Get(), 0, 0, color.Rgb());
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, 0};
+    AlphaBlend(dc_, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+               memory.Get(), 0, 0, 1, 1, blend);
+}
+
+void Canvas::DrawTranslucentText(RECT rect, std::wstring_view text, UINT format, BYTE alpha) {
+    // What lies under the text is kept, the text drawn whole, and what lay
+    // under it laid back over at the rest of the strength.
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    const MemoryDc memory(dc_);
+    const GdiObject under(CreateCompatibleBitmap(dc_, width, height));
+    if (width <= 0 || height <= 0 || !memory.Get() || !under.Valid()) return;
+    const SelectedObject selected(memory.Get(), under.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, dc_, rect.left, rect.top, SRCCOPY);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, fontColor_.Rgb());
+    DrawTextW(dc_, text.data(), static_cast<int>(text.size()), &rect, format);
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(255 - alpha), 0};
+    AlphaBlend(dc_, rect.left, rect.top, width, height, memory.Get(), 0, 0, width, height, blend);
 }
 
 void Canvas::DrawDisabledText(RECT rect, std::wstring_view text, UINT format) {

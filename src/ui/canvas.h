@@ -40,6 +40,12 @@ public:
     void DrawFocusRect(const RECT& rect);
     // `format` as DrawText takes it (DT_*); "&" marks the underlined access key.
     void DrawTextIn(RECT rect, std::wstring_view text, UINT format);
+    // `color` laid over what the rectangle shows at `alpha` (255 covers it),
+    // as a browser paints a translucent background.
+    void FillTranslucent(const RECT& rect, Color color, BYTE alpha);
+    // Text without a background in the font colour at `alpha` over what the
+    // rectangle shows.
+    void DrawTranslucentText(RECT rect, std::wstring_view text, UINT format, BYTE alpha);
     // The text as a disabled control shows it, as if pressed into the face:
     // once in the highlight colour one pixel down and right, then in the
     // shadow colour in place. Leaves the font colour at the shadow's.

@@ -30,6 +30,12 @@ bool IsExistingFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+bool IsMissingPath(const std::wstring& path) {
+    if (GetFileAttributesW(LongFormPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::wstring_view FolderOf(std::wstring_view path) {
     const std::size_t last = path.find_last_of(L"\\:");
     return last == std::wstring_view::npos ? std::wstring_view{} : path.substr(0, last + 1);

@@ -16,6 +16,11 @@ bool FileExists(const std::wstring& path);
 // True when `path` names an existing file that is not a folder (no wildcards).
 bool IsExistingFile(const std::wstring& path);
 
+// True when nothing at all is at `path`: no file and no folder, or no
+// folder on the way to it. Other failures to look (access denied) are not
+// taken for a missing file.
+bool IsMissingPath(const std::wstring& path);
+
 // `path` as the system opens it however long it is: a drive path of
 // MAX_PATH characters or more gets the "\\?\" prefix.
 std::wstring LongFormPath(const std::wstring& path);

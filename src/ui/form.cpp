@@ -146,12 +146,20 @@ void Form::SetDesignedClientSize(Size designed) {
     FollowAnchors();
 }
 
+Size Form::FrameSizeFor(Size client) const {
+    RECT frame{0, 0, client.width, client.height};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_STYLE)),
+                       menu_ != nullptr, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
 void Form::Show(int showCommand) {
     if (!hwnd_ || IsWindowVisible(hwnd_)) return;
     if (OnShow) OnShow();
     if (position_ == FormPosition::kScreenCenter) CenterOnScreen();
     ShowWindow(hwnd_, showCommand);
     UpdateWindow(hwnd_);
+    if (OnShown) OnShown();
 }
 
 void Form::Hide() {
@@ -189,6 +197,16 @@ Bounds Form::ScreenWorkArea() const {
     GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
     return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+std::optional<Bounds> Form::WorkAreaOf(Bounds place) {
+    const RECT rect{place.left, place.top, place.left + place.width, place.top + place.height};
+    const HMONITOR screen = MonitorFromRect(&rect, MONITOR_DEFAULTTONULL);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!screen || !GetMonitorInfoW(screen, &monitor)) return std::nullopt;
+    const RECT& work = monitor.rcWork;
+    return Bounds{work.left, work.top, work.right - work.left, work.bottom - work.top};
 }
 
 namespace {
@@ -377,9 +395,46 @@ void Form::SetAcceptFiles(bool accept) {
     DragAcceptFiles(hwnd_, accept ? TRUE : FALSE);
 }
 
+namespace {
+
+// The top-level windows `owner` owns, shown or not, from the bottom of the
+// z-order up.
+std::vector<HWND> OwnedWindows(HWND owner) {
+    std::vector<HWND> owned;
+    for (HWND window = GetWindow(owner, GW_HWNDLAST); window;
+         window = GetWindow(window, GW_HWNDPREV)) {
+        if (GetWindow(window, GW_OWNER) == owner) owned.push_back(window);
+    }
+    return owned;
+}
+
+bool HasTopMostStyle(HWND window) {
+    return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+}  // namespace
+
 void Form::SetTopMost(bool topMost) {
-    SetWindowPos(hwnd_, topMost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE);
+    const HWND place = topMost ? HWND_TOPMOST : HWND_NOTOPMOST;
+    constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE;
+    // Windows takes the windows it owns along, and keeps them above it.
+    SetWindowPos(hwnd_, place, 0, 0, 0, 0, kKeep);
+    const std::vector<HWND> owned = OwnedWindows(hwnd_);
+    bool followed = HasTopMostStyle(hwnd_) == topMost;
+    for (const HWND window : owned) followed = followed && HasTopMostStyle(window) == topMost;
+    if (followed) return;
+    // Wine moves the owned windows first and then puts their owner just
+    // below them, where it takes the style of its new neighbours: made
+    // topmost it stays an ordinary window; made ordinary, the windows it
+    // owns stay topmost. Placed each on its own, without their owner for
+    // that moment, they go as asked; the owned ones, from the lowest up,
+    // land above it in the order they had.
+    for (const HWND window : owned) SetWindowLongPtrW(window, GWLP_HWNDPARENT, 0);
+    SetWindowPos(hwnd_, place, 0, 0, 0, 0, kKeep | SWP_NOACTIVATE);
+    for (const HWND window : owned) {
+        SetWindowPos(window, place, 0, 0, 0, 0, kKeep | SWP_NOACTIVATE);
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hwnd_));
+    }
 }
 
 void Form::DropFiles(WPARAM drop) {
@@ -444,6 +499,12 @@ LRESULT Form::StandardHandling(UINT message, WPARAM wParam, LPARAM lParam) {
             if ((wParam & 0xFFF0) == SC_MINIMIZE) SaveFocus();
             return DefWindowProcW(hwnd_, message, wParam, lParam);
         case WM_QUERYENDSESSION: return CloseQuery() ? TRUE : FALSE;
+        case WM_GETMINMAXINFO:
+            if (minimumSize_ != Size{}) {
+                auto& limits = *reinterpret_cast<MINMAXINFO*>(lParam);
+                limits.ptMinTrackSize = {minimumSize_.width, minimumSize_.height};
+            }
+            return 0;
         case WM_DESTROY:
             if (app_->MainForm() == this) PostQuitMessage(0);
             return 0;

@@ -81,6 +81,8 @@ public:
     static Form* FromHandle(HWND hwnd);
 
     std::function<void()> OnShow;
+    // Runs once the window is on the screen, after OnShow.
+    std::function<void()> OnShown;
     // Set the flag to false to keep the window open.
     std::function<void(bool& canClose)> OnCloseQuery;
 
@@ -92,7 +94,7 @@ public:
     bool IsOpen() const { return hwnd_ != nullptr; }
 
     // Runs OnShow, then shows the window, if it is not shown already, as
-    // `showCommand` says.
+    // `showCommand` says, then runs OnShown.
     void Show(int showCommand = SW_SHOW);
     // Hides the window; it keeps its controls and place for the next Show.
     void Hide();
@@ -105,6 +107,12 @@ public:
     bool SetNormalBounds(Bounds bounds);
     // The part of the screen the window is on that windows may take (no task bar).
     Bounds ScreenWorkArea() const;
+    // The work area of the screen that `place` lies on most; none when it is on no screen.
+    static std::optional<Bounds> WorkAreaOf(Bounds place);
+    // The user cannot make the window smaller than this (in screen pixels,
+    // frame included).
+    void SetMinimumSize(Size size) { minimumSize_ = size; }
+    Size MinimumSize() const { return minimumSize_; }
     // Shows the window with its owner disabled and handles messages until the
     // modal result is set or the window is gone; then hides it and gives the
     // owner back its input. Returns the modal result (mrNone when the window
@@ -159,7 +167,8 @@ public:
     // drop starts nothing, now or later.
     std::function<void(const std::wstring& firstName)> OnDropFiles;
     void SetAcceptFiles(bool accept);
-    // Kept above all windows that are not.
+    // Kept above all windows that are not, with the windows it owns (which
+    // stay above it); or none of them.
     void SetTopMost(bool topMost);
 
     // Hands `file` to the shell's "open", with `parameters` when given; when
@@ -185,6 +194,8 @@ protected:
     void AddTimer(DelayTimer& timer);
     // Makes the client area the designed size, scaled; anchors count from here.
     void SetDesignedClientSize(Size designed);
+    // The window's size, frame and menu bar included, for a client area of `client`.
+    Size FrameSizeFor(Size client) const;
 
     // A form's own handling of a message; nullopt passes it on to the
     // standard handling of forms.
@@ -228,6 +239,7 @@ private:
     Size laidOutClient_;
     HWND lastFocus_ = nullptr;
     FormPosition position_ = FormPosition::kDesigned;
+    Size minimumSize_;
     bool designing_ = false;
     bool modal_ = false;
     int modalDepth_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "ui/device_context.h"
 #include "ui/form.h"
 #include "ui/wide_text.h"
 
@@ -19,7 +20,7 @@ bool LoadListViewClass() {
 }  // namespace
 
 ListView::~ListView() {
-    if (rowHeight_.Valid() && hwnd_ && IsWindow(hwnd_)) {
+    if (rowHeightImages_.Valid() && hwnd_ && IsWindow(hwnd_)) {
         SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
     }
 }
@@ -31,8 +32,7 @@ const wchar_t* ListView::ClassName() const {
 }
 
 DWORD ListView::Style() const {
-    return LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS |
-           WS_TABSTOP;
+    return LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | WS_TABSTOP;
 }
 
 void ListView::Created() {
@@ -50,7 +50,8 @@ void ListView::SetColumns(std::span<const ListColumn> columns) {
         LVCOLUMNW item{};
         item.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         item.fmt = column.align == ListColumn::Align::kRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
-        item.cx = ScaleLength(column.width, textHeight);
+        item.cx = std::max(ScaleLength(column.width, textHeight),
+                           FittingWidth(title, FromUtf8(column.widest)));
         item.pszText = title.data();
         item.iSubItem = index;
         SendMessageW(hwnd_, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&item));
@@ -70,6 +71,26 @@ void ListView::SetRowCount(int rows) {
 
 int ListView::RowCount() const {
     return static_cast<int>(SendMessageW(hwnd_, LVM_GETITEMCOUNT, 0, 0));
+}
+
+std::vector<int> ListView::SelectedRows() const {
+    std::vector<int> rows;
+    for (int row = -1;
+         (row = static_cast<int>(SendMessageW(hwnd_, LVM_GETNEXTITEM, row, LVNI_SELECTED))) >= 0;) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int ListView::HeightForRows(int rows) const {
+    const auto header = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
+    RECT headerRect{};
+    if (header) GetWindowRect(header, &headerRect);
+    // A row is as tall as the taller of its text and its (empty) icon, and a
+    // grid line; two pixels more are kept for the list's own padding.
+    const int row = std::max(rowHeight_, FontTextHeight()) + 3;
+    return headerRect.bottom - headerRect.top + rows * row + GetSystemMetrics(SM_CYHSCROLL) +
+           2 * GetSystemMetrics(SM_CYEDGE);
 }
 
 void ListView::Refresh() {
@@ -98,7 +119,8 @@ void ListView::SetRowHeight(int designed) {
         ImageList_Create(1, ScaleLength(designed, Parent().TextHeight()), ILC_COLOR32, 1, 0));
     if (!list.Valid()) return;
     SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(list.Get()));
-    rowHeight_ = std::move(list);
+    rowHeightImages_ = std::move(list);
+    rowHeight_ = ScaleLength(designed, Parent().TextHeight());
 }
 
 std::optional<LRESULT> ListView::Notify(NMHDR& header) {
@@ -138,6 +160,28 @@ LRESULT ListView::CustomDraw(NMHDR& header) {
         }
         default: return CDRF_DODEFAULT;
     }
+}
+
+int ListView::FontTextHeight() const {
+    const WindowDc screen(nullptr);
+    const SelectedObject font(screen.Get(), FontHandle());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen.Get(), &metrics);
+    return metrics.tmHeight;
+}
+
+int ListView::FittingWidth(const std::wstring& title, const std::wstring& widest) const {
+    const auto measured = [this](const std::wstring& text) {
+        return static_cast<int>(
+            SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    };
+    // The header keeps three edges free on either side of a title, and the
+    // sorted column's arrow takes about a scroll bar's width beside it.
+    const int edge = GetSystemMetrics(SM_CXEDGE);
+    const int titleWidth = measured(title) + 6 * edge + GetSystemMetrics(SM_CXVSCROLL) + 2 * edge;
+    // A cell keeps about a character's width free around its text.
+    const int cellWidth = widest.empty() ? 0 : measured(widest) + FontTextHeight();
+    return std::max(titleWidth, cellWidth);
 }
 
 RECT ListView::CellRect(int row, int column) const {

@@ -23,16 +23,24 @@ struct ImageListTraits {
 using ImageListHandle = UniqueHandle<ImageListTraits>;
 
 // One column of a list view as a form description has it: its title
-// (UTF-8), its width on a 96-dpi screen and which side its cells keep to.
+// (UTF-8), its width on a 96-dpi screen, which side its cells keep to, and
+// the widest text its cells show (UTF-8). The column is made wider than
+// designed where its title, with room for the sort arrow, or that text
+// would not fit in the list's font.
 struct ListColumn {
     enum class Align { kLeft, kRight };
+    ListColumn(std::string_view title, int width, Align align = Align::kLeft,
+               std::string_view widest = {})
+        : title(title), width(width), align(align), widest(widest) {}
+
     std::string_view title;
     int width = 0;
     Align align = Align::kLeft;
+    std::string_view widest;
 };
 
 // The system's list view in its table shape: a header of column titles and
-// rows of cells, one row selected at a time, the whole row highlighted. It
+// rows of cells, any number of them selected, each whole row highlighted. It
 // holds no copy of the rows: the cells' text comes from CellText when they
 // show, so a form keeps its rows in one place and sets only their count.
 class ListView final : public Control {
@@ -54,6 +62,11 @@ public:
     int ColumnCount() const;
     void SetRowCount(int rows);
     int RowCount() const;
+    // The selected rows, top to bottom.
+    std::vector<int> SelectedRows() const;
+    // The height the list takes to show the header and `rows` whole rows,
+    // a sideways scroll bar below them and its edge.
+    int HeightForRows(int rows) const;
     // Shows the cells afresh, for rows whose content changed.
     void Refresh();
     // The arrow in a column's title: at most one column shows one.
@@ -71,10 +84,17 @@ protected:
 private:
     LRESULT CustomDraw(NMHDR& header);
     RECT CellRect(int row, int column) const;
+    // The height of a line of text in the list's font.
+    int FontTextHeight() const;
+    // How wide a column must be to show `title` in the header, sort arrow
+    // included, and `widest` in its cells, in the list's font.
+    int FittingWidth(const std::wstring& title, const std::wstring& widest) const;
+
+    int rowHeight_ = 0;
 
     // Only there to give the rows their height; never drawn. The list
     // shares it, so we free it, after the list has let go of it.
-    ImageListHandle rowHeight_;
+    ImageListHandle rowHeightImages_;
 };
 
 }  // namespace tintframe::ui

@@ -22,7 +22,6 @@
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
 #include "legibility/page_colours.h"
-#include "legibility/text_colours.h"
 #include "stand_in_pictures.h"
 #include "test_page/default_body.h"
 #include "text/ansi_encoder.h"
@@ -69,35 +68,54 @@ const LuminanceHistogram& PhotoHistogram() {
 // What the window does each time the editor's text changes: the rows for
 // its colours, and the text a copy takes.
 void BM_DefaultBodyRows(benchmark::State& state, bool withText) {
-    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const PageColours page =
+        ReadPageColours(DefaultBodyText(), ShiftJisCodePage(), SystemAnsiEncoder());
     const LuminanceHistogram& histogram = PhotoHistogram();
     for (auto _ : state) {
-        std::vector<LegibilityRow> rows = LegibilityRows(histogram, colours);
+        std::vector<LegibilityRow> rows = LegibilityRows(histogram, page.runs);
         if (withText) {
             std::string text = ReportTsvUtf8(rows);
             benchmark::DoNotOptimize(text.data());
         }
         benchmark::DoNotOptimize(rows.data());
     }
-    state.counters["colours"] = static_cast<double>(colours.size());
+    state.counters["colours"] = static_cast<double>(page.runs.size());
+}
+
+// A translucent text or backing is blended into every distinct colour of
+// the image: one row over the photograph's 640,000 colours.
+void BM_TranslucentRow(benchmark::State& state, bool scrim) {
+    const LuminanceHistogram& histogram = PhotoHistogram();
+    std::vector<TextRun> runs(1);
+    runs[0].colour = {255, 255, 255, 153};
+    if (scrim) {
+        runs[0].colour = {255, 255, 255, 255};
+        runs[0].backing = {Backing::Kind::kTranslucentOverImage, {0, 0, 0, 128}};
+    }
+    for (auto _ : state) {
+        std::vector<LegibilityRow> rows = LegibilityRows(histogram, runs);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["image_colours"] = static_cast<double>(histogram.ColourCount());
 }
 
 // Both suggestions for every row of the default body that does not read
 // over the stand-in photograph: what the window works out for its two
 // columns.
 void BM_DefaultBodySuggestions(benchmark::State& state) {
-    const std::vector<Rgb> colours = TextColours(DefaultBodyText(), ShiftJisCodePage());
+    const PageColours page =
+        ReadPageColours(DefaultBodyText(), ShiftJisCodePage(), SystemAnsiEncoder());
     const LuminanceHistogram& histogram = PhotoHistogram();
     std::size_t failing = 0;
     for (auto _ : state) {
         failing = 0;
         const ColourAdvisor colourAdvisor(histogram);
         const BackingAdvisor backingAdvisor(histogram);
-        for (const LegibilityRow& row : LegibilityRows(histogram, colours)) {
+        for (const LegibilityRow& row : LegibilityRows(histogram, page.runs)) {
             if (row.verdict == Verdict::kReadable) continue;
             ++failing;
-            ColourSuggestion colour = colourAdvisor.Suggest(row.colour);
-            std::optional<Rgba> backing = backingAdvisor.Suggest(Opaque(row.colour));
+            ColourSuggestion colour = colourAdvisor.Suggest(row.run.colour.Channels());
+            std::optional<Rgba> backing = backingAdvisor.Suggest(row.run.colour);
             benchmark::DoNotOptimize(colour);
             benchmark::DoNotOptimize(backing);
         }
@@ -126,20 +144,7 @@ void BM_FailureMap(benchmark::State& state) {
     }
 }
 
-void BM_TextColours(benchmark::State& state, bool tenMegabytes) {
-    const std::string html =
-        tenMegabytes ? performance::MakeEditorText(performance::kTenMegabytes,
-                                                   performance::EditorTextShape::kHtmlLines)
-                     : DefaultBodyText();
-    for (auto _ : state) {
-        std::vector<Rgb> colours = TextColours(html, ShiftJisCodePage());
-        benchmark::DoNotOptimize(colours.data());
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * html.size()));
-}
-
 constexpr std::size_t kPageBytes = std::size_t{1} << 20;
-constexpr std::size_t kSheetBytes = 100 << 10;
 
 const html::Document& CssPage() {
     static const html::Document page =
@@ -147,25 +152,28 @@ const html::Document& CssPage() {
     return page;
 }
 
-const std::string& CssSheet() {
-    static const std::string sheet = performance::MakeCssSheet(kSheetBytes);
-    return sheet;
+// A sheet of `kibibytes` KiB; the 100 KiB one has 1,539 style rules.
+const std::string& CssSheet(std::int64_t kibibytes) {
+    static const std::string small = performance::MakeCssSheet(30 << 10);
+    static const std::string large = performance::MakeCssSheet(100 << 10);
+    return kibibytes <= 30 ? small : large;
 }
 
-// Reading 100 KiB of style sheet: tokens, rules, selectors, the index.
+// Reading a style sheet: tokens, rules, selectors, the index.
 void BM_CssReadSheet(benchmark::State& state) {
+    const std::string& sheet = CssSheet(state.range(0));
     for (auto _ : state) {
         css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
-        sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+        sheets.Add(sheet, 0, css::Origin::kAuthor);
         benchmark::DoNotOptimize(&sheets);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * CssSheet().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sheet.size()));
 }
 
-// Matching every element of a mebibyte page against that sheet.
+// Matching every element of a mebibyte page against a sheet.
 void BM_CssMatchPage(benchmark::State& state) {
     css::StyleSheetSet sheets(CssPage(), ShiftJisCodePage(), css::MediaContext{});
-    sheets.Add(CssSheet(), 0, css::Origin::kAuthor);
+    sheets.Add(CssSheet(state.range(0)), 0, css::Origin::kAuthor);
     std::vector<css::MatchedDeclaration> matched;
     std::size_t elements = 0;
     std::size_t declarations = 0;
@@ -185,18 +193,18 @@ void BM_CssMatchPage(benchmark::State& state) {
     state.counters["declarations"] = static_cast<double>(declarations);
 }
 
-BENCHMARK(BM_CssReadSheet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CssMatchPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssReadSheet)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssMatchPage)->Arg(30)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, photo_12_megapixels, StandIn::kPhoto)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HistogramFromBgra, noise_12_megapixels, StandIn::kNoise)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows_and_copy_text, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TranslucentRow, translucent_text, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TranslucentRow, text_over_a_scrim, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TextColours, default_body, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_TextColours, ten_megabytes, true)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 

@@ -36,7 +36,12 @@ TEST(CascadeTable, GivesTheColoursChromiumGives) {
         }
         const html::Document page = testing::BuildPage(fragment, css, c.quirks);
         StyleSheetSet sheets(page, ShiftJisCodePage(), MediaContext{});
-        sheets.Add(css, 0, Origin::kAuthor);
+        // The sheet's <style>, whose parent an @scope without a prelude scopes to.
+        html::NodeId style = html::kNoNode;
+        for (const html::NodeId element : testing::Elements(page)) {
+            if (page[element].name == "style" && style == html::kNoNode) style = element;
+        }
+        sheets.Add(css, 0, Origin::kAuthor, style);
         std::size_t pos = 0;
         while (pos < expectations.size()) {
             const std::size_t space = std::min(expectations.find(' ', pos), expectations.size());

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "legibility/colour/blend.h"
 
@@ -25,6 +27,14 @@ constexpr std::uint32_t kInvalid = 0xFFFFFFFF;
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 const ColourContext kPage{{10, 100, 200, 255}, false};
+
+// Pieces joined by appending, as GCC 12 warns wrongly about
+// "literal" + std::string at -O3.
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
+}
 
 struct PaintCase {
     std::string value;
@@ -401,7 +411,7 @@ TEST(CssColourAlpha, IsRoundedToTheNearestStep) {
         {"0.4995", 127}, {"0.5", 128}, {"0.9", 230},   {"0.998", 254}, {"0.999", 255},
     };
     for (const auto& [alpha, step] : cases) {
-        const auto colour = ParseCssColour("rgba(255, 255, 255, " + alpha + ")");
+        const auto colour = ParseCssColour(Cat({"rgba(255, 255, 255, ", alpha, ")"}));
         ASSERT_TRUE(colour.has_value()) << alpha;
         EXPECT_EQ(colour->alpha, step) << alpha;
         EXPECT_EQ(Over(*colour, kBlack).red, step) << alpha;
@@ -456,8 +466,8 @@ TEST(CssColourText, SpaceCommentsAndEscapesChangeNothing) {
     for (const std::string value : {"#FF8000", "red", "rgb(255 128 0)", "hsl(30 100% 50%)"}) {
         const auto plain = ParseCssColour(value);
         ASSERT_TRUE(plain.has_value()) << value;
-        EXPECT_EQ(ParseCssColour(" \t\n" + value + "\f\r "), plain) << value;
-        EXPECT_EQ(ParseCssColour("/* a */" + value + "/* b */"), plain) << value;
+        EXPECT_EQ(ParseCssColour(Cat({" \t\n", value, "\f\r "})), plain) << value;
+        EXPECT_EQ(ParseCssColour(Cat({"/* a */", value, "/* b */"})), plain) << value;
     }
     EXPECT_EQ(ParseCssColour("rgb(255/**/128 0)"), ParseCssColour("rgb(255 128 0)"));
     EXPECT_EQ(ParseCssColour("\\72 \\67 \\62 (255 128 0)"), ParseCssColour("rgb(255 128 0)"));
@@ -471,15 +481,15 @@ TEST(CssColourText, SpaceCommentsAndEscapesChangeNothing) {
 TEST(CssColourText, NestingPastSixtyFourIsRefused) {
     const auto nested = [](int depth) {
         std::string value = "red";
-        for (int i = 0; i < depth; ++i) value = "rgb(from " + value + " r g b)";
+        for (int i = 0; i < depth; ++i) value = Cat({"rgb(from ", value, " r g b)"});
         return value;
     };
     EXPECT_EQ(ParseCssColour(nested(64)), (Rgba{255, 0, 0, 255}));
     EXPECT_FALSE(ParseCssColour(nested(65)).has_value());
     EXPECT_FALSE(ParseCssColour(nested(5000)).has_value());
     const auto parenthesised = [](int depth) {
-        return "rgb(calc" + std::string(static_cast<std::size_t>(depth), '(') + "7" +
-               std::string(static_cast<std::size_t>(depth), ')') + " 0 0)";
+        const auto n = static_cast<std::size_t>(depth);
+        return Cat({"rgb(calc", std::string(n, '('), "7", std::string(n, ')'), " 0 0)"});
     };
     EXPECT_EQ(ParseCssColour(parenthesised(60)), (Rgba{7, 0, 0, 255}));
     EXPECT_FALSE(ParseCssColour(parenthesised(5000)).has_value());

@@ -11,6 +11,7 @@
 #include "legibility/css/syntax_parser.h"
 #include "legibility/css/tokenizer.h"
 #include "shift_jis.h"
+#include "shift_jis_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
@@ -45,7 +46,8 @@ private:
     std::string Rule(const RuleSyntax& rule, bool nested) {
         std::string out;
         if (rule.atRule) {
-            out = "@" + std::string(tokens_.Value(tokens_[rule.nameToken]));
+            out += '@';
+            out += tokens_.Value(tokens_[rule.nameToken]);
             const std::string prelude = Text(rule.prelude);
             if (!prelude.empty()) out += " " + prelude;
             if (!rule.hasBlock) return out + ";";
@@ -198,6 +200,14 @@ TEST(StyleAttributes, OffsetsCountFromTheAttributesPlaceInThePage) {
     EXPECT_EQ(Describe(declarations[0]), "color=red@507+3");
     EXPECT_EQ(Describe(declarations[1]), "--x=1 2@517+3");
     EXPECT_EQ(Describe(declarations[2]), "width=1px!@529+3");
+}
+
+TEST(StyleAttributes, EscapesResolveToTheCodePagesBytes) {
+    const test::ShiftJisTestEncoder encoder;
+    const std::vector<Declaration> declarations =
+        ParseStyleAttribute("font-family: \\30BD\\30A2, \\20AC", 0, ShiftJisCodePage(), &encoder);
+    ASSERT_EQ(declarations.size(), 1u);
+    EXPECT_EQ(sjis::Escaped(declarations[0].value), "\\x83\\\\x83A, \\20ac ");
 }
 
 TEST(StyleSheets, OffsetsCountFromTheSheetsPlaceInThePage) {

@@ -8,6 +8,7 @@
 #include "css_test_page.h"
 #include "legibility/css/style_sheet.h"
 #include "shift_jis.h"
+#include "shift_jis_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
@@ -87,6 +88,23 @@ TEST_P(ShiftJisSelectors, CompareCharacters) {
 }
 
 const std::string kTsuA = sjis::kTsu + sjis::kA;  // ツア: 0x83 0x61 0x83 0x41
+
+TEST(Selectors, AnEscapedCharacterMatchesItsBytesGivenAnEncoder) {
+    const html::Document page = testing::BuildPage(
+        "<p id=a class=" + sjis::kSo + "></p><p id=b title=" + sjis::kA + "></p>", "", false);
+    const test::ShiftJisTestEncoder encoder;
+    for (const bool withEncoder : {false, true}) {
+        StyleSheetSet sheets(page, ShiftJisCodePage(), MediaContext{},
+                             withEncoder ? &encoder : nullptr);
+        sheets.Add(".\\30BD { x: 1 } [title=\"\\30A2\"] { y: 2 }", 0, Origin::kAuthor);
+        std::vector<MatchedDeclaration> a;
+        std::vector<MatchedDeclaration> b;
+        sheets.Match(testing::ElementById(page, "a"), LinkState::kUnvisited, a);
+        sheets.Match(testing::ElementById(page, "b"), LinkState::kUnvisited, b);
+        EXPECT_EQ(a.size(), withEncoder ? 1u : 0u);
+        EXPECT_EQ(b.size(), withEncoder ? 1u : 0u);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ShiftJisSelectors,

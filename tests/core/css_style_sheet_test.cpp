@@ -105,6 +105,28 @@ TEST(StyleSheetSet, TheMediaContextDecidesAsTheSheetIsAdded) {
     EXPECT_EQ(Values(narrow.Match("a")), "narrow");
 }
 
+TEST(StyleSheetSet, ScopedRulesTellHowFarTheirRootIs) {
+    Sheets sheets("<div id=r class=r><section><p id=a></p></section></div>");
+    sheets.set.Add("@scope (.r) { p { x: near } :scope { x: root } } p { x: unscoped }", 0,
+                   Origin::kAuthor);
+    const std::vector<MatchedDeclaration> matched = sheets.Match("a");
+    ASSERT_EQ(matched.size(), 2u);
+    EXPECT_EQ(Values(matched), "near unscoped");
+    EXPECT_EQ(matched[0].scopeProximity, 2u);
+    EXPECT_EQ(matched[1].scopeProximity, kUnscoped);
+    EXPECT_EQ(sheets.Match("r")[0].scopeProximity, 0u);
+}
+
+TEST(StyleSheetSet, AScopeWithoutPreludeNeedsTheSheetsOwner) {
+    Sheets sheets("<div id=d><style id=s></style><p id=a></p></div><p id=b></p>");
+    sheets.set.Add("@scope { p { x: 1 } }", 0, Origin::kAuthor);
+    EXPECT_TRUE(sheets.Match("a").empty());
+    sheets.set.Add("@scope { p { x: 2 } }", 0, Origin::kAuthor,
+                   testing::ElementById(sheets.page, "s"));
+    EXPECT_EQ(Values(sheets.Match("a")), "2");
+    EXPECT_TRUE(sheets.Match("b").empty());
+}
+
 TEST(StyleSheetSet, AnElementWithManyClassesFindsEachRuleOnce) {
     Sheets sheets("<p id=a class='x y x z'></p>");
     sheets.set.Add(".x.y { a: 1 } .z, .x { b: 2 } #a.x { c: 3 } p { d: 4 } * { e: 5 }", 0,

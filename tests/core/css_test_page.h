@@ -11,12 +11,10 @@
 // tests/browser/check_css_cases.sh also shows to headless Chromium.
 namespace tintframe::css::testing {
 
-// The tree a browser builds for
+// The tree the HTML parser builds for
 //   <!DOCTYPE html><html><head><style>css</style></head><body>FRAGMENT</body></html>
-// (without the DOCTYPE in quirks mode), for a fragment whose elements are
-// all closed or void and which holds no character reference: a tag's name
-// and its attributes' names are lower-cased outside <svg>, a <template>'s
-// contents are flagged as such.
+// (without the DOCTYPE in quirks mode), as check_css_cases.sh shows the
+// same page to Chromium.
 html::Document BuildPage(std::string_view fragment, std::string_view css, bool quirks);
 
 // The elements in tree order, and one by its id.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "shift_jis.h"
+#include "shift_jis_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
@@ -166,6 +167,20 @@ TEST(Tokenizer, EachTokenKnowsWhereItIsWritten) {
     }
     EXPECT_EQ(where, "0+1 1+1 9+1 10+8 18+1 19+3 ");
     EXPECT_EQ(list.Text(list.tokens[3]), "url( x )");
+}
+
+// With an encoder, an escaped character the code page holds becomes its
+// bytes, as a character reference in the page's text does.
+TEST(Tokenizer, EscapesBecomeTheCodePagesBytesWhereItHasThem) {
+    const test::ShiftJisTestEncoder encoder;
+    const auto tokens = [&](const std::string& css) {
+        return Describe(Tokenize(css, ShiftJisCodePage(), &encoder));
+    };
+    EXPECT_EQ(tokens("\\3042 x"), "ident(\\x82\\xA0x)");
+    EXPECT_EQ(tokens("\\30BD\\30bd"), "ident(\\x83\\\\x83\\)");  // ソソ, trail bytes "\\"
+    EXPECT_EQ(tokens("'\\3042'"), "str(\\x82\\xA0)");
+    EXPECT_EQ(tokens("\\20AC"), "ident(\\20ac )");  // € is not in code page 932
+    EXPECT_EQ(tokens("\\5C"), "ident(\\\\)");       // a backslash stays escaped
 }
 
 TEST(Tokenizer, NoTokenRunsPastTheInput) {

@@ -88,6 +88,19 @@ TEST_F(CustomPropertiesTest, TracksWhereTheValueIsWritten) {
     EXPECT_FALSE(used->usedFallback);
 }
 
+TEST_F(CustomPropertiesTest, AVeryLongChainIsInvalidNotRecursedInto) {
+    std::vector<std::string> names, values;
+    for (int i = 0; i < 20000; ++i) {
+        names.push_back("--c" + std::to_string(i));
+        values.push_back(i + 1 < 20000 ? "var(--c" + std::to_string(i + 1) + ")" : "red");
+    }
+    std::vector<DeclaredCustom> declared;
+    for (int i = 0; i < 20000; ++i) declared.push_back({names[i], values[i], 0});
+    const auto custom = Compute(nullptr, declared);
+    EXPECT_EQ(custom->Find("--c0"), nullptr);
+    EXPECT_NE(custom->Find("--c19990"), nullptr);
+}
+
 TEST_F(CustomPropertiesTest, ExponentialGrowthIsInvalid) {
     std::vector<DeclaredCustom> declared{{"--l0", "xxxxxxxxxxxxxxxx", 0}};
     std::vector<std::string> names, values;

@@ -75,6 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"", kMedium, false, NAN}, SizeCase{"calc(1px * 1px)", kMedium, false, NAN},
         SizeCase{"calc(2)", kMedium, false, NAN}, SizeCase{"1e1px", kSmall, false, 10}));
 
+TEST(FontSize, DeepCalcIsRefusedNotRecursedInto) {
+    FontSizeContext context;
+    const std::string deep =
+        "calc(" + std::string(100000, '(') + "1px" + std::string(100000, ')') + ")";
+    EXPECT_FALSE(ComputeFontSize(deep, context).has_value());
+    const std::string shallow = "calc(((2px)))";
+    EXPECT_FLOAT_EQ(ComputeFontSize(shallow, context)->px, 2);
+}
+
 TEST(FontSize, KeepsItsKeywordWhenMonospaceChanges) {
     // A <span style="font-family:serif"> inside <code> is 16 px again.
     FontSizeContext context;

@@ -96,6 +96,90 @@ TEST(GeometryTest, AWindowIsKeptInsideTheAreaMovingAsLittleAsItTakes) {
         << "a screen left of the first";
 }
 
+TEST(GeometryTest, OverlapCountsTheSharedPixels) {
+    EXPECT_EQ(OverlapArea({0, 0, 100, 50}, {50, 25, 100, 100}), 50 * 25);
+    EXPECT_EQ(OverlapArea({0, 0, 100, 50}, {100, 0, 10, 10}), 0) << "edges that touch share none";
+    EXPECT_EQ(OverlapArea({0, 0, 100, 50}, {200, 200, 10, 10}), 0);
+    EXPECT_EQ(OverlapArea({-50000, -50000, 100000, 100000}, {-50000, -50000, 100000, 100000}),
+              10000000000LL)
+        << "no overflow";
+}
+
+TEST(GeometryTest, AWindowFromTheSettingsIsFittedToTheWorkArea) {
+    const Bounds screen{0, 0, 1280, 994};  // a task bar below
+    const Size minimum{380, 240};
+    struct Case {
+        const char* name;
+        Bounds area;
+        Bounds wanted;
+        Bounds fitted;
+    };
+    const Case table[] = {
+        {"inside stays", screen, {400, 260, 600, 250}, {400, 260, 600, 250}},
+        {"title bar above and left of the screen",
+         screen,
+         {-300, -200, 600, 250},
+         {0, 0, 600, 250}},
+        {"past the right and the task bar", screen, {1200, 900, 600, 250}, {680, 744, 600, 250}},
+        {"a sliver grows to the minimum", screen, {400, 260, 5, 5}, {400, 260, 380, 240}},
+        {"too small one way only", screen, {400, 260, 600, 100}, {400, 260, 600, 240}},
+        {"larger than the area shrinks to it", screen, {100, 100, 2000, 1500}, {0, 0, 1280, 994}},
+        {"a second screen to the right",
+         {1280, 0, 1024, 768},
+         {2200, 700, 600, 250},
+         {1704, 518, 600, 250}},
+        {"a screen smaller than the minimum: its top left corner",
+         {0, 0, 300, 200},
+         {50, 50, 100, 100},
+         {0, 0, 380, 240}},
+    };
+    for (const Case& c : table) {
+        EXPECT_EQ(FittedToWorkArea(c.wanted, minimum, c.area), c.fitted) << c.name;
+    }
+}
+
+TEST(GeometryTest, AWindowFirstGoesBesideItsOwnerCoveringNothingOfIt) {
+    const Size report{716, 360};
+    const Size minimum{400, 300};
+    const Bounds main{130, 130, 447, 260};
+    struct Case {
+        const char* name;
+        Bounds area;
+        Bounds owner;
+        Bounds placed;
+    };
+    const Case table[] = {
+        {"right when there is room", {0, 0, 1920, 1080}, main, {577, 130, 716, 360}},
+        {"below on 1024 x 768", {0, 0, 1024, 768}, main, {130, 390, 716, 360}},
+        {"left of an owner on the right",
+         {0, 0, 1920, 1080},
+         {1200, 100, 447, 260},
+         {484, 100, 716, 360}},
+        {"below, moved in from the right edge",
+         {0, 0, 1024, 768},
+         {500, 100, 447, 260},
+         {308, 360, 716, 360}},
+        {"no room: right, where it covers least",
+         {0, 0, 1024, 768},
+         {130, 450, 447, 260},
+         {308, 408, 716, 360}},
+        {"no room: left, where it covers least",
+         {0, 0, 1024, 768},
+         {560, 450, 447, 260},
+         {0, 408, 716, 360}},
+        {"no room: below, where it covers least",
+         {0, 0, 800, 600},
+         {100, 100, 600, 400},
+         {84, 240, 716, 360}},
+        {"a second screen", {-1280, 0, 1280, 1024}, {-1200, 100, 447, 260}, {-753, 100, 716, 360}},
+    };
+    for (const Case& c : table) {
+        const Bounds placed = PlacedBeside(report, minimum, c.owner, c.area);
+        EXPECT_EQ(placed, c.placed) << c.name;
+        EXPECT_EQ(KeptInside(placed, c.area), placed) << c.name;
+    }
+}
+
 TEST(GeometryTest, RepeatedResizesDoNotDrift) {
     // Each position counts from the layout, so shrinking to nothing and back restores it.
     const Bounds laidOut{4, 78, 423, 132};

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "shift_jis.h"
 
@@ -16,6 +18,20 @@ namespace tintframe {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// Pieces joined, and a piece repeated: built by appending, as GCC 12 warns
+// wrongly about "literal" + std::string at -O3.
+std::string Cat(std::initializer_list<std::string_view> pieces) {
+    std::string text;
+    for (const std::string_view piece : pieces) text.append(piece);
+    return text;
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text.append(piece);
+    return text;
+}
 
 struct LegacyCase {
     std::string value;     // bytes in Shift-JIS
@@ -69,13 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LegacyCase{"12345678901234567890123456789", 0x343434},
                     // Only the first 128 characters count.
                     LegacyCase{std::string(200, '1'), 0x111111},
-                    LegacyCase{"#" +
-                                   [] {
-                                       std::string ab;
-                                       for (int i = 0; i < 100; ++i) ab += "ab";
-                                       return ab;
-                                   }(),
-                               0xBAABBA},
+                    LegacyCase{Cat({"#", Repeated("ab", 100)}), 0xBAABBA},
                     // Vertical tab goes from the ends; other controls stay.
                     LegacyCase{"\vred\v", 0xFF0000}, LegacyCase{"\x1Cred", 0x00ED00}));
 
@@ -83,9 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 // trail byte is "\" or "A". The ideographic space goes from the ends as
 // Chromium strips Unicode's spaces.
 INSTANTIATE_TEST_SUITE_P(ShiftJis, LegacyColours,
-                         testing::Values(LegacyCase{sjis::kHyo + sjis::kHyo + sjis::kHyo, 0x000000},
-                                         LegacyCase{"ff" + sjis::kHyo + "00", 0xFF0000},
-                                         LegacyCase{"#" + sjis::kA + sjis::kA + sjis::kA, 0x000000},
+                         testing::Values(LegacyCase{Repeated(sjis::kHyo, 3), 0x000000},
+                                         LegacyCase{Cat({"ff", sjis::kHyo, "00"}), 0xFF0000},
+                                         LegacyCase{Cat({"#", Repeated(sjis::kA, 3)}), 0x000000},
                                          LegacyCase{"\xB1\xB2\xB3",
                                                     0x000000},  // half-width katakana
                                          LegacyCase{"\x81\x40red\x81\x40", 0xFF0000},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,21 @@ LuminanceHistogram Strip(const std::vector<std::uint32_t>& rgbs, bool transparen
     return LuminanceHistogram::FromBgra(bytes, rgbs.size(), 1, bytes.size());
 }
 
+TextRun TextRunOf(Rgba colour, Backing backing = {}, bool large = false) {
+    TextRun run;
+    run.colour = colour;
+    run.backing = backing;
+    run.large = large;
+    return run;
+}
+
+// Runs of opaque body text over the image, as the page's plain text is.
+std::vector<TextRun> OverImage(const std::vector<Rgb>& colours) {
+    std::vector<TextRun> runs;
+    for (const Rgb colour : colours) runs.push_back(TextRunOf(Opaque(colour)));
+    return runs;
+}
+
 struct RowCase {
     std::string what;
     std::vector<std::uint32_t> pixels;
@@ -40,7 +56,7 @@ class ReportRows : public testing::TestWithParam<RowCase> {};
 
 TEST_P(ReportRows, JudgeTheColourOverEveryPixel) {
     const Rgb text = Unpacked(GetParam().text);
-    const auto rows = LegibilityRows(Strip(GetParam().pixels), std::vector<Rgb>{text});
+    const auto rows = LegibilityRows(Strip(GetParam().pixels), OverImage({text}));
     ASSERT_EQ(rows.size(), 1u);
     std::string cells;
     for (const ReportColumn column :
@@ -93,11 +109,111 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportRows,
                                                  "2.99\t2.99\t0.0\t0.0\t読めない"}));
 
 TEST(ReportRows, TransparentPixelsAreWhite) {
-    const auto rows =
-        LegibilityRows(Strip({0x000000, 0x123456}, true), std::vector<Rgb>{{0, 0, 0}});
+    const auto rows = LegibilityRows(Strip({0x000000, 0x123456}, true), OverImage({{0, 0, 0}}));
     EXPECT_EQ(rows[0].lowestRatio, 21.0);
     EXPECT_EQ(rows[0].verdict, Verdict::kReadable);
 }
+
+struct BackingCase {
+    std::string what;
+    std::vector<std::uint32_t> pixels;
+    Rgba text;
+    Backing backing;
+    bool large;
+    std::string cells;  // lowest, highest, share at 4.5, share at 3, verdict
+};
+
+void PrintTo(const BackingCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class BackingRows : public testing::TestWithParam<BackingCase> {};
+
+TEST_P(BackingRows, JudgeTheTextOverWhatLiesBehindIt) {
+    const BackingCase& c = GetParam();
+    const std::vector<TextRun> runs = {TextRunOf(c.text, c.backing, c.large)};
+    const auto rows = LegibilityRows(Strip(c.pixels), runs);
+    ASSERT_EQ(rows.size(), 1u);
+    std::string cells;
+    for (const ReportColumn column :
+         {ReportColumn::kLowestRatio, ReportColumn::kHighestRatio, ReportColumn::kShareAt45,
+          ReportColumn::kShareAt3, ReportColumn::kVerdict}) {
+        if (!cells.empty()) cells += '\t';
+        cells += CellUtf8(rows[0], column);
+    }
+    EXPECT_EQ(cells, c.cells);
+}
+
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Backing kImage{};
+// Black at half strength (0x80) over white paints #7F7F7F, 4.00:1 against
+// white; over black it paints black.
+constexpr Backing kHalfBlack{Backing::Kind::kTranslucentOverImage, {0, 0, 0, 0x80}};
+constexpr Backing OpaqueBacking(std::uint8_t level) {
+    return {Backing::Kind::kOpaque, {level, level, level, 255}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BackingRows,
+                         testing::Values(BackingCase{"a scrim darkens every pixel",
+                                                     {0xFFFFFF, 0x000000},
+                                                     kWhite,
+                                                     kHalfBlack,
+                                                     false,
+                                                     "4.00\t21.00\t50.0\t100.0\t大きな文字なら"},
+                                         BackingCase{"large text over the scrim",
+                                                     {0xFFFFFF, 0x000000},
+                                                     kWhite,
+                                                     kHalfBlack,
+                                                     true,
+                                                     "4.00\t21.00\t50.0\t100.0\t読める"},
+                                         BackingCase{"translucent text blends into each pixel",
+                                                     {0xFFFFFF, 0x000000},
+                                                     {0, 0, 0, 0x80},
+                                                     kImage,
+                                                     false,
+                                                     "1.00\t4.00\t0.0\t50.0\t読めない"},
+                                         BackingCase{"transparent text reads nowhere",
+                                                     {0x767676},
+                                                     {255, 255, 255, 0},
+                                                     kImage,
+                                                     false,
+                                                     "1.00\t1.00\t0.0\t0.0\t読めない"},
+                                         BackingCase{"large text at 3:1 over the image",
+                                                     {0x949494},
+                                                     kWhite,
+                                                     kImage,
+                                                     true,
+                                                     "3.03\t3.03\t0.0\t100.0\t読める"},
+                                         BackingCase{"an opaque backing hides the image",
+                                                     {0x000000},
+                                                     {0x76, 0x76, 0x76, 255},
+                                                     OpaqueBacking(0xFF),
+                                                     false,
+                                                     "4.54\t4.54\t100.0\t100.0\t読める"},
+                                         BackingCase{"just under 4.5:1 on an opaque backing",
+                                                     {0x000000},
+                                                     {0x77, 0x77, 0x77, 255},
+                                                     OpaqueBacking(0xFF),
+                                                     false,
+                                                     "4.47\t4.47\t0.0\t100.0\t大きな文字なら"},
+                                         BackingCase{"under 3:1 on an opaque backing",
+                                                     {0x000000},
+                                                     {0x95, 0x95, 0x95, 255},
+                                                     OpaqueBacking(0xFF),
+                                                     true,
+                                                     "2.99\t2.99\t0.0\t0.0\t読めない"},
+                                         BackingCase{"translucent text on an opaque backing",
+                                                     {0x000000},
+                                                     {0, 0, 0, 0x80},
+                                                     OpaqueBacking(0xFF),
+                                                     false,
+                                                     "4.00\t4.00\t0.0\t100.0\t大きな文字なら"},
+                                         BackingCase{"a background image of the element's own",
+                                                     {0x000000},
+                                                     kWhite,
+                                                     {Backing::Kind::kUnmeasured, {}},
+                                                     false,
+                                                     "-\t-\t-\t-\t測れない（要素の背景画像）"}));
 
 struct JudgeCase {
     std::uint32_t at45, at3, all;
@@ -108,6 +224,13 @@ class JudgeTable : public testing::TestWithParam<JudgeCase> {};
 
 TEST_P(JudgeTable, GivesExactlyOneVerdict) {
     EXPECT_EQ(Judge(GetParam().at45, GetParam().at3, GetParam().all), GetParam().verdict);
+}
+
+TEST(JudgeTable, LargeTextIsReadableAtThreeToOne) {
+    EXPECT_EQ(Judge(0, 4, 4, true), Verdict::kReadable);
+    EXPECT_EQ(Judge(4, 4, 4, true), Verdict::kReadable);
+    EXPECT_EQ(Judge(3, 3, 4, true), Verdict::kPartly);
+    EXPECT_EQ(Judge(0, 2, 4, true), Verdict::kUnreadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundaries, JudgeTable,
@@ -122,13 +245,28 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, JudgeTable,
                                          JudgeCase{0, 0, 1, Verdict::kUnreadable}));
 
 TEST(ReportText, TabSeparatedWithCrLfAfterEveryLine) {
-    const auto rows =
-        LegibilityRows(Strip({0x000000, 0xFFFFFF}), std::vector<Rgb>{{255, 255, 255}, {0, 0, 0}});
-    EXPECT_EQ(
-        ReportTsvUtf8(rows),
-        "色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\r\n"
-        "#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\r\n"
-        "#000000\t1.00\t21.00\t50.0\t50.0\t読めない\r\n");
+    std::vector<TextRun> runs = OverImage({{255, 255, 255}, {0, 0, 0}});
+    runs[0].line = 12;
+    runs[0].column = 5;
+    runs[1].large = true;
+    runs[1].backing = {Backing::Kind::kOpaque, {0xFF, 0xCC, 0x00, 255}};
+    runs[1].line = 3;
+    runs[1].column = 40;
+    runs.push_back(
+        TextRunOf({0, 0, 0, 0x80}, {Backing::Kind::kTranslucentOverImage, {0, 0, 0, 0x80}}));
+    runs.back().line = 1;
+    runs.back().column = 1;
+    runs.push_back(TextRunOf({0, 0, 0, 255}, {Backing::Kind::kUnmeasured, {}}));
+    runs.back().line = 2;
+    runs.back().column = 9;
+    const auto rows = LegibilityRows(Strip({0x000000, 0xFFFFFF}), runs);
+    EXPECT_EQ(ReportTsvUtf8(rows),
+              "色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)"
+              "\t判定\t背景\t大きさ\t箇所\r\n"
+              "#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t12:5\r\n"
+              "#000000\t13.88\t13.88\t100.0\t100.0\t読める\t#FFCC00\t大きな文字\t3:40\r\n"
+              "#00000080\t1.00\t2.63\t0.0\t0.0\t読めない\t画像+半透明\t本文\t1:1\r\n"
+              "#000000\t-\t-\t-\t-\t測れない（要素の背景画像）\t測定なし\t本文\t2:9\r\n");
     // The words are UTF-8, whatever the code page: 色 is E8 89 B2.
     EXPECT_EQ(ReportTsvUtf8({}).substr(0, 3), "\xE8\x89\xB2");
     EXPECT_EQ(ReportTsvUtf8({}).find("\r\n"), ReportTsvUtf8({}).size() - 2);
@@ -170,13 +308,27 @@ TEST(ReportText, AnUnreadableImageIsOneLineSayingWhy) {
     }
 }
 
-// Rows by hand: colour, lowest, highest, at 4.5, at 3, pixels, verdict.
+// A row by hand: its colour's blue channel, lowest, highest, at 4.5, at 3,
+// pixels, verdict.
+LegibilityRow Row(std::uint8_t blue, double lowest, double highest, std::uint32_t at45,
+                  std::uint32_t at3, std::uint32_t pixels, Verdict verdict) {
+    LegibilityRow row;
+    row.run.colour = {0, 0, blue, 255};
+    row.lowestRatio = lowest;
+    row.highestRatio = highest;
+    row.pixelsAt45 = at45;
+    row.pixelsAt3 = at3;
+    row.pixelCount = pixels;
+    row.verdict = verdict;
+    return row;
+}
+
 std::vector<LegibilityRow> SortFixture() {
     return {
-        {{0x00, 0x00, 0x03}, 2.0, 9.0, 1, 3, 4, Verdict::kPartly},
-        {{0x00, 0x00, 0x01}, 1.0, 9.0, 1, 1, 4, Verdict::kUnreadable},
-        {{0x00, 0x00, 0x04}, 4.6, 5.0, 4, 4, 4, Verdict::kReadable},
-        {{0x00, 0x00, 0x02}, 1.0, 8.0, 2, 4, 8, Verdict::kLargeTextOnly},  // shares of 8 pixels
+        Row(3, 2.0, 9.0, 1, 3, 4, Verdict::kPartly),
+        Row(1, 1.0, 9.0, 1, 1, 4, Verdict::kUnreadable),
+        Row(4, 4.6, 5.0, 4, 4, 4, Verdict::kReadable),
+        Row(2, 1.0, 8.0, 2, 4, 8, Verdict::kLargeTextOnly),  // shares of 8 pixels
     };
 }
 
@@ -192,7 +344,7 @@ TEST_P(SortTable, SortsByTheColumnKeepingTiesInOrder) {
     auto rows = SortFixture();
     SortRows(rows, GetParam().column, GetParam().direction);
     std::vector<int> blues;
-    for (const auto& row : rows) blues.push_back(row.colour.blue);
+    for (const auto& row : rows) blues.push_back(row.run.colour.blue);
     EXPECT_EQ(blues, GetParam().blues);
 }
 
@@ -213,6 +365,42 @@ INSTANTIATE_TEST_SUITE_P(Table, SortTable,
                                          SortCase{Col::kShareAt3, kUp, {1, 2, 3, 4}},
                                          SortCase{Col::kVerdict, kUp, {4, 2, 3, 1}},
                                          SortCase{Col::kVerdict, kDown, {1, 3, 2, 4}}));
+
+// Backing, size and place, and rows measured against nothing.
+TEST(SortTable, SortsByBackingSizeAndPlace) {
+    std::vector<LegibilityRow> rows(5);
+    const std::array<Backing, 5> backings = {
+        Backing{Backing::Kind::kUnmeasured, {}}, Backing{Backing::Kind::kOpaque, {0, 0, 9, 255}},
+        Backing{}, Backing{Backing::Kind::kOpaque, {0, 0, 1, 255}},
+        Backing{Backing::Kind::kTranslucentOverImage, {0, 0, 0, 9}}};
+    const std::array<std::size_t, 5> lines = {7, 2, 2, 10, 1};
+    const std::array<std::size_t, 5> columns = {1, 30, 4, 1, 80};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].order = i;
+        rows[i].run.backing = backings[i];
+        rows[i].run.large = i % 2 == 1;
+        rows[i].run.line = lines[i];
+        rows[i].run.column = columns[i];
+        rows[i].lowestRatio = 2.0 + static_cast<double>(i);
+        rows[i].verdict = backings[i].kind == Backing::Kind::kUnmeasured ? Verdict::kUnmeasured
+                                                                         : Verdict::kReadable;
+    }
+    const auto order = [&](ReportColumn column, SortDirection direction) {
+        auto sorted = rows;
+        SortRows(sorted, column, direction);
+        std::vector<std::size_t> orders;
+        for (const auto& row : sorted) orders.push_back(row.order);
+        return orders;
+    };
+    EXPECT_EQ(order(Col::kBacking, kUp), (std::vector<std::size_t>{2, 4, 3, 1, 0}));
+    EXPECT_EQ(order(Col::kSize, kUp), (std::vector<std::size_t>{0, 2, 4, 1, 3}));
+    EXPECT_EQ(order(Col::kPlace, kUp), (std::vector<std::size_t>{4, 2, 1, 0, 3}));
+    EXPECT_EQ(order(Col::kPlace, kDown), (std::vector<std::size_t>{3, 0, 1, 2, 4}));
+    // No numbers: before every measured row, and after them turned round.
+    EXPECT_EQ(order(Col::kLowestRatio, kUp), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(order(Col::kLowestRatio, kDown), (std::vector<std::size_t>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(order(Col::kVerdict, kUp), (std::vector<std::size_t>{1, 2, 3, 4, 0}));
+}
 
 }  // namespace
 }  // namespace tintframe

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shift_jis.h"
+#include "shift_jis_encoder.h"
 #include "test_page/default_body.h"
 #include "text/ansi_encoder.h"
 
@@ -524,6 +525,16 @@ TEST(PageColours, SaysWhatItCannotReadOnceEach) {
     EXPECT_TRUE(Read("<script type=text/template>x</script><script></script>"
                      "<link rel=icon href=i.png><template><script>x</script></template>")
                     .unread.empty());
+}
+
+TEST(PageColours, NoBreakSpacesShiftJisCannotHoldDrawNothing) {
+    // Shift-JIS has no U+00A0: the tree keeps each reference as written.
+    const test::ShiftJisTestEncoder encoder;
+    const PageColours colours =
+        ReadPageColours("<font color=red> &nbsp;&NonBreakingSpace;&#xA0;&#160 </font>x",
+                        ShiftJisCodePage(), encoder);
+    ASSERT_EQ(colours.runs.size(), 1u);
+    EXPECT_EQ(colours.runs[0].sample, "x");
 }
 
 TEST(PageColours, ShiftJisTextAndReferencesItCannotHold) {

@@ -77,6 +77,10 @@ TEST_F(TextRunsTest, NoInkInWhiteSpaceAndNoBreakSpaces) {
     const TextRunBuilder utf8(page_, 4, page_.size(), ShiftJisCodePage(), provenance_, "\xC2\xA0");
     EXPECT_FALSE(utf8.HasInk(" \t\r\n\f"));
     EXPECT_FALSE(utf8.HasInk("\xC2\xA0 &#160;&#xA0;"));
+    // References a code page cannot hold stay as written in the tree.
+    EXPECT_FALSE(utf8.HasInk("&nbsp; &nbsp&NonBreakingSpace; &#00160 &#XA0;"));
+    EXPECT_TRUE(utf8.HasInk("&nbsp;&amp;"));
+    EXPECT_TRUE(utf8.HasInk("&#161;"));
     EXPECT_TRUE(utf8.HasInk(" . "));
     EXPECT_TRUE(utf8.HasInk("&#8364;"));
     EXPECT_TRUE(utf8.HasInk("\xE3\x80\x80"));  // an ideographic space is a character

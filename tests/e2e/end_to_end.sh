@@ -14,6 +14,7 @@ root=$PWD
 
 program=build/windows/tintframe.exe
 recorder=build/windows/tests/windows/record_command_line.exe
+window_stack=build/windows/tests/windows/window_stack.exe
 wine_run=build/windows/wine-run
 expected_page=build/native/tests/e2e/expected_page
 xdnd_drag=build/native/tests/e2e/xdnd_drag
@@ -37,7 +38,7 @@ fail() {
   exit 1
 }
 
-for file in "$program" "$recorder" "$wine_run"; do
+for file in "$program" "$recorder" "$window_stack" "$wine_run"; do
   [[ -f "$file" ]] || fail "$file is missing: build the Windows tree first (scripts/build.sh windows)"
 done
 for file in "$expected_page" "$xdnd_drag"; do
@@ -110,6 +111,14 @@ Windows Registry Editor Version 5.00
 
 [HKEY_CLASSES_ROOT\htmlfile\shell\open\command]
 @="\"C:\\Browser\\record_command_line.exe\" \"%1\""
+
+; Wine's Notepad, an ordinary window of another program, at 700,600 and 400 x
+; 300: clear of the main window and of the report beside it.
+[HKEY_CURRENT_USER\Software\Microsoft\Notepad]
+"iWindowPosX"=dword:000002bc
+"iWindowPosY"=dword:00000258
+"iWindowPosDX"=dword:00000190
+"iWindowPosDY"=dword:0000012c
 REG
 drive_c="$prefix/drive_c"
 { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/settings.reg"; } >"$drive_c/e2e.reg"
@@ -117,7 +126,7 @@ timeout 60 "${wine[@]}" regedit /S 'C:\e2e.reg' </dev/null >/dev/null 2>&1 || fa
 
 folder="$drive_c/Tintframe"
 mkdir -p "$drive_c/Browser" "$folder/images/表"
-cp "$recorder" "$drive_c/Browser/"
+cp "$recorder" "$window_stack" "$drive_c/Browser/"
 cp "$program" "$folder/"
 received="$drive_c/Browser/received.txt"
 
@@ -467,21 +476,25 @@ copy_report() { # line expected in the table
   screen_report "the report's table on the clipboard"
   fail "Ctrl+C in the report did not copy a table with \"$1\"; the clipboard held: $table"
 }
+# The report's first six columns are those it has always had; the copy is
+# looked for by them.
 clipboard_has() { # line
-  grep -qxF -- "$1" < <(clipboard_text)
+  grep -qxF -- "$(cut -f 1-6 <<<"$1")" < <(clipboard_text | cut -f 1-6)
 }
 
-# The report's line for a colour, checked whole: colour, lowest and highest
-# ratio, shares of 4.5:1 and 3:1, verdict.
+# The report's line for a colour of body text over the image, checked from
+# its start: colour, lowest and highest ratio, shares of 4.5:1 and 3:1,
+# verdict, 画像 and 本文; the place in the HTML after them is the reader's.
 check_report_line() { # table colour low high share45 share3 verdict
   local want
-  want=$(printf '%s\t' "${@:2}")
-  want=${want%$'\t'}
-  grep -qxF -- "$want" <<<"$1" ||
-    fail "the report has no line \"$want\"; it copied:"$'\n'"$1"
+  want=$(printf '%s\t' "${@:2}" 画像 本文)
+  # grep -q stops reading at the first match: fed by a process substitution,
+  # not a pipe whose writers would then fail under pipefail.
+  grep -qxF -- "$want" < <(cut -f 1-8 <<<"$1" | sed 's/$/\t/') ||
+    fail "the report has no line starting \"$want\"; it copied:"$'\n'"$1"
 }
 
-report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定'
+report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\t背景\t大きさ\t箇所'
 
 begin "13. a half-black, half-white image dropped; 表示 → 読みやすさ; Ctrl+C copies the table"
 half="$folder/images/half.bmp"
@@ -499,7 +512,84 @@ copy_report "$report_header"
 check_report_line "$table" '#FFFFFF' 1.00 21.00 50.0 50.0 読めない
 check_report_line "$table" '#000000' 1.00 21.00 50.0 50.0 読めない
 
-begin "14. the image changes on disk; F5 in the main window makes the page and the report again"
+# --- always on top, with the report open --------------------------------------
+
+# How Windows stacks the shown windows, top first: "T title" for a topmost
+# window, "- title" for an ordinary one.
+windows_stack() {
+  timeout 30 "${wine[@]}" 'C:\Browser\window_stack.exe' </dev/null 2>/dev/null | tr -d '\r'
+}
+# How X stacks the top-level windows, top first, as decimal ids: xwininfo
+# lists the root's children from the top. Without a window manager Wine's
+# windows carry no _NET_WM_STATE; their stacking order is what Wine gives them.
+x_stack() {
+  xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' |
+    while read -r hex; do echo $((hex)); done
+}
+# 1-based place of a line in a list, 0 when it is not there.
+place_in() { # list line
+  local at
+  at=$(grep -nxF -- "$2" <<<"$1" | head -n 1 | cut -d: -f1)
+  echo "${at:-0}"
+}
+notepad="" notepad_title=""
+
+# Whether Windows stacks the windows as they should be with the box ticked
+# (1) or cleared (0): both topmost, above Notepad, or neither; the report
+# above the main window. Sets stack to what it read.
+stack=""
+stacked_as() { # 1 ticked, 0 cleared
+  local flag main report other
+  flag=$([[ $1 == 1 ]] && echo T || echo -)
+  stack=$(windows_stack)
+  main=$(place_in "$stack" "$flag Orvenna Tintframe")
+  report=$(place_in "$stack" "$flag 読みやすさ")
+  other=$(place_in "$stack" "- $notepad_title")
+  ((main > 0 && report > 0 && other > 0 && report < main)) || return 1
+  [[ $1 == 0 ]] || ((other > main))
+}
+
+# With Notepad the active window: ticked, the main window and the report are
+# topmost and stand above it; cleared, neither is topmost; the report stands
+# above the main window either way. (Without a window manager Wine's X side
+# puts a clicked or activated window on top whatever Windows holds, and
+# Windows does not raise another program's window for a click: the styles
+# and the order of the program's own two windows are what tell.)
+check_on_top() { # 1 ticked, 0 cleared; when
+  activate "$notepad" || fail "Notepad did not become the active window ($2)"
+  # Notepad's process takes the click in its own time.
+  wait_until 5 stacked_as "$1" || fail "$2: Windows stacks the windows so, top first:"$'\n'"$stack"
+  say "$2: Windows, top first: $(tr '\n' '|' <<<"$stack")"
+}
+
+begin "14. 常に手前に表示 ticked and cleared with the report open, beside another program's window"
+report_window=$report
+(exec "${japanese[@]}" "${wine[@]}" notepad) </dev/null >"$work/notepad.log" 2>&1 &
+# Wine starts Notepad as a process of its own: found by its title alone.
+notepad_shown() {
+  xdotool search --onlyvisible --name '^\(無題\) - メモ帳$|^Untitled - Notepad$' 2>/dev/null | head -n 1 | grep .
+}
+notepad=$(wait_until 60 notepad_shown) || {
+  screen_report "Wine's Notepad"
+  fail "Wine's Notepad did not appear"
+}
+notepad_title=$(xdotool getwindowname "$notepad")
+for ticked in 1 0 1 0; do
+  set_box t 308 22 "$ticked" "常に手前に表示(&T)"
+  # Right after the box, before another window is active: the two at the
+  # top of X's stacking, the report first.
+  xs=$(x_stack)
+  [[ "$(head -n 2 <<<"$xs" | tr '\n' ' ')" == "$report_window $window " ]] ||
+    fail "after 常に手前に表示 the report and the main window are not the top of X's stacking: $(head -n 4 <<<"$xs" | tr '\n' ' ')"
+  check_on_top "$ticked" "$([[ $ticked == 1 ]] && echo ticked || echo cleared)"
+  xs=$(x_stack)
+  x_main=$(place_in "$xs" "$window")
+  x_report=$(place_in "$xs" "$report_window")
+  ((x_main > 0 && x_report > 0 && x_report < x_main)) ||
+    fail "with Notepad active, on the X side the report is not above the main window: $(head -n 4 <<<"$xs" | tr '\n' ' ')"
+done
+
+begin "15. the image changes on disk; F5 in the main window makes the page and the report again"
 convert -size 16x32 xc:black -size 48x32 xc:white +append -type TrueColor "BMP3:$half"
 rm -f "$received"
 activate "$window" || fail "the main window did not take the keyboard back from the report"
@@ -510,7 +600,7 @@ copy_report $'#000000\t1.00\t21.00\t75.0\t75.0\t部分的'
 check_report_line "$table" '#FFFFFF' 1.00 21.00 25.0 25.0 読めない
 check_report_line "$table" '#000000' 1.00 21.00 75.0 75.0 部分的
 
-begin "15. ファイル → 終了, then read tintframe.ini"
+begin "16. ファイル → 終了, then read tintframe.ini"
 close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
@@ -523,6 +613,14 @@ ini_text=$(cat "$ini"; echo .)
 report_keys=$'Legibility=1\r\nLegibilityLeft=-?[0-9]+\r\nLegibilityTop=-?[0-9]+\r\nLegibilityWidth=[1-9][0-9]*\r\nLegibilityHeight=[1-9][0-9]*\r\n\\.$'
 [[ "${ini_text#"$expected_ini"}" =~ ^$report_keys ]] ||
   fail "tintframe.ini does not end with the report's keys:$(printf '\n'; cat -A "$ini")"
+
+begin "17. started again from TopMost=1 with the report open: both topmost"
+sed -i 's/^TopMost=0\r$/TopMost=1\r/' "$ini"
+start_program "$folder"
+report_window=$(wait_window 30 "$program_pid" '^読みやすさ$') || fail "the report did not reopen at the start"
+check_on_top 1 "started ticked"
+close_program_by_menu
+grep -q $'^TopMost=1\r$' "$ini" || fail "TopMost=1 was not kept:$(printf '\n'; cat -A "$ini")"
 
 # --- the page in a browser -----------------------------------------------------
 
@@ -590,12 +688,12 @@ check_tile_shown() { # page png
   ((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $2)"
 }
 
-begin "16. the page in headless Chromium shows the tile behind the text"
+begin "18. the page in headless Chromium shows the tile behind the text"
 check_tile_shown "$folder/tile-page.htm" "$shot"
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
-begin "17. the same check fails without the image and with a mirrored tile"
+begin "19. the same check fails without the image and with a mirrored tile"
 controls=()
 for control in "<BODY>" '<BODY BACKGROUND="images/mirrored.bmp" >'; do
   page="$folder/control.htm"
@@ -610,11 +708,11 @@ done
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
 
-begin "18. the page for the image named with é and # shows it in Chromium"
+begin "20. the page for the image named with é and # shows it in Chromium"
 cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
 check_tile_shown "$folder/cafe-page.htm" "$cafe_shot"
 
-begin "19. a read-only program folder: the page error, the window still usable, closing works"
+begin "21. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
 mkdir -p "$locked"
 cp "$program" "$locked/"

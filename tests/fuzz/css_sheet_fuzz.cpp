@@ -39,11 +39,22 @@ void CheckDeclaration(const css::Declaration& declaration, std::string_view inpu
 
 const tintframe::html::Document& Page() {
     static const tintframe::html::Document page = css::testing::BuildPage(
-        "<div id=a class='x y'><p lang=en>t<a href=x>l</a></p><input required><template>"
+        "<div id=a class='x y'><style></style><p lang=en>t<a href=x>l</a></p><input "
+        "required><template>"
         "<b class=x></b></template><svg><rect class=x></rect></svg></div><ul><li></li><li "
         "title=z></li></ul>",
         "", true);
     return page;
+}
+
+// The <style> inside the page's div, which an @scope without a prelude
+// scopes to the div.
+tintframe::html::NodeId StyleElement() {
+    tintframe::html::NodeId style = tintframe::html::kNoNode;
+    for (tintframe::html::NodeId id = 0; id < Page().nodes.size(); ++id) {
+        if (Page()[id].IsHtml("style")) style = id;
+    }
+    return style;
 }
 
 }  // namespace
@@ -60,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     css::StyleSheetSet sheets(Page(), ShiftJisCodePage(), css::MediaContext{});
-    sheets.Add(input, kBase, css::Origin::kAuthor);
+    sheets.Add(input, kBase, css::Origin::kAuthor, StyleElement());
     std::vector<css::MatchedDeclaration> matched;
     for (tintframe::html::NodeId id = 0; id < Page().nodes.size(); ++id) {
         if (Page()[id].kind != tintframe::html::Node::Kind::kElement) continue;

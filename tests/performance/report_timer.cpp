@@ -20,12 +20,13 @@
 #include <vector>
 
 #include "legibility/measure/report.h"
-#include "legibility/text_colours.h"
+#include "legibility/page_colours.h"
 #include "report/report_image.h"
 #include "stand_in_pictures.h"
 #include "temp_folder.h"
 #include "test_images.h"
 #include "test_page/default_body.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 #include "timing.h"
 #include "ui/application.h"
@@ -87,7 +88,8 @@ int Time(int runs) {
                                          GUID_WICPixelFormat24bppBGR),
               "cannot write the JPEG");
     }
-    const std::vector<Rgb> colours = TextColours(DefaultEditorText(), SystemCodePage());
+    const std::vector<TextRun> colours =
+        ReadPageColours(DefaultEditorText(), SystemCodePage(), SystemAnsiEncoder()).runs;
 
     // What the report holds of the image, once made: the working set with
     // it, against the working set before it was read.

@@ -5,6 +5,7 @@
 #include <cderr.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "main_window_fixture.h"
 #include "ui/files.h"
@@ -57,18 +58,24 @@ TEST_F(CreateTestPageTest, AnAnsiDropArrivesAsTheSameName) {
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(wall), kBody));
 }
 
-// A folder, or a name whose file has gone, is no image: the user is told, no
-// page is written, and the window goes on.
+// A folder, or a name whose file has gone, is no image: the user is told
+// which, no page is written, and the window goes on.
 TEST_F(CreateTestPageTest, ADroppedFolderOrMissingFileWritesNoPage) {
     MakeImage(L"pics\\wall.gif");
-    for (const std::wstring& name :
-         {folder.Path() + L"pics", folder.Path() + L"pics\\", folder.Path() + L"pics\\gone.gif"}) {
+    const char* const folderLine = "使用できる画像ファイルではありません。";
+    const char* const missingLine = "画像ファイルが見つかりません。";
+    const std::pair<std::wstring, const char*> table[] = {
+        {folder.Path() + L"pics", folderLine},
+        {folder.Path() + L"pics\\", folderLine},
+        {folder.Path() + L"pics\\gone.gif", missingLine},
+        {folder.Path() + L"gone\\wall.gif", missingLine},  // its folder gone too
+    };
+    for (const auto& [name, line] : table) {
         SCOPED_TRACE(::testing::PrintToString(name));
         desktop.messages.clear();
         Drop(MakeDrop({name}));
         ASSERT_EQ(desktop.messages.size(), 1u);
-        EXPECT_EQ(desktop.messages[0].text,
-                  name + L"\n" + ui::FromUtf8("使用できる画像ファイルではありません。"));
+        EXPECT_EQ(desktop.messages[0].text, name + L"\n" + ui::FromUtf8(line));
         EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
     }
     EXPECT_EQ(ReadFileBytes(DefaultPagePath()), "<missing>");

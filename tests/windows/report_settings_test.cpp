@@ -9,15 +9,25 @@
 
 #include "report_window_fixture.h"
 #include "ui/portable/geometry.h"
+#include "window_queries.h"
 
 namespace tintframe::testing {
 namespace {
+
+// Where the report is expected once shown.
+enum class Expected {
+    kAsWritten,    // the place of kPlace
+    kBeside,       // at its designed size beside the main window, covering nothing of it
+    kInTheCorner,  // the place's size, in the work area's top left corner
+    kSmallest,     // the place's corner, at the smallest size it takes
+    kTheWorkArea,  // all of it
+};
 
 struct RestartCase {
     const char* name;
     std::string keys;  // after [Settings] and TopMost=0
     bool shown;
-    std::optional<ui::Bounds> place;  // none: beside the main window
+    Expected expected;
 };
 
 void PrintTo(const RestartCase& c, std::ostream* out) {
@@ -31,6 +41,30 @@ protected:
     static std::string Settings() { return "[Settings]\r\nTopMost=0\r\n" + GetParam().keys; }
 };
 
+const std::string kPlace =
+    "LegibilityLeft=400\r\nLegibilityTop=260\r\nLegibilityWidth=640\r\nLegibilityHeight=400\r\n";
+constexpr ui::Bounds kBounds{400, 260, 640, 400};
+
+// At its designed size inside the work area, beside the main window: where
+// the screen has room for it right, left or below, covering nothing of it.
+void ExpectBeside(const TFrm_report& report, const ui::Bounds& main, const ui::Bounds& work) {
+    const ui::Bounds shown = report.NormalBounds();
+    EXPECT_EQ(ui::KeptInside(shown, work), shown) << "not inside the work area";
+    RECT client{};
+    GetClientRect(report.Handle(), &client);
+    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+    EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
+    const bool room = work.left + work.width - (main.left + main.width) >= shown.width ||
+                      main.left - work.left >= shown.width ||
+                      work.top + work.height - (main.top + main.height) >= shown.height;
+    if (room) {
+        EXPECT_EQ(ui::OverlapArea(shown, main), 0) << "covers the main window";
+    } else {
+        EXPECT_LT(ui::OverlapArea(shown, main), 1LL * main.width * main.height)
+            << "covers the whole main window";
+    }
+}
+
 TEST_P(ReportRestartTest, StartsAsTheSettingsSay) {
     const RestartCase& c = GetParam();
     ShowForm();
@@ -43,51 +77,131 @@ TEST_P(ReportRestartTest, StartsAsTheSettingsSay) {
     if (!c.shown) Choose(form.N12);
     ASSERT_TRUE(ReportShown());
     const ui::Bounds shown = Report().NormalBounds();
-    const ui::Bounds main = form.NormalBounds();
-    const ui::Bounds expected =
-        c.place ? *c.place
-                : ui::KeptInside({main.left + main.width, main.top, shown.width, shown.height},
-                                 form.ScreenWorkArea());
-    EXPECT_EQ(shown, expected);
+    const ui::Bounds work = form.ScreenWorkArea();
+    const ui::Size smallest = Report().MinimumSize();
+    switch (c.expected) {
+        case Expected::kAsWritten: EXPECT_EQ(shown, kBounds); break;
+        case Expected::kBeside: ExpectBeside(Report(), form.NormalBounds(), work); break;
+        case Expected::kInTheCorner:
+            EXPECT_EQ(shown, (ui::Bounds{work.left, work.top, kBounds.width, kBounds.height}));
+            break;
+        case Expected::kSmallest:
+            EXPECT_EQ(shown,
+                      (ui::Bounds{kBounds.left, kBounds.top, smallest.width, smallest.height}));
+            break;
+        case Expected::kTheWorkArea: EXPECT_EQ(shown, work); break;
+    }
 }
-
-const std::string kPlace =
-    "LegibilityLeft=400\r\nLegibilityTop=260\r\nLegibilityWidth=600\r\nLegibilityHeight=250\r\n";
-constexpr ui::Bounds kBounds{400, 260, 600, 250};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReportRestartTest,
     ::testing::Values(
         // Files from before the report read as closed.
-        RestartCase{"NoKeys", "", false, std::nullopt},
-        RestartCase{"Open", "Legibility=1\r\n" + kPlace, true, kBounds},
-        RestartCase{"OpenWithoutAPlace", "Legibility=1\r\n", true, std::nullopt},
-        RestartCase{"ClosedWithAPlace", "Legibility=0\r\n" + kPlace, false, kBounds},
-        RestartCase{"NotANumber", "Legibility=yes\r\n" + kPlace, false, kBounds},
+        RestartCase{"NoKeys", "", false, Expected::kBeside},
+        RestartCase{"Open", "Legibility=1\r\n" + kPlace, true, Expected::kAsWritten},
+        RestartCase{"OpenWithoutAPlace", "Legibility=1\r\n", true, Expected::kBeside},
+        RestartCase{"ClosedWithAPlace", "Legibility=0\r\n" + kPlace, false, Expected::kAsWritten},
+        RestartCase{"NotANumber", "Legibility=yes\r\n" + kPlace, false, Expected::kAsWritten},
         // A place on a screen that is gone, or of no size, is not taken.
         RestartCase{"OffEveryScreen",
                     "Legibility=1\r\nLegibilityLeft=-5000\r\nLegibilityTop=-5000\r\n"
                     "LegibilityWidth=600\r\nLegibilityHeight=250\r\n",
-                    true, std::nullopt},
+                    true, Expected::kBeside},
         RestartCase{"NoSize",
                     "Legibility=1\r\nLegibilityLeft=400\r\nLegibilityTop=260\r\n"
                     "LegibilityWidth=0\r\nLegibilityHeight=250\r\n",
-                    true, std::nullopt},
+                    true, Expected::kBeside},
         RestartCase{"HalfAPlace", "Legibility=1\r\nLegibilityLeft=400\r\nLegibilityTop=260\r\n",
-                    true, std::nullopt}),
+                    true, Expected::kBeside},
+        // Partly off the screen, its title bar comes back within reach.
+        RestartCase{"TitleBarOffTheScreen",
+                    "Legibility=1\r\nLegibilityLeft=-300\r\nLegibilityTop=-200\r\n"
+                    "LegibilityWidth=640\r\nLegibilityHeight=400\r\n",
+                    true, Expected::kInTheCorner},
+        // Never so small that it shows nothing, nor larger than the screen.
+        RestartCase{"ASliver",
+                    "Legibility=1\r\nLegibilityLeft=400\r\nLegibilityTop=260\r\n"
+                    "LegibilityWidth=5\r\nLegibilityHeight=5\r\n",
+                    true, Expected::kSmallest},
+        RestartCase{"LargerThanTheScreen",
+                    "Legibility=1\r\nLegibilityLeft=-100\r\nLegibilityTop=10\r\n"
+                    "LegibilityWidth=9000\r\nLegibilityHeight=9000\r\n",
+                    true, Expected::kTheWorkArea}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+// Wherever the main window stands, the report first shows beside it where
+// the screen has room: right of it, left of it or below it.
+TEST_F(ReportWindowTest, FirstShowsBesideTheMainWindowWhereverItStands) {
+    ShowForm();
+    const ui::Bounds work = form.ScreenWorkArea();
+    const ui::Bounds main = form.NormalBounds();
+    const int right = work.left + work.width - main.width;
+    const int bottom = work.top + work.height - main.height;
+    struct Case {
+        const char* name;
+        int left, top;
+    };
+    const Case table[] = {
+        {"as designed", main.left, main.top},
+        {"against the right edge", right, work.top + 100},
+        {"in the bottom right corner", right, bottom},
+        {"in the bottom left corner", work.left, bottom},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.name);
+        TForm1 program(app, desktop);
+        program.Show();
+        SetWindowPos(program.Handle(), nullptr, c.left, c.top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(program.Handle(), WM_COMMAND, MAKEWPARAM(program.N12.Id(), 0), 0);
+        ASSERT_TRUE(program.Frm_report);
+        ExpectBeside(*program.Frm_report, program.NormalBounds(), work);
+    }
+}
+
+// At its smallest, as the system asks before the user resizes it, the report
+// still shows the summary, five whole rows and the copy button.
+TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
+    form.Memo1.SetAnsiText(
+        "<FONT COLOR=red>r</FONT><FONT COLOR=lime>g</FONT><FONT COLOR=blue>b</FONT>"
+        "<FONT COLOR=white>w</FONT><FONT COLOR=yellow>y</FONT><FONT COLOR=gray>g</FONT>k\r\n");
+    ShowForm();
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    Choose(form.N12);
+    TFrm_report& report = Report();
+    ASSERT_GE(report.ListView1.RowCount(), 6);
+    MINMAXINFO limits{};
+    SendMessageW(report.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    const ui::Size smallest = report.MinimumSize();
+    EXPECT_EQ(limits.ptMinTrackSize.x, smallest.width);
+    EXPECT_EQ(limits.ptMinTrackSize.y, smallest.height);
+
+    SetWindowPos(report.Handle(), nullptr, 0, 0, smallest.width, smallest.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_GE(SendMessageW(report.ListView1.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 5);
+    RECT client{};
+    GetClientRect(report.Handle(), &client);
+    const ui::Control* const shown[] = {&report.Lbl_Size, &report.Lbl_Lightest, &report.Btn_Copy};
+    for (const ui::Control* control : shown) {
+        const ui::Bounds at = BoundsInParent(control->Handle());
+        EXPECT_GE(at.left, 0);
+        EXPECT_GE(at.top, 0);
+        EXPECT_LE(at.left + at.width, client.right) << WindowText(control->Handle());
+        EXPECT_LE(at.top + at.height, client.bottom) << WindowText(control->Handle());
+    }
+}
 
 TEST_F(ReportWindowTest, ItsStateIsWrittenAfterTheSixKeysAndReadAtTheNextStart) {
     ShowForm();
     Choose(form.N12);
-    SetWindowPos(Report().Handle(), nullptr, 400, 260, 600, 250, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Report().Handle(), nullptr, 400, 260, 640, 400, SWP_NOZORDER | SWP_NOACTIVATE);
     Choose(form.N5);
     ASSERT_FALSE(form.IsOpen());
     const std::vector<std::string> six = {"[Settings]", "IEPath=",        "NNPath=",  "TopMost=1",
                                           "SaveHTML=0", "RerativePath=0", "OpenWay=0"};
     std::vector<std::string> expected = six;
     for (const char* line : {"Legibility=1", "LegibilityLeft=400", "LegibilityTop=260",
-                             "LegibilityWidth=600", "LegibilityHeight=250"}) {
+                             "LegibilityWidth=640", "LegibilityHeight=400"}) {
         expected.push_back(line);
     }
     EXPECT_EQ(NonEmptyLines(ReadFileBytes(folder.SettingsPath())), expected);

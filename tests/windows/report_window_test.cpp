@@ -35,10 +35,14 @@ std::wstring W(const char* utf8) {
 }
 
 const std::wstring kHeader =
-    W("色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\r\n");
-const std::wstring kWhiteLine = W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\r\n");
-const std::wstring kBlackLine = W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\r\n");
-const std::wstring kRedLine = W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\r\n");
+    W("色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定"
+      "\t背景\t大きさ\t箇所\r\n");
+const std::wstring kWhiteLine =
+    W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:13\r\n");
+const std::wstring kBlackLine =
+    W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:33\r\n");
+const std::wstring kRedLine =
+    W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\t画像\t本文\t1:52\r\n");
 
 UINT MenuState(const ui::MenuItem& item, HWND window) {
     return GetMenuState(GetMenu(window), item.Id(), MF_BYCOMMAND);
@@ -74,8 +78,58 @@ TEST_F(ReportWindowTest, RemakeIsGreyedBeforeThePageAndThenMakesItAgainAsADropWo
     PressKey(form.Memo1.Handle(), VK_F5);
     EXPECT_EQ(desktop.launches.size(), 3u);
     ASSERT_EQ(desktop.messages.size(), 1u);
-    EXPECT_EQ(desktop.messages[0].text,
-              image + L"\n" + W("使用できる画像ファイルではありません。"));
+    EXPECT_EQ(desktop.messages[0].text, image + L"\n" + W("画像ファイルが見つかりません。"));
+    EXPECT_EQ(desktop.messages[0].caption, kProgramTitle);
+}
+
+// The numbers of an image that is gone are no longer the page's: the report
+// says why it has none, open or hidden at the time, after F5 or an edit.
+TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
+    const std::wstring notFound = ui::FromUtf8(UnreadableImageUtf8(ImageProblem::kNotFound));
+    const auto expectNoNumbers = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
+        EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
+        EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"");
+        EXPECT_EQ(Report().ListView1.RowCount(), 0);
+        EmptyTheClipboard();
+        PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+        EXPECT_EQ(ClipboardText(), notFound);
+    };
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    const std::wstring first = MakeHalfAndHalf(L"first.bmp");
+    const std::wstring second = MakeHalfAndHalf(L"second.bmp");
+    const std::wstring third = MakeHalfAndHalf(L"third.bmp");
+
+    // F5 with the report open.
+    Drop(MakeDrop({first}));
+    Choose(form.N12);
+    ASSERT_EQ(Cells().size(), 3u);
+    ASSERT_TRUE(DeleteFileW(first.c_str()));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text, first + L"\n" + W("画像ファイルが見つかりません。"));
+    expectNoNumbers("F5, open");
+
+    // F5 while it is hidden: it says so once shown.
+    Drop(MakeDrop({second}));
+    ASSERT_EQ(Cells().size(), 3u);
+    Choose(form.N12);
+    ASSERT_TRUE(DeleteFileW(second.c_str()));
+    PressKey(form.Memo1.Handle(), VK_F5);
+    Choose(form.N12);
+    expectNoNumbers("F5, hidden");
+
+    // No F5: the next pause in the editing finds it gone.
+    Drop(MakeDrop({third}));
+    ASSERT_EQ(Cells().size(), 3u);
+    ASSERT_TRUE(DeleteFileW(third.c_str()));
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"<P>"));
+    for (int i = 0; i < 300 && Report().ListView1.RowCount() > 0; ++i) HandleMessagesFor(10);
+    expectNoNumbers("an edit");
+    EXPECT_EQ(desktop.launches.size(), 3u) << "no page for a missing image";
 }
 
 TEST_F(ReportWindowTest, F5InTheReportMakesThePageAgainToo) {
@@ -130,7 +184,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     const auto header =
         reinterpret_cast<HWND>(SendMessageW(report.ListView1.Handle(), LVM_GETHEADER, 0, 0));
     std::vector<std::wstring> titles;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 10; ++i) {
         wchar_t text[64]{};
         HDITEMW item{};
         item.mask = HDI_TEXT;
@@ -141,7 +195,8 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     }
     EXPECT_EQ(titles, (std::vector<std::wstring>{W("見本"), W("色"), W("最低コントラスト比"),
                                                  W("最高コントラスト比"), W("4.5:1以上の割合(%)"),
-                                                 W("3:1以上の割合(%)"), W("判定")}));
+                                                 W("3:1以上の割合(%)"), W("判定"), W("背景"),
+                                                 W("大きさ"), W("箇所")}));
     EXPECT_FALSE(IsWindowVisible(report.Prg_Count.Handle())) << "no bar without a count";
     // Before any image it says what it is for, and has nothing to copy.
     EXPECT_FALSE(WindowText(report.Lbl_Message.Handle()).empty());
@@ -159,12 +214,26 @@ protected:
         ASSERT_TRUE(ReportShown());
         ASSERT_TRUE(WaitForCount());
     }
-    // A click on a column's title, at its middle, as the mouse makes it.
+    // A click on a column's title, at its middle, as the mouse makes it;
+    // the list scrolled sideways first as far as it takes to show the title.
     void ClickTitle(int column) {
-        const auto header =
-            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        const HWND list = Report().ListView1.Handle();
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+        RECT client{};
+        GetClientRect(list, &client);
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_POS;
+        GetScrollInfo(list, SB_HORZ, &scroll);
+        const int shownFrom = scroll.nPos;
+        const int by =
+            title.left < shownFrom ? title.left - shownFrom
+            : title.right > shownFrom + client.right
+                ? std::min(title.right - shownFrom - client.right, title.left - shownFrom)
+                : 0;
+        if (by != 0) SendMessageW(list, LVM_SCROLL, by, 0);
         const LPARAM at =
             MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
         SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -191,13 +260,16 @@ TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance)
     EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
     EXPECT_EQ(WindowText(report.Lbl_Lightest.Handle()), L"#FFFFFF");
     EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), L"");
-    const std::wstring sample = W("あAa");
-    EXPECT_EQ(Cells(),
-              (Table{
-                  {sample, L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない")},
-                  {sample, L"#000000", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない")},
-                  {sample, L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0", W("大きな文字なら")},
-              }));
+    // The sample is the text drawn so; the place where its colour is set,
+    // or for the browser's own black, where that text begins.
+    EXPECT_EQ(Cells(), (Table{
+                           {L"white", L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0",
+                            W("読めない"), W("画像"), W("本文"), L"1:13"},
+                           {L"black", L"#000000", L"1.00", L"21.00", L"50.0", L"50.0",
+                            W("読めない"), W("画像"), W("本文"), L"1:33"},
+                           {L"red", L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0",
+                            W("大きな文字なら"), W("画像"), W("本文"), L"1:52"},
+                       }));
     EXPECT_TRUE(report.Btn_Copy.Enabled());
 }
 
@@ -224,7 +296,7 @@ TEST_F(ReportRowsTest, SortByTheClickedColumnAndTurnRoundOnASecondClick) {
         EXPECT_EQ(ColoursShown(),
                   std::vector<std::wstring>(step.colours.begin(), step.colours.end()));
         EXPECT_EQ(SortMarkOf(step.column), step.mark);
-        for (int other = 0; other < 7; ++other) {
+        for (int other = 0; other < 10; ++other) {
             if (other != step.column) {
                 EXPECT_EQ(SortMarkOf(other), 0) << other;
             }
@@ -237,6 +309,63 @@ TEST_F(ReportRowsTest, SortByTheClickedColumnAndTurnRoundOnASecondClick) {
     for (int i = 0; i < 300 && Cells().size() < 4; ++i) HandleMessagesFor(10);
     EXPECT_EQ(ColoursShown(),
               (std::vector<std::wstring>{L"#FF0000", L"#000000", L"#FFFFFF", L"#0000FF"}));
+}
+
+// The ink of text and lines in an area: its dark pixels.
+int Ink(const Snapshot& shot, const RECT& area) {
+    int ink = 0;
+    for (int y = std::max(0L, area.top); y < std::min<LONG>(area.bottom, shot.Height()); ++y) {
+        for (int x = std::max(0L, area.left); x < std::min<LONG>(area.right, shot.Width()); ++x) {
+            const COLORREF c = shot.At(x, y);
+            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+        }
+    }
+    return ink;
+}
+
+// Each title and each cell shows whole at the column's default width: as
+// much ink as in a column far wider. Sorted too, with the arrow beside the title.
+TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
+    const HWND list = Report().ListView1.Handle();
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    // Room for every column, one of them widened.
+    SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const int rows = Report().ListView1.RowCount();
+    ASSERT_GT(rows, 0);
+    // The title's ink, and the ink of the column's cells but its grid line.
+    const auto measure = [&](int column) {
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+        RECT cells{};
+        cells.top = column;
+        cells.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cells));
+        RECT last{};
+        last.top = column;
+        last.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last));
+        cells.bottom = last.bottom - 1;
+        cells.right -= 1;
+        return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
+    };
+    for (const bool sorted : {false, true}) {
+        for (int column = 0; column < columns; ++column) {
+            SCOPED_TRACE(::testing::Message() << (sorted ? "sorted, " : "") << "column " << column);
+            if (sorted) ClickTitle(column);
+            const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+            const auto shown = measure(column);
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width + 3 * Report().TextHeight() * 4);
+            const auto whole = measure(column);
+            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+            EXPECT_EQ(shown.first, whole.first) << "the title";
+            // The samples are drawn over the image: their ink is its.
+            if (column > 0) {
+                EXPECT_EQ(shown.second, whole.second) << "the cells";
+            }
+        }
+    }
 }
 
 TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
@@ -261,6 +390,104 @@ TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
     SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 5);
     PressKey(form.Memo1.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText(), L"<FONT");
+}
+
+// Ctrl+C copies the rows selected, under the titles; コピー always the whole table.
+TEST_F(ReportRowsTest, CtrlCCopiesTheSelectedRowsAndTheButtonTheWholeTable) {
+    const HWND list = Report().ListView1.Handle();
+    const auto select = [&](int row, bool selected) {
+        LVITEMW item{};
+        item.stateMask = LVIS_SELECTED;
+        item.state = selected ? LVIS_SELECTED : 0;
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    };
+    select(0, true);
+    select(2, true);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kRedLine);
+
+    EmptyTheClipboard();
+    Click(Report().Btn_Copy);
+    EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kBlackLine + kRedLine);
+
+    // The rows as shown: sorted by colour, the second and third.
+    ClickTitle(1);
+    select(0, false);
+    select(1, true);
+    select(2, true);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kRedLine + kWhiteLine);
+
+    // None selected: all of it.
+    select(-1, false);
+    EmptyTheClipboard();
+    PressKey(list, 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), kHeader + kBlackLine + kRedLine + kWhiteLine);
+}
+
+// Without rows the copy is the line the report shows, not bare titles.
+TEST_F(ReportWindowTest, WithoutRowsTheCopyIsTheReportsOneLine) {
+    form.Memo1.SetAnsiText("");
+    ShowForm();
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    Choose(form.N12);
+    ASSERT_EQ(Report().ListView1.RowCount(), 0);
+    const std::wstring line = WindowText(Report().Lbl_Message.Handle());
+    EXPECT_EQ(line, W("HTMLに表示される文字がありません。"));
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText(), line);
+    EmptyTheClipboard();
+    Click(Report().Btn_Copy);
+    EXPECT_EQ(ClipboardText(), line);
+}
+
+// Esc closes the report as its close box does: hidden, the tick gone.
+TEST_F(ReportWindowTest, EscClosesTheReportAsClosingDoes) {
+    ShowForm();
+    for (const bool onTheButton : {false, true}) {
+        SCOPED_TRACE(onTheButton ? "on the button" : "in the list");
+        Choose(form.N12);
+        ASSERT_TRUE(ReportShown());
+        PressKey(onTheButton ? Report().Btn_Copy.Handle() : Report().ListView1.Handle(), VK_ESCAPE);
+        EXPECT_FALSE(ReportShown());
+        EXPECT_TRUE(Report().IsOpen()) << "kept for the next showing";
+        EXPECT_FALSE(form.N12.Checked());
+        EXPECT_TRUE(form.IsOpen());
+    }
+}
+
+// What is dropped on the report is dropped on the main window.
+TEST_F(ReportWindowTest, AnImageDroppedOnTheReportMakesThePage) {
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    EXPECT_TRUE(GetWindowLongW(Report().Handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    const std::wstring image = MakeHalfAndHalf();
+    SendMessageW(Report().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({image})), 0);
+    ASSERT_EQ(desktop.launches.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(DefaultPagePath()), ExpectedPage(ui::ToAnsi(image), kThreeColours));
+    EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
+    EXPECT_EQ(Cells().size(), 3u);
+
+    // A folder is refused with a word, as on the main window.
+    SendMessageW(Report().Handle(), WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(MakeDrop({folder.Path()})), 0);
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0].text,
+              folder.Path() + L"\n" + W("使用できる画像ファイルではありません。"));
+
+    // While a box of the main window's is open, a drop starts nothing.
+    {
+        const ui::Form::ModalScope box(form);
+        SendMessageW(Report().Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({image})),
+                     0);
+    }
+    app.ProcessMessages();
+    EXPECT_EQ(desktop.launches.size(), 1u);
+    EXPECT_EQ(desktop.messages.size(), 1u);
 }
 
 TEST_F(ReportRowsTest, FollowTheEditorOnceTheTypingPauses) {
@@ -379,6 +606,37 @@ TEST_F(ReportWindowTest, AHiddenReportCatchesUpWhenShown) {
               (std::vector<std::wstring>{L"#0000FF", L"#FFFFFF", L"#000000", L"#FF0000"}));
 }
 
+// Transparent pixels show the page colour the editor's <BODY> sets, as
+// Chromium drew them under BGCOLOR=#336699 and under white; a new colour in
+// the editor counts the image again once the typing pauses.
+TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourOfTheEditorsBody) {
+    const std::wstring image = folder.Path() + L"clear.png";
+    ASSERT_TRUE(EncodeWithWic(image, GUID_ContainerFormatPng,
+                              LeftAndRight(4, 2, 2, {0, 0, 0, 128}, {0, 0, 0, 0}),
+                              GUID_WICPixelFormat32bppBGRA));
+    form.Memo1.SetAnsiText("<BODY BGCOLOR=#336699>text\r\n");
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"#19334C");
+    EXPECT_EQ(WindowText(Report().Lbl_Lightest.Handle()), L"#336699");
+    EXPECT_EQ(Cells().at(0).at(6), W("読めない")) << "black text over the blues";
+
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, -1);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<BODY STYLE=\"background-color: white\">text"));
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 5000 &&
+           WindowText(Report().Lbl_Lightest.Handle()) != L"#FFFFFF") {
+        HandleMessagesFor(10);
+    }
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"#7F7F7F");
+    EXPECT_EQ(WindowText(Report().Lbl_Lightest.Handle()), L"#FFFFFF");
+    EXPECT_EQ(Cells().at(0).at(6), W("読める")) << "black text over grey and white";
+}
+
 TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
     TempFolder pictures(L"画像 한 é");
     SKIP_UNLESS_MADE(pictures);
@@ -424,6 +682,71 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     // The other cells are the list's own: no tile there.
     const RECT colour{sample.right + 2, sample.top, sample.right + 40, sample.bottom};
     EXPECT_EQ(shot.Count(RGB(navy.red, navy.green, navy.blue), colour), 0);
+}
+
+// Runs as the page's reader gives them: each sample in its colour over its
+// own backing, the new columns, and what the page asked for that was not read.
+TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
+    const Pixel white{0xFF, 0xFF, 0xFF};
+    const std::wstring image = MakeBmp(L"white.bmp", Solid(8, 8, white));
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    PageColours page;
+    const auto add = [&](Rgba colour, Backing backing, bool large, std::size_t line) {
+        TextRun& run = page.runs.emplace_back();
+        run.colour = colour;
+        run.backing = backing;
+        run.large = large;
+        run.sample = "Ab";
+        run.line = line;
+        run.column = 5;
+    };
+    add({0xFF, 0xFF, 0x00, 255}, {Backing::Kind::kOpaque, {0x20, 0x40, 0x80, 255}}, false, 12);
+    add({0xFF, 0xFF, 0xFF, 255}, {Backing::Kind::kTranslucentOverImage, {0, 0, 0, 0x80}}, true, 3);
+    add({0, 0, 0, 255}, {Backing::Kind::kUnmeasured, {}}, false, 7);
+    page.unread = {Unread::kImportedStyleSheet, Unread::kScript};
+    Report().SetPage(page);
+    app.ProcessMessages();
+
+    EXPECT_EQ(Cells(), (Table{
+                           {L"Ab", L"#FFFF00", L"9.28", L"9.28", L"100.0", L"100.0", W("読める"),
+                            L"#204080", W("本文"), L"12:5"},
+                           {L"Ab", L"#FFFFFF", L"4.00", L"4.00", L"0.0", L"100.0", W("読める"),
+                            W("画像+半透明"), W("大きな文字"), L"3:5"},
+                           {L"Ab", L"#000000", L"-", L"-", L"-", L"-",
+                            W("測れない（要素の背景画像）"), W("測定なし"), W("本文"), L"7:5"},
+                       }));
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
+              W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト"));
+
+    const HWND list = Report().ListView1.Handle();
+    const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    const auto sampleCell = [&](int row) {
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&bounds));
+        return RECT{bounds.left + 1, bounds.top + 1, bounds.left + sampleWidth - 1,
+                    bounds.bottom - 1};
+    };
+    const Snapshot shot(list);
+    const auto area = [](const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); };
+    // The opaque backing fills the cell, the image does not show.
+    const RECT opaque = sampleCell(0);
+    EXPECT_GT(shot.Count(RGB(0x20, 0x40, 0x80), opaque), area(opaque) / 2);
+    EXPECT_EQ(shot.Count(RGB(0xFF, 0xFF, 0xFF), opaque), 0);
+    EXPECT_GT(shot.Count(RGB(0xFF, 0xFF, 0x00), opaque), 10) << "the text in its colour";
+    // Black at half strength over the white image: mid grey, the white text on it.
+    const RECT scrim = sampleCell(1);
+    int grey = 0;
+    for (int y = scrim.top; y < scrim.bottom; ++y) {
+        for (int x = scrim.left; x < scrim.right; ++x) {
+            const COLORREF c = shot.At(x, y);
+            grey += GetRValue(c) >= 0x7D && GetRValue(c) <= 0x81 && GetGValue(c) == GetRValue(c);
+        }
+    }
+    EXPECT_GT(grey, area(scrim) / 2);
+    EXPECT_GT(shot.Count(RGB(0xFF, 0xFF, 0xFF), scrim), 10) << "the text in its colour";
 }
 
 }  // namespace
@@ -472,9 +795,11 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     app.ProcessMessages();
     const std::vector<DWORD> counting = answers(600, barShown);
     // On a machine shared by many, any thread may stall now and then: the
-    // typical answer is held to 100 ms, the slowest is shown.
+    // typical answer is held to 100 ms, and no answer may wait seconds, as
+    // it would for a window that counts on its own thread.
     ASSERT_FALSE(counting.empty());
     EXPECT_LT(counting[counting.size() / 2], 100u);
+    EXPECT_LT(counting.back(), 3000u) << "the window froze";
     std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
                 counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
     EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";

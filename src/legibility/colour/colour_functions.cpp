@@ -54,15 +54,15 @@ constexpr Function kOklab{
 constexpr Function kOklch{
     Space::kOklch, false, {kOklabLightness, kOkChroma, kHue}, {"l", "c", "h"}};
 
-std::optional<Function> FunctionNamed(std::string_view name) {
-    if (NameIs(name, "rgb") || NameIs(name, "rgba")) return kRgb;
-    if (NameIs(name, "hsl") || NameIs(name, "hsla")) return kHsl;
-    if (NameIs(name, "hwb")) return kHwb;
-    if (NameIs(name, "lab")) return kLab;
-    if (NameIs(name, "lch")) return kLch;
-    if (NameIs(name, "oklab")) return kOklab;
-    if (NameIs(name, "oklch")) return kOklch;
-    return std::nullopt;
+const Function* FunctionNamed(std::string_view name) {
+    if (NameIs(name, "rgb") || NameIs(name, "rgba")) return &kRgb;
+    if (NameIs(name, "hsl") || NameIs(name, "hsla")) return &kHsl;
+    if (NameIs(name, "hwb")) return &kHwb;
+    if (NameIs(name, "lab")) return &kLab;
+    if (NameIs(name, "lch")) return &kLch;
+    if (NameIs(name, "oklab")) return &kOklab;
+    if (NameIs(name, "oklch")) return &kOklch;
+    return nullptr;
 }
 
 // A channel as written: a number, a percentage or (for a hue) an angle.
@@ -270,8 +270,8 @@ std::optional<Colour> ColorFunction(TokenStream& args, const ParseScope& scope) 
 std::optional<Colour> ColourFunction(std::string_view name, TokenStream& args,
                                      const ParseScope& scope) {
     if (NameIs(name, "color")) return ColorFunction(args, scope);
-    const auto function = FunctionNamed(name);
-    if (!function) return std::nullopt;
+    const Function* function = FunctionNamed(name);
+    if (function == nullptr) return std::nullopt;
     return NamedFunction(*function, args, scope);
 }
 

@@ -13,6 +13,9 @@ struct ColourContext {
     // for `color` itself, the element's own colour for other properties.
     Rgba currentColour{0, 0, 0, 255};
     // Quirks mode accepts a hex colour without its "#" ("ff0000", "123").
+    // Chromium does so for color, background-color, border-color and the
+    // border-*-color longhands only: not for background, border,
+    // outline-color, text-decoration-color or any other property.
     bool quirksMode = false;
 };
 

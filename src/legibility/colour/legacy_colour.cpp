@@ -64,6 +64,16 @@ std::string_view Strip(std::string_view value, const CodePage& codePage) {
 std::optional<Rgb> ParseLegacyColour(std::string_view value, const CodePage& codePage) {
     if (value.empty()) return std::nullopt;
     value = Strip(value, codePage);
+    // "#rrggbb" and "rrggbb", the common case, as the general rule below
+    // reads them; no colour's name is six hex digits.
+    const std::string_view six = value.starts_with('#') ? value.substr(1) : value;
+    if (six.size() == 6 &&
+        std::all_of(six.begin(), six.end(), [](char c) { return HexValue(c) >= 0; })) {
+        const auto pair = [&](std::size_t i) {
+            return static_cast<std::uint8_t>(HexValue(six[i]) << 4 | HexValue(six[i + 1]));
+        };
+        return Rgb{pair(0), pair(2), pair(4)};
+    }
     if (ascii::EqualIgnoringCase(value, "transparent")) return std::nullopt;
     if (const auto named = ColourNamed(value)) return named;
     if (value.size() == 4 && value[0] == '#' && HexValue(value[1]) >= 0 &&

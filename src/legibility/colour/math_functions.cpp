@@ -102,8 +102,8 @@ public:
         return left;
     }
 
-    // The comma-separated arguments of a function, `count` of them (or at
-    // least `count` when `more`).
+    // The comma-separated arguments of a function, from `least` to `most`
+    // of them, up to its end.
     bool Arguments(std::array<Numeric, 8>& values, std::size_t& count, std::size_t least,
                    std::size_t most) {
         count = 0;
@@ -369,15 +369,14 @@ std::optional<Numeric> MathFunction(std::string_view name, TokenStream& args,
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 21> kMathFunctions = {
+constexpr std::array<std::string_view, 22> kMathFunctions = {
     "calc", "min",  "max",  "clamp", "round", "mod", "rem",  "abs",   "sign", "sin", "cos",
-    "tan",  "asin", "acos", "atan",  "atan2", "pow", "sqrt", "hypot", "log",  "exp",
+    "tan",  "asin", "acos", "atan",  "atan2", "pow", "sqrt", "hypot", "log",  "exp", "progress",
 };
 
 }  // namespace
 
 bool IsMathFunction(std::string_view name) {
-    if (NameIs(name, "progress")) return true;
     return std::any_of(kMathFunctions.begin(), kMathFunctions.end(),
                        [&](std::string_view f) { return NameIs(name, f); });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "legibility/ascii.h"
 #include "legibility/colour/css_colour.h"
@@ -273,12 +274,13 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
     // Custom properties first: every other value may refer to them.
     if (present_ & kCustom) {
         std::vector<DeclaredCustom> declared;
+        std::unordered_set<std::string_view> seen;
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
             if (it->mask != kCustom) continue;
             const std::string_view name = it->declaration->name;
-            const bool seen = std::any_of(declared.begin(), declared.end(),
-                                          [&](const DeclaredCustom& d) { return d.name == name; });
-            if (!seen) declared.push_back({name, it->declaration->value, provenanceOf(*it)});
+            if (seen.insert(name).second) {
+                declared.push_back({name, it->declaration->value, provenanceOf(*it)});
+            }
         }
         std::reverse(declared.begin(), declared.end());
         if (!declared.empty()) {

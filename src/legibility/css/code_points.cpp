@@ -2,9 +2,19 @@
 
 namespace tintframe::css {
 
-void AppendCodePoint(std::uint32_t codePoint, std::string& out) {
+void AppendCodePoint(std::uint32_t codePoint, std::string& out, const AnsiEncoder* encoder) {
     if (codePoint == 0 || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
         codePoint = kReplacementCharacter;
+    }
+    if (codePoint >= 0x80 && encoder != nullptr) {
+        WideString chars;
+        if (codePoint > 0xFFFF) {
+            chars += static_cast<WideChar>(0xD800 + ((codePoint - 0x10000) >> 10));
+            chars += static_cast<WideChar>(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        } else {
+            chars += static_cast<WideChar>(codePoint);
+        }
+        if (encoder->TryEncode(chars, out)) return;
     }
     if (codePoint == '\\') {
         out += "\\\\";

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 
 // The code points CSS Syntax 3 reads, over bytes in an ANSI code page.
@@ -45,9 +46,10 @@ constexpr bool IsNonPrintable(int c) {
 }
 
 // Appends a code point to a resolved value (see TokenList): ASCII as its
-// byte, a backslash as "\\", and what the code page may not hold, or what
-// must not be written raw, as "\hex ".
-void AppendCodePoint(std::uint32_t codePoint, std::string& out);
+// byte, a backslash as "\\", a code point past ASCII as the code page's
+// bytes when `encoder` has them, and what the code page cannot hold, or
+// what must not be written raw, as "\hex ".
+void AppendCodePoint(std::uint32_t codePoint, std::string& out, const AnsiEncoder* encoder);
 
 // The input, read a code point at a time.
 class CodePoints {

@@ -1,6 +1,7 @@
 #include "legibility/css/custom_properties.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "legibility/ascii.h"
 #include "legibility/css/value_pieces.h"
@@ -11,6 +12,10 @@ namespace {
 // Past this a value is taken as the exponential growth CSS Variables warns
 // of, and is invalid.
 constexpr std::size_t kMaxSubstitutedSize = 64 * 1024;
+
+// How long a chain of custom properties referring to each other on one
+// element may be.
+constexpr std::size_t kMaxChain = 256;
 
 bool IsNameChar(char c) {
     const char l = ascii::Lower(c);
@@ -131,26 +136,34 @@ bool Substitute(std::string_view text, const CustomLookup& lookup, Provenance& p
 
 }  // namespace
 
+namespace {
+
+template <typename Entries>
+auto LowerBound(Entries& entries, std::string_view name) {
+    return std::lower_bound(entries.begin(), entries.end(), name,
+                            [](const auto& e, std::string_view n) { return e->name < n; });
+}
+
+}  // namespace
+
 const CustomValue* CustomProperties::Find(std::string_view name) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    return it != entries_.end() && it->name == name ? &it->value : nullptr;
+    const auto it = LowerBound(entries_, name);
+    return it != entries_.end() && (*it)->name == name ? &(*it)->value : nullptr;
 }
 
 void CustomProperties::Set(std::string_view name, CustomValue value) {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    if (it != entries_.end() && it->name == name) {
-        it->value = std::move(value);
+    auto entry = std::make_shared<const Entry>(Entry{std::string(name), std::move(value)});
+    const auto it = LowerBound(entries_, name);
+    if (it != entries_.end() && (*it)->name == name) {
+        *it = std::move(entry);
     } else {
-        entries_.insert(it, Entry{std::string(name), std::move(value)});
+        entries_.insert(it, std::move(entry));
     }
 }
 
 void CustomProperties::Remove(std::string_view name) {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                                     [](const Entry& e, std::string_view n) { return e.name < n; });
-    if (it != entries_.end() && it->name == name) entries_.erase(it);
+    const auto it = LowerBound(entries_, name);
+    if (it != entries_.end() && (*it)->name == name) entries_.erase(it);
 }
 
 std::optional<Substituted> SubstituteVars(std::string_view text, const CustomLookup& lookup,
@@ -190,11 +203,14 @@ std::unique_ptr<const CustomProperties> ComputeCustomProperties(
     std::vector<State> state(declared.size(), State::kNew);
     std::vector<bool> cyclic(declared.size(), false);
     std::vector<std::size_t> stack;
+    // The last declaration of each name counts.
+    std::unordered_map<std::string_view, std::size_t> last;
+    last.reserve(declared.size());
+    for (std::size_t k = 0; k < declared.size(); ++k) last[declared[k].name] = k;
     const auto indexOf = [&](std::string_view name) -> std::optional<std::size_t> {
-        for (std::size_t k = declared.size(); k-- > 0;) {
-            if (declared[k].name == name) return k;
-        }
-        return std::nullopt;
+        const auto it = last.find(name);
+        if (it == last.end()) return std::nullopt;
+        return it->second;
     };
 
     std::function<void(std::size_t)> compute = [&](std::size_t k) {
@@ -215,7 +231,10 @@ std::unique_ptr<const CustomProperties> ComputeCustomProperties(
             for (const std::string_view name : VarReferences(d.value)) {
                 const auto other = indexOf(name);
                 if (!other) continue;
-                if (state[*other] == State::kNew) {
+                if (state[*other] == State::kNew && stack.size() >= kMaxChain) {
+                    // A chain this long is refused before it costs the stack.
+                    cyclic[k] = true;
+                } else if (state[*other] == State::kNew) {
                     compute(*other);
                 } else if (state[*other] == State::kInProgress) {
                     const auto from = std::find(stack.begin(), stack.end(), *other);

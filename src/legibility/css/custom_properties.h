@@ -23,18 +23,19 @@ struct CustomValue {
 // here has the guaranteed-invalid value.
 class CustomProperties {
 public:
-    struct Entry {
-        std::string name;
-        CustomValue value;
-    };
-
     const CustomValue* Find(std::string_view name) const;
     void Set(std::string_view name, CustomValue value);
     void Remove(std::string_view name);
     bool Empty() const { return entries_.empty(); }
 
 private:
-    std::vector<Entry> entries_;
+    // Shared, so a child's set that adds one property copies pointers, not
+    // every name and value it inherits.
+    struct Entry {
+        std::string name;
+        CustomValue value;
+    };
+    std::vector<std::shared_ptr<const Entry>> entries_;
 };
 
 // The text with each var() replaced by the value `lookup` gives for its

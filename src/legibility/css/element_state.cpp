@@ -604,30 +604,34 @@ Validity RangeOf(const Document& document, NodeId element) {
     return Validity::kValid;
 }
 
-bool MatchesLang(const Document& document, NodeId element, std::string_view range) {
-    std::optional<std::string_view> language;
+std::string_view DefaultLanguage(const Document& document) {
+    // The pragma-set default language: each such meta sets it in turn.
+    std::string_view language;
+    ForEachElement(document, [&](NodeId at) {
+        const Node& meta = document[at];
+        if (IsHtml(meta, "meta") && AttributeIs(meta, "http-equiv", "content-language")) {
+            std::string_view content = AttributeValue(meta, "content");
+            content = ascii::Trim(content.substr(0, content.find(',')));
+            if (!content.empty()) language = content;
+        }
+        return true;
+    });
+    return language;
+}
+
+bool MatchesLang(const Document& document, NodeId element, std::string_view range,
+                 std::string_view defaultLanguage) {
+    std::string_view language = defaultLanguage;
     for (NodeId at = element; at != html::kNoNode; at = tree::ParentElement(document, at)) {
         if (const html::Attribute* lang = FindAttribute(document[at], "lang")) {
             language = lang->value;
             break;
         }
     }
-    if (!language) {
-        // The pragma-set default language: the last Content-Language meta.
-        ForEachElement(document, [&](NodeId at) {
-            const Node& meta = document[at];
-            if (IsHtml(meta, "meta") && AttributeIs(meta, "http-equiv", "content-language")) {
-                std::string_view content = AttributeValue(meta, "content");
-                content = ascii::Trim(content.substr(0, content.find(',')));
-                if (!content.empty()) language = content;
-            }
-            return true;
-        });
-    }
-    if (!language || language->empty()) return false;
-    return ascii::EqualIgnoringCase(*language, range) ||
-           (ascii::StartsWithIgnoringCase(*language, range) && language->size() > range.size() &&
-            (*language)[range.size()] == '-');
+    if (language.empty()) return false;
+    return ascii::EqualIgnoringCase(language, range) ||
+           (ascii::StartsWithIgnoringCase(language, range) && language.size() > range.size() &&
+            language[range.size()] == '-');
 }
 
 bool IsRightToLeft(const Document& document, NodeId element) {

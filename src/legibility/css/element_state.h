@@ -45,10 +45,15 @@ Validity ValidityOf(const Document& document, NodeId element);
 // :in-range and :out-of-range: number, range and date-like inputs.
 Validity RangeOf(const Document& document, NodeId element);
 
+// The page's default language: the content of its last Content-Language
+// meta, up to a comma; empty when none says.
+std::string_view DefaultLanguage(const Document& document);
+
 // :lang(): the element's language (its nearest lang attribute, else the
-// page's Content-Language meta) is `range` or begins with `range` and "-",
+// page's default language) is `range` or begins with `range` and "-",
 // ignoring ASCII case.
-bool MatchesLang(const Document& document, NodeId element, std::string_view range);
+bool MatchesLang(const Document& document, NodeId element, std::string_view range,
+                 std::string_view defaultLanguage);
 // The element's directionality is right to left.
 bool IsRightToLeft(const Document& document, NodeId element);
 

@@ -116,8 +116,11 @@ private:
         Space();
         if (pos_ >= text_.size()) return std::nullopt;
         if (text_[pos_] == '(' || ascii::StartsWithIgnoringCase(text_.substr(pos_), "calc(")) {
+            // Nesting past any real use is refused before it costs the stack.
+            if (++depth_ > kMaxDepth) return std::nullopt;
             pos_ = text_.find('(', pos_) + 1;
             auto inner = Sum(number);
+            --depth_;
             Space();
             if (!inner || pos_ >= text_.size() || text_[pos_] != ')') return std::nullopt;
             ++pos_;
@@ -149,9 +152,12 @@ private:
         return UnitLength(*dimension, strict);
     }
 
+    static constexpr int kMaxDepth = 32;
+
     std::string_view text_;
     const FontSizeContext& context_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 FontSize FromLength(const Length& length, const FontSizeContext& context) {

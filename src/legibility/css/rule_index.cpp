@@ -4,19 +4,8 @@
 
 namespace tintframe::css {
 
-std::size_t RuleIndex::Hash::operator()(std::string_view text) const {
-    return static_cast<std::size_t>(HashText(*codePage, text, caseBlind));
-}
-
-bool RuleIndex::Equal::operator()(std::string_view a, std::string_view b) const {
-    return caseBlind ? EqualText(*codePage, a, b, true) : a == b;
-}
-
 RuleIndex::RuleIndex(const CodePage& codePage, bool quirksMode)
-    : codePage_(codePage),
-      ids_(0, Hash{&codePage, quirksMode}, Equal{&codePage, quirksMode}),
-      classes_(0, Hash{&codePage, quirksMode}, Equal{&codePage, quirksMode}),
-      types_(0, Hash{&codePage, false}, Equal{&codePage, false}) {}
+    : codePage_(codePage), quirksMode_(quirksMode) {}
 
 void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list) {
     for (const std::uint32_t complex : store.lists[list]) {
@@ -56,11 +45,11 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
             }
         }
         if (id != nullptr) {
-            ids_[id->name].push_back(entry);
+            ids_[Key(id->name, quirksMode_)].push_back(entry);
         } else if (className != nullptr) {
-            classes_[className->name].push_back(entry);
+            classes_[Key(className->name, quirksMode_)].push_back(entry);
         } else if (type != nullptr) {
-            types_[type->lowerName].push_back(entry);
+            types_[Key(type->lowerName, false)].push_back(entry);
         } else {
             universal_.push_back(entry);
         }

@@ -9,6 +9,7 @@
 
 #include "legibility/css/ancestor_filter.h"
 #include "legibility/css/selector.h"
+#include "legibility/css/text_match.h"
 #include "legibility/html/document.h"
 #include "text/code_page.h"
 
@@ -45,28 +46,23 @@ public:
     void ForEachCandidate(const html::Node& element, Visit visit) const;
 
 private:
-    // Names compared with or without regard to ASCII case, by characters.
-    struct Hash {
-        using is_transparent = void;
-        const CodePage* codePage;
-        bool caseBlind;
-        std::size_t operator()(std::string_view text) const;
-    };
-    struct Equal {
-        using is_transparent = void;
-        const CodePage* codePage;
-        bool caseBlind;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    using Buckets = std::unordered_map<std::string, std::vector<IndexedSelector>, Hash, Equal>;
+    // Buckets by a hash of the name alone: two names of one hash share a
+    // bucket, which costs a selector tried in vain and nothing more, since
+    // the matcher checks every selector it is given.
+    using Buckets = std::unordered_map<std::uint64_t, std::vector<IndexedSelector>>;
 
-    static void VisitBucket(const Buckets& buckets, std::string_view key, auto& visit) {
+    std::uint64_t Key(std::string_view name, bool caseBlind) const {
+        return HashText(codePage_, name, caseBlind);
+    }
+
+    static void VisitBucket(const Buckets& buckets, std::uint64_t key, auto& visit) {
         const auto found = buckets.find(key);
         if (found == buckets.end()) return;
         for (const IndexedSelector& selector : found->second) visit(selector);
     }
 
     const CodePage& codePage_;
+    bool quirksMode_;
     Buckets ids_;
     Buckets classes_;
     Buckets types_;
@@ -77,7 +73,7 @@ template <typename Visit>
 void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
     for (const html::Attribute& attribute : element.attributes) {
         if (std::string_view(attribute.name) == "id") {
-            VisitBucket(ids_, attribute.value, visit);
+            VisitBucket(ids_, Key(attribute.value, quirksMode_), visit);
         } else if (std::string_view(attribute.name) == "class") {
             const std::string_view classes = attribute.value;
             std::size_t pos = 0;
@@ -88,20 +84,15 @@ void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
                 while (pos < classes.size() && space(classes[pos])) ++pos;
                 const std::size_t start = pos;
                 while (pos < classes.size() && !space(classes[pos])) ++pos;
-                if (pos > start) VisitBucket(classes_, classes.substr(start, pos - start), visit);
+                if (pos > start) {
+                    VisitBucket(classes_, Key(classes.substr(start, pos - start), quirksMode_),
+                                visit);
+                }
             }
         }
     }
     // Types by their lower-case names: HTML elements' are already.
-    if (element.ns == html::Namespace::kHtml) {
-        VisitBucket(types_, element.name, visit);
-    } else {
-        std::string lower(element.name);
-        for (char& c : lower) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        VisitBucket(types_, lower, visit);
-    }
+    VisitBucket(types_, Key(element.name, element.ns != html::Namespace::kHtml), visit);
     for (const IndexedSelector& selector : universal_) visit(selector);
 }
 

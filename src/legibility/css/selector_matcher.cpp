@@ -74,10 +74,20 @@ bool IsCaseBlindAttribute(std::string_view lowerName) {
            std::end(kCaseBlindAttributes);
 }
 
-bool SelectorMatcher::Matches(std::uint32_t complex, NodeId element, LinkState link) const {
+bool SelectorMatcher::Matches(std::uint32_t complex, NodeId element, LinkState link,
+                              NodeId scopeRoot) const {
     Context context;
     context.link = link;
+    context.scopeRoot = scopeRoot;
     return MatchFrom(store_.complexes[complex], 0, element, context) == Result::kMatch;
+}
+
+bool SelectorMatcher::MatchesList(std::uint32_t list, NodeId element, LinkState link,
+                                  NodeId scopeRoot) const {
+    Context context;
+    context.link = link;
+    context.scopeRoot = scopeRoot;
+    return MatchList(list, element, context);
 }
 
 SelectorMatcher::Result SelectorMatcher::MatchFrom(const ComplexSelector& complex,
@@ -303,8 +313,10 @@ bool SelectorMatcher::MatchPseudoClass(const SimpleSelector& simple, NodeId elem
     const Node& node = document_[element];
     switch (simple.pseudo) {
         case PseudoClass::kNever: return false;
-        case PseudoClass::kRoot:
-        case PseudoClass::kScope: return node.parent == document_.Root();
+        case PseudoClass::kRoot: return node.parent == document_.Root();
+        case PseudoClass::kScope:
+            return context.scopeRoot != kNoNode ? element == context.scopeRoot
+                                                : node.parent == document_.Root();
         case PseudoClass::kEmpty:
             for (NodeId at = node.firstChild; at != kNoNode; at = document_[at].nextSibling) {
                 const Node& child = document_[at];
@@ -364,7 +376,9 @@ bool SelectorMatcher::MatchPseudoClass(const SimpleSelector& simple, NodeId elem
             return state::RangeOf(document_, element) == Validity::kInvalid;
         case PseudoClass::kOpen: return state::IsOpen(document_, element);
         case PseudoClass::kDefined: return state::IsDefined(document_, element);
-        case PseudoClass::kLang: return state::MatchesLang(document_, element, simple.value);
+        case PseudoClass::kLang:
+            if (!defaultLanguage_) defaultLanguage_ = state::DefaultLanguage(document_);
+            return state::MatchesLang(document_, element, simple.value, *defaultLanguage_);
         case PseudoClass::kDirLtr: return !state::IsRightToLeft(document_, element);
         case PseudoClass::kDirRtl: return state::IsRightToLeft(document_, element);
     }

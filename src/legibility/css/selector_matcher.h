@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "legibility/css/selector.h"
 #include "legibility/html/document.h"
@@ -16,7 +18,12 @@ public:
                     const CodePage& codePage)
         : document_(document), store_(store), codePage_(codePage) {}
 
-    bool Matches(std::uint32_t complex, html::NodeId element, LinkState link) const;
+    // `scopeRoot`: the element :scope stands for inside @scope; outside,
+    // the page's root element.
+    bool Matches(std::uint32_t complex, html::NodeId element, LinkState link,
+                 html::NodeId scopeRoot = html::kNoNode) const;
+    bool MatchesList(std::uint32_t list, html::NodeId element, LinkState link,
+                     html::NodeId scopeRoot = html::kNoNode) const;
 
     // The id and class tests, as the page's mode compares them: ASCII case
     // does not count in quirks mode.
@@ -33,7 +40,8 @@ private:
 
     struct Context {
         LinkState link = LinkState::kUnvisited;
-        html::NodeId anchor = html::kNoNode;  // the element :has() is tested on
+        html::NodeId anchor = html::kNoNode;     // the element :has() is tested on
+        html::NodeId scopeRoot = html::kNoNode;  // what :scope stands for
     };
 
     Result MatchFrom(const ComplexSelector& complex, std::uint32_t index, html::NodeId element,
@@ -54,6 +62,8 @@ private:
     const html::Document& document_;
     const SelectorStore& store_;
     const CodePage& codePage_;
+    // Found once, when :lang() first needs it.
+    mutable std::optional<std::string_view> defaultLanguage_;
 };
 
 // Whether an HTML element's attribute of this name compares its value

@@ -7,6 +7,7 @@
 
 #include "legibility/ascii.h"
 #include "legibility/css/pseudo_names.h"
+#include "legibility/css/text_match.h"
 
 namespace tintframe::css {
 namespace {
@@ -19,12 +20,14 @@ std::string Lowered(std::string_view text) {
 
 // A resolved name (see TokenList) as the bytes an attribute would hold:
 // "\\" is a backslash; "\hex " stays, a code point no page byte can equal.
-std::string MatchText(std::string_view resolved) {
+std::string MatchText(const CodePage& codePage, std::string_view resolved) {
     std::string out;
     out.reserve(resolved.size());
-    for (std::size_t i = 0; i < resolved.size(); ++i) {
+    for (std::size_t i = 0; i < resolved.size();) {
         if (resolved[i] == '\\' && i + 1 < resolved.size() && resolved[i + 1] == '\\') ++i;
-        out += resolved[i];
+        const std::size_t length = CharLength(codePage, resolved, i);
+        out.append(resolved.substr(i, length));
+        i += length;
     }
     return out;
 }
@@ -60,8 +63,28 @@ NamespaceMatch NamespaceOfUrl(std::string_view url) {
     return NamespaceMatch::kUnknown;
 }
 
-std::uint32_t SelectorParser::ParseStyleRule(TokenRange prelude, std::uint32_t parent) {
+std::uint32_t SelectorParser::ScopeRootList() {
+    SimpleSelector simple;
+    simple.kind = SimpleSelector::Kind::kPseudoClass;
+    simple.pseudo = PseudoClass::kScope;
+    simple.name.push_back('&');  // counts nothing, as :where(:scope)
+    Compound compound;
+    compound.firstSimple = static_cast<std::uint32_t>(store_.simples.size());
+    compound.simpleCount = 1;
+    store_.simples.push_back(std::move(simple));
+    ComplexSelector complex;
+    complex.firstCompound = static_cast<std::uint32_t>(store_.compounds.size());
+    complex.compoundCount = 1;
+    store_.compounds.push_back(compound);
+    store_.lists.push_back({static_cast<std::uint32_t>(store_.complexes.size())});
+    store_.complexes.push_back(complex);
+    return static_cast<std::uint32_t>(store_.lists.size() - 1);
+}
+
+std::uint32_t SelectorParser::ParseStyleRule(TokenRange prelude, std::uint32_t parent,
+                                             bool scoped) {
     parent_ = parent;
+    scoped_ = scoped;
     hasDepth_ = 0;
     functionDepth_ = 0;
     return ParseList(prelude, parent == kNoList ? Mode::kComplex : Mode::kNested);
@@ -116,6 +139,10 @@ bool SelectorParser::ParseComplex(TokenRange range, Mode mode, ComplexSelector& 
         bool hasNesting = false;
         for (std::size_t i = range.begin; i < range.end; ++i) {
             hasNesting = hasNesting || IsDelim(i, range.end, '&');
+            hasNesting =
+                hasNesting || (scoped_ && tokens_[i].type == TokenType::kColon &&
+                               i + 1 < range.end && tokens_[i + 1].type == TokenType::kIdent &&
+                               ascii::EqualIgnoringCase(tokens_.Value(tokens_[i + 1]), "scope"));
         }
         if (leading != Combinator::kNone || !hasNesting) {
             Part nesting;
@@ -197,7 +224,7 @@ bool SelectorParser::ParseTypeSelector(std::size_t& index, std::size_t end, Part
         simple.kind = SimpleSelector::Kind::kUniversal;
     } else {
         simple.kind = SimpleSelector::Kind::kType;
-        simple.name = MatchText(tokens_.Value(tokens_[at]));
+        simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
         simple.lowerName = Lowered(simple.name);
     }
     index = at + 1;
@@ -218,13 +245,13 @@ bool SelectorParser::ParseCompound(std::size_t& index, std::size_t end, Part& pa
             if (!token.flag) return false;  // "#1a" names no id
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kId;
-            simple.name = MatchText(tokens_.Value(token));
+            simple.name = MatchText(*tokens_.codePage, tokens_.Value(token));
             ++index;
         } else if (IsDelim(index, end, '.')) {
             if (index + 1 >= end || tokens_[index + 1].type != TokenType::kIdent) return false;
             SimpleSelector& simple = part.simples.emplace_back();
             simple.kind = SimpleSelector::Kind::kClass;
-            simple.name = MatchText(tokens_.Value(tokens_[index + 1]));
+            simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[index + 1]));
             index += 2;
         } else if (token.type == TokenType::kOpenSquare) {
             const std::size_t after = syntax_.SkipComponent(index, end);
@@ -277,7 +304,7 @@ bool SelectorParser::ParseAttribute(TokenRange inside, SimpleSelector& out) {
         at += 2;
     }
     if (!ident(at)) return false;
-    out.name = MatchText(tokens_.Value(tokens_[at]));
+    out.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     out.lowerName = Lowered(out.name);
     at = syntax_.SkipWhitespace(at + 1, end);
     if (at >= end) return true;
@@ -303,7 +330,7 @@ bool SelectorParser::ParseAttribute(TokenRange inside, SimpleSelector& out) {
         (tokens_[at].type != TokenType::kIdent && tokens_[at].type != TokenType::kString)) {
         return false;
     }
-    out.value = MatchText(tokens_.Value(tokens_[at]));
+    out.value = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     at = syntax_.SkipWhitespace(at + 1, end);
     if (at < end && ident(at) && ascii::EqualIgnoringCase(tokens_.Value(tokens_[at]), "i")) {
         out.caseBlindValue = true;
@@ -382,7 +409,7 @@ bool SelectorParser::SingleIdent(TokenRange args, std::string& out) const {
     const std::size_t at = syntax_.SkipWhitespace(args.begin, args.end);
     if (at >= args.end || tokens_[at].type != TokenType::kIdent) return false;
     if (syntax_.SkipWhitespace(at + 1, args.end) < args.end) return false;
-    out = MatchText(tokens_.Value(tokens_[at]));
+    out = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
     return true;
 }
 

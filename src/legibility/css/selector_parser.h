@@ -34,8 +34,14 @@ public:
     // A style rule's prelude. Inside another style rule (`parent` its
     // selector list) each selector is relative to the parent's: "&" stands
     // for it, and a selector without "&" is taken as "& " before it. The
-    // list's index, or kNoList when the selector is invalid.
-    std::uint32_t ParseStyleRule(TokenRange prelude, std::uint32_t parent);
+    // list's index, or kNoList when the selector is invalid. Directly
+    // inside @scope (`scoped`, `parent` the list that matches the scope's
+    // root) a selector with :scope in it is taken as written too.
+    std::uint32_t ParseStyleRule(TokenRange prelude, std::uint32_t parent, bool scoped = false);
+
+    // The list that matches a scope's root and counts nothing, which the
+    // rules directly inside @scope are relative to.
+    std::uint32_t ScopeRootList();
 
 private:
     enum class Mode : std::uint8_t {
@@ -75,6 +81,7 @@ private:
     const Namespaces& namespaces_;
     SelectorStore& store_;
     std::uint32_t parent_ = kNoList;
+    bool scoped_ = false;
     int hasDepth_ = 0;  // inside :has(), where :has() and pseudo-elements are invalid
     int functionDepth_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "legibility/css/ancestor_filter.h"
 #include "legibility/css/cascade_layers.h"
 #include "legibility/css/declaration_builder.h"
+#include "legibility/css/element_tree.h"
 #include "legibility/css/media_query.h"
 #include "legibility/css/rule_index.h"
 #include "legibility/css/selector_matcher.h"
@@ -30,9 +31,11 @@ std::string LowerName(std::string_view name) {
 
 // What a StyleSheetSet holds.
 struct SetData {
-    SetData(const html::Document& document, const CodePage& codePage, MediaContext media)
+    SetData(const html::Document& document, const CodePage& codePage, MediaContext media,
+            const AnsiEncoder* encoder)
         : document(document),
           codePage(codePage),
+          encoder(encoder),
           media(media),
           index(codePage, document.quirksMode),
           matcher(document, selectors, codePage),
@@ -44,14 +47,62 @@ struct SetData {
         std::uint32_t declarationCount = 0;
         std::uint32_t layer = 0;
         Origin origin = Origin::kAuthor;
+        std::uint32_t scope = kNoScope;  // the innermost @scope around it
     };
+
+    // An @scope: its roots match `start` (or are the owner's parent when it
+    // has no prelude), inside the roots of the @scope around it; `end`
+    // matches the elements where it stops.
+    static constexpr std::uint32_t kNoScope = 0xFFFFFFFF;
+    struct Scope {
+        std::uint32_t start = kNoList;
+        std::uint32_t end = kNoList;
+        std::uint32_t outer = kNoScope;
+        html::NodeId ownerParent = html::kNoNode;
+        std::uint32_t rootList = kNoList;  // what the rules directly inside are relative to
+    };
+
+    // Whether `root` is a root of the scope.
+    bool IsScopeRoot(std::uint32_t scope, html::NodeId root, LinkState link) const {
+        const Scope& s = scopes[scope];
+        if (s.start == kNoList) {
+            if (root != s.ownerParent) return false;
+            if (s.outer == kNoScope) return true;
+        }
+        if (s.outer == kNoScope) return matcher.MatchesList(s.start, root, link);
+        // Inside another @scope: in that one's scope, and matching with its
+        // root as :scope.
+        for (html::NodeId outer = root; outer != html::kNoNode;
+             outer = tree::ParentElement(document, outer)) {
+            if (IsScopeRoot(s.outer, outer, link) && !BeyondLimit(s.outer, outer, root, link) &&
+                (s.start == kNoList || matcher.MatchesList(s.start, root, link, outer))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether `element` lies at or below one of the scope's limits under
+    // `root`.
+    bool BeyondLimit(std::uint32_t scope, html::NodeId root, html::NodeId element,
+                     LinkState link) const {
+        const Scope& s = scopes[scope];
+        if (s.end == kNoList) return false;
+        for (html::NodeId at = element; at != root && at != html::kNoNode;
+             at = tree::ParentElement(document, at)) {
+            if (matcher.MatchesList(s.end, at, link, root)) return true;
+        }
+        return false;
+    }
 
     const html::Document& document;
     const CodePage& codePage;
+    const AnsiEncoder* encoder;
     MediaContext media;
     SelectorStore selectors;
     std::deque<Declaration> declarations;  // stays where it is as more are added
     std::vector<Rule> rules;
+    std::vector<Scope> scopes;
     CascadeLayers layers;
     RuleIndex index;
     SelectorMatcher matcher;
@@ -59,6 +110,7 @@ struct SetData {
     struct Found {
         std::uint32_t rule;
         Specificity specificity;
+        std::uint32_t proximity;
     };
     mutable std::vector<Found> found;
     mutable AncestorFilters filters;
@@ -69,9 +121,11 @@ class SheetReader {
 public:
     using Impl = SetData;
 
-    SheetReader(Impl& set, std::string_view css, std::size_t baseOffset, Origin origin)
+    SheetReader(Impl& set, std::string_view css, std::size_t baseOffset, Origin origin,
+                html::NodeId owner)
         : set_(set),
-          tokens_(Tokenize(css, set.codePage)),
+          owner_(owner),
+          tokens_(Tokenize(css, set.codePage, set.encoder)),
           syntax_(tokens_),
           selectorParser_(syntax_, namespaces_, set.selectors),
           baseOffset_(baseOffset),
@@ -115,10 +169,14 @@ private:
     void TopLevelRule(const RuleSyntax& rule, std::uint32_t layer, int depth) {
         if (depth > kMaxNesting) return;
         if (!rule.atRule) {
-            StyleRule(rule, kNoList, layer, depth);
+            StyleRule(rule, kNoList, layer, depth, Impl::kNoScope);
             return;
         }
         const std::string name = AtRuleName(rule);
+        if (name == "scope") {
+            Scope(rule, layer, depth, Impl::kNoScope);
+            return;
+        }
         std::uint32_t inner = layer;
         if (!GroupRuleApplies(name, rule, layer, inner)) return;
         for (const RuleSyntax& child : syntax_.RuleList(rule.block, false)) {
@@ -259,19 +317,62 @@ private:
         }
     }
 
+    // @scope [(start)] [to (end)]: its block holds declarations for the
+    // scope's root and rules relative to it.
+    void Scope(const RuleSyntax& rule, std::uint32_t layer, int depth, std::uint32_t outer) {
+        if (!rule.hasBlock || depth > kMaxNesting) return;
+        Impl::Scope scope;
+        scope.outer = outer;
+        scope.ownerParent =
+            owner_ == html::kNoNode ? html::kNoNode : tree::ParentElement(set_.document, owner_);
+        const std::uint32_t outerRoots =
+            outer == Impl::kNoScope ? kNoList : set_.scopes[outer].rootList;
+        // ( selectors ) twice at most, the second after "to".
+        std::size_t i = syntax_.SkipWhitespace(rule.prelude.begin, rule.prelude.end);
+        const auto selectors = [&](std::uint32_t parent, std::uint32_t& out) {
+            if (i >= rule.prelude.end || tokens_[i].type != TokenType::kOpenParen) return false;
+            const std::size_t after = syntax_.SkipComponent(i, rule.prelude.end);
+            const std::size_t close = syntax_.ClosesBlock(after - 1) ? after - 1 : after;
+            out = selectorParser_.ParseStyleRule({i + 1, close}, parent, parent != kNoList);
+            i = syntax_.SkipWhitespace(after, rule.prelude.end);
+            return out != kNoList;
+        };
+        if (i < rule.prelude.end && tokens_[i].type == TokenType::kOpenParen &&
+            !selectors(outerRoots, scope.start)) {
+            return;
+        }
+        const auto isTo = [&] {
+            return i < rule.prelude.end && tokens_[i].type == TokenType::kIdent &&
+                   ascii::EqualIgnoringCase(tokens_.Value(tokens_[i]), "to");
+        };
+        if (isTo()) {
+            i = syntax_.SkipWhitespace(i + 1, rule.prelude.end);
+            scope.rootList = selectorParser_.ScopeRootList();
+            if (!selectors(scope.rootList, scope.end)) return;
+        }
+        if (i < rule.prelude.end) return;  // anything else makes the rule invalid
+        if (scope.rootList == kNoList) scope.rootList = selectorParser_.ScopeRootList();
+        const auto id = static_cast<std::uint32_t>(set_.scopes.size());
+        set_.scopes.push_back(scope);
+        BlockContents(rule.block, scope.rootList, layer, depth, id);
+    }
+
     // A style rule, at the top or nested in another (`parent` that one's
     // selectors).
-    void StyleRule(const RuleSyntax& rule, std::uint32_t parent, std::uint32_t layer, int depth) {
+    void StyleRule(const RuleSyntax& rule, std::uint32_t parent, std::uint32_t layer, int depth,
+                   std::uint32_t scope) {
         if (!rule.hasBlock || depth > kMaxNesting) return;
-        const std::uint32_t list = selectorParser_.ParseStyleRule(rule.prelude, parent);
+        const bool scoped = scope != Impl::kNoScope && parent == set_.scopes[scope].rootList;
+        const std::uint32_t list = selectorParser_.ParseStyleRule(rule.prelude, parent, scoped);
         if (list == kNoList) return;
-        BlockContents(rule.block, list, layer, depth);
+        BlockContents(rule.block, list, layer, depth, scope);
     }
 
     // A style rule's block, or a group rule's block inside one: runs of
     // declarations apply with `list`'s selectors, each run a rule of its
     // own, in order with the nested rules between them.
-    void BlockContents(TokenRange block, std::uint32_t list, std::uint32_t layer, int depth) {
+    void BlockContents(TokenRange block, std::uint32_t list, std::uint32_t layer, int depth,
+                       std::uint32_t scope) {
         const std::vector<BlockItem> items = syntax_.BlockContents(block);
         std::size_t i = 0;
         while (i < items.size()) {
@@ -280,6 +381,7 @@ private:
                 rule.selectors = list;
                 rule.layer = layer;
                 rule.origin = origin_;
+                rule.scope = scope;
                 rule.firstDeclaration = static_cast<std::uint32_t>(set_.declarations.size());
                 for (; i < items.size() && items[i].isDeclaration; ++i) {
                     set_.declarations.push_back(
@@ -292,24 +394,33 @@ private:
                 set_.index.Add(set_.selectors, index, list);
                 continue;
             }
-            NestedRule(items[i].rule, list, layer, depth + 1);
+            NestedRule(items[i].rule, list, layer, depth + 1, scope);
             ++i;
         }
     }
 
-    void NestedRule(const RuleSyntax& rule, std::uint32_t parent, std::uint32_t layer, int depth) {
+    void NestedRule(const RuleSyntax& rule, std::uint32_t parent, std::uint32_t layer, int depth,
+                    std::uint32_t scope) {
         if (depth > kMaxNesting) return;
         if (!rule.atRule) {
-            StyleRule(rule, parent, layer, depth);
+            StyleRule(rule, parent, layer, depth, scope);
             return;
         }
         const std::string name = AtRuleName(rule);
+        if (name == "scope") {
+            // Inside another @scope's block; inside a style rule it is not read.
+            if (scope != Impl::kNoScope && parent == set_.scopes[scope].rootList) {
+                Scope(rule, layer, depth, scope);
+            }
+            return;
+        }
         std::uint32_t inner = layer;
         if (!GroupRuleApplies(name, rule, layer, inner)) return;
-        BlockContents(rule.block, parent, inner, depth);
+        BlockContents(rule.block, parent, inner, depth, scope);
     }
 
     Impl& set_;
+    html::NodeId owner_;
     TokenList tokens_;
     SyntaxParser syntax_;
     Namespaces namespaces_;
@@ -326,13 +437,14 @@ struct StyleSheetSet::Impl : SetData {
 };
 
 StyleSheetSet::StyleSheetSet(const html::Document& document, const CodePage& codePage,
-                             MediaContext media)
-    : impl_(std::make_unique<Impl>(document, codePage, media)) {}
+                             MediaContext media, const AnsiEncoder* encoder)
+    : impl_(std::make_unique<Impl>(document, codePage, media, encoder)) {}
 
 StyleSheetSet::~StyleSheetSet() = default;
 
-StyleSheetNotes StyleSheetSet::Add(std::string_view css, std::size_t baseOffset, Origin origin) {
-    return SheetReader(*impl_, css, baseOffset, origin).Read();
+StyleSheetNotes StyleSheetSet::Add(std::string_view css, std::size_t baseOffset, Origin origin,
+                                   html::NodeId owner) {
+    return SheetReader(*impl_, css, baseOffset, origin, owner).Read();
 }
 
 void StyleSheetSet::Match(html::NodeId element, LinkState state,
@@ -343,17 +455,34 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
     found.clear();
     const AncestorFilter& ancestors = impl_->filters.Of(element);
     impl_->index.ForEachCandidate(node, [&](const IndexedSelector& selector) {
-        if (selector.MayMatchBelow(ancestors) &&
-            impl_->matcher.Matches(selector.complex, element, state)) {
-            found.push_back(
-                {selector.rule, impl_->selectors.complexes[selector.complex].specificity});
+        if (!selector.MayMatchBelow(ancestors)) return;
+        const Specificity specificity = impl_->selectors.complexes[selector.complex].specificity;
+        const std::uint32_t scope = impl_->rules[selector.rule].scope;
+        if (scope == SetData::kNoScope) {
+            if (impl_->matcher.Matches(selector.complex, element, state)) {
+                found.push_back({selector.rule, specificity, kUnscoped});
+            }
+            return;
+        }
+        // The nearest root it matches from, not beyond the scope's limits.
+        std::uint32_t proximity = 0;
+        for (html::NodeId root = element; root != html::kNoNode;
+             root = tree::ParentElement(impl_->document, root), ++proximity) {
+            if (impl_->IsScopeRoot(scope, root, state) &&
+                !impl_->BeyondLimit(scope, root, element, state) &&
+                impl_->matcher.Matches(selector.complex, element, state, root)) {
+                found.push_back({selector.rule, specificity, proximity});
+                return;
+            }
         }
     });
     if (found.empty()) return;
     // A rule applies once, with the most specific of its selectors that
     // match; rules in the order they were read.
     std::sort(found.begin(), found.end(), [](const SetData::Found& a, const SetData::Found& b) {
-        return a.rule != b.rule ? a.rule < b.rule : a.specificity > b.specificity;
+        if (a.rule != b.rule) return a.rule < b.rule;
+        if (a.specificity != b.specificity) return a.specificity > b.specificity;
+        return a.proximity < b.proximity;
     });
     std::uint32_t previous = 0xFFFFFFFF;
     for (const SetData::Found& match : found) {
@@ -368,14 +497,15 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
             matched.layerRank = rank;
             matched.specificity = match.specificity;
             matched.order = rule.firstDeclaration + i;
+            matched.scopeProximity = match.proximity;
             out.push_back(matched);
         }
     }
 }
 
 std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,
-                                             const CodePage& codePage) {
-    const TokenList tokens = Tokenize(css, codePage);
+                                             const CodePage& codePage, const AnsiEncoder* encoder) {
+    const TokenList tokens = Tokenize(css, codePage, encoder);
     const SyntaxParser syntax(tokens);
     std::vector<Declaration> declarations;
     for (const DeclarationSyntax& declaration : syntax.DeclarationList(syntax.All())) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legibility/html/document.h"
+#include "text/ansi_encoder.h"
 #include "text/code_page.h"
 
 namespace tintframe::css {
@@ -56,13 +57,21 @@ using Specificity = std::uint32_t;
 // declarations the order of layers is reversed: there the LOWER layer rank
 // wins (an important declaration in the first layer beats an important one
 // outside any layer), and only between equal ranks do specificity, then
-// order, decide as usual.
+// scope proximity, then order, decide as usual.
+//
+// Scope proximity (CSS Cascade 6, @scope): between declarations of equal
+// specificity, the one whose scoping root is fewer generations up from the
+// element wins, important or not; a rule outside @scope has kUnscoped, the
+// farthest. Chromium decides so before order.
+inline constexpr std::uint32_t kUnscoped = 0xFFFFFFFF;
+
 struct MatchedDeclaration {
     const Declaration* declaration = nullptr;
     Origin origin = Origin::kAuthor;
     std::uint32_t layerRank = 0;  // unlayered rules rank above every layer
     Specificity specificity = 0;
     std::uint32_t order = 0;  // source order over all sheets, in the order they were added
+    std::uint32_t scopeProximity = kUnscoped;  // fewer wins
 };
 
 struct StyleSheetNotes {
@@ -74,14 +83,21 @@ struct StyleSheetNotes {
 // the sheet is added.
 class StyleSheetSet {
 public:
-    StyleSheetSet(const html::Document& document, const CodePage& codePage, MediaContext media);
+    // `encoder` turns escapes of characters past ASCII ("\\3042") into the
+    // code page's bytes, as the page's own text holds them; without one, or
+    // for a character the code page lacks, such a name matches no element.
+    StyleSheetSet(const html::Document& document, const CodePage& codePage, MediaContext media,
+                  const AnsiEncoder* encoder = nullptr);
     ~StyleSheetSet();
     StyleSheetSet(const StyleSheetSet&) = delete;
     StyleSheetSet& operator=(const StyleSheetSet&) = delete;
 
     // `css` is a whole style sheet; offsets in it are counted from
-    // `baseOffset`.
-    StyleSheetNotes Add(std::string_view css, std::size_t baseOffset, Origin origin);
+    // `baseOffset`. `owner` is the <style> element it comes from, whose
+    // parent an @scope without a prelude scopes to (without an owner such
+    // rules apply nowhere).
+    StyleSheetNotes Add(std::string_view css, std::size_t baseOffset, Origin origin,
+                        html::NodeId owner = html::kNoNode);
 
     // Appends every declaration of every rule whose selector matches the
     // element, for the given link state (:link matches unvisited links,
@@ -99,6 +115,7 @@ private:
 // The declarations of a style attribute, in order; offsets counted from
 // `baseOffset`.
 std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,
-                                             const CodePage& codePage);
+                                             const CodePage& codePage,
+                                             const AnsiEncoder* encoder = nullptr);
 
 }  // namespace tintframe::css

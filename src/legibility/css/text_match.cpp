@@ -1,7 +1,5 @@
 #include "legibility/css/text_match.h"
 
-#include <functional>
-
 #include "legibility/ascii.h"
 
 namespace tintframe::css {
@@ -76,7 +74,11 @@ bool ContainsText(const CodePage& codePage, std::string_view text, std::string_v
 }
 
 std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind) {
-    if (!caseBlind) return std::hash<std::string_view>{}(text);
+    if (!caseBlind) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return hash;
+    }
     // FNV-1a over the bytes, letters folded outside double-byte characters.
     std::uint64_t hash = 14695981039346656037ull;
     for (std::size_t pos = 0; pos < text.size();) {

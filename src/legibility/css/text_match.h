@@ -31,7 +31,8 @@ bool EndsWithText(const CodePage& codePage, std::string_view text, std::string_v
 bool ContainsText(const CodePage& codePage, std::string_view text, std::string_view part,
                   bool caseBlind);
 
-// A hash that agrees with EqualText: ASCII letters folded when caseBlind.
+// A hash that agrees with EqualText: ASCII letters folded when caseBlind,
+// so a name hashes alike folded and already in lower case.
 std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind);
 
 }  // namespace tintframe::css

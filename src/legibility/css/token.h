@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/code_page.h"
+
 namespace tintframe::css {
 
 // The tokens of CSS Syntax 3. There is no EOF token: the list simply ends.
@@ -66,6 +68,7 @@ struct Token {
 // is ready to be written back as CSS, and two spellings of the same name
 // resolve to the same bytes.
 struct TokenList {
+    const CodePage* codePage = nullptr;  // what the source's bytes are in
     std::string_view source;
     std::vector<Token> tokens;
     std::string resolvedValues;

@@ -11,8 +11,11 @@ namespace {
 
 class Tokenizer {
 public:
-    Tokenizer(std::string_view css, const CodePage& codePage, TokenList& out)
-        : in_(css, codePage), out_(out) {}
+    Tokenizer(std::string_view css, const CodePage& codePage, const AnsiEncoder* encoder,
+              TokenList& out)
+        : in_(css, codePage), encoder_(encoder), out_(out) {
+        out.codePage = &codePage;
+    }
 
     void Run() {
         out_.source = in_.Text();
@@ -169,20 +172,20 @@ private:
                 ++pos;
             }
             if (IsWhitespace(in_.At(pos))) pos = in_.Next(pos);
-            AppendCodePoint(codePoint, out);
+            AppendCodePoint(codePoint, out, encoder_);
             return pos;
         }
         if (c == kEof) {
-            AppendCodePoint(kReplacementCharacter, out);
+            AppendCodePoint(kReplacementCharacter, out, nullptr);
             return pos;
         }
         const std::size_t next = in_.Next(pos);
         if (in_.Text()[pos] == '\0') {
-            AppendCodePoint(kReplacementCharacter, out);
+            AppendCodePoint(kReplacementCharacter, out, nullptr);
         } else if (c == kNonAscii) {
             out.append(in_.Text().substr(pos, next - pos));  // a character of the code page
         } else {
-            AppendCodePoint(static_cast<std::uint32_t>(c), out);
+            AppendCodePoint(static_cast<std::uint32_t>(c), out, nullptr);
         }
         return next;
     }
@@ -190,7 +193,7 @@ private:
     // One code point of a name, string or url as it stands in the source.
     void AppendSource(std::size_t pos, std::size_t next, ValueBuilder& value) {
         if (in_.Text()[pos] == '\0') {
-            AppendCodePoint(kReplacementCharacter, value.Resolved(pos));
+            AppendCodePoint(kReplacementCharacter, value.Resolved(pos), nullptr);
         } else {
             value.Source(pos, next);
         }
@@ -389,14 +392,15 @@ private:
     }
 
     CodePoints in_;
+    const AnsiEncoder* encoder_;
     TokenList& out_;
 };
 
 }  // namespace
 
-TokenList Tokenize(std::string_view css, const CodePage& codePage) {
+TokenList Tokenize(std::string_view css, const CodePage& codePage, const AnsiEncoder* encoder) {
     TokenList list;
-    Tokenizer(css, codePage, list).Run();
+    Tokenizer(css, codePage, encoder, list).Run();
     return list;
 }
 

@@ -1,6 +1,5 @@
 #include "legibility/html/tag.h"
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 
@@ -9,8 +8,7 @@ namespace {
 
 constexpr std::size_t kTags = static_cast<std::size_t>(Tag::kCount);
 
-// In the order of the enumeration, which is also byte order, so a binary
-// search finds a name.
+// In the order of the enumeration.
 constexpr std::array<std::string_view, kTags> kNames = {
     "",           "a",
     "address",    "annotation-xml",
@@ -76,13 +74,27 @@ constexpr std::array<std::string_view, kTags> kNames = {
     "xmp",
 };
 
-constexpr bool NamesAreSorted() {
-    for (std::size_t i = 2; i < kTags; ++i) {
-        if (!(kNames[i - 1] < kNames[i])) return false;
-    }
-    return true;
+// An open-addressed table of the names, for a lookup per tag without a
+// search: slot by a hash of the length and three of the bytes.
+constexpr std::size_t kSlots = 512;
+
+constexpr std::size_t NameHash(std::string_view name) {
+    const auto byte = [&name](std::size_t i) { return static_cast<unsigned char>(name[i]); };
+    return (name.size() * 131 + byte(0) * 31 + byte(name.size() - 1) * 7 + byte(name.size() / 2)) %
+           kSlots;
 }
-static_assert(NamesAreSorted(), "tag names must be in byte order");
+
+constexpr std::array<std::uint8_t, kSlots> MakeNameTable() {
+    std::array<std::uint8_t, kSlots> table{};
+    for (std::size_t tag = 1; tag < kTags; ++tag) {
+        std::size_t slot = NameHash(kNames[tag]);
+        while (table[slot] != 0) slot = (slot + 1) % kSlots;
+        table[slot] = static_cast<std::uint8_t>(tag);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint8_t, kSlots> kNameTable = MakeNameTable();
 
 enum Flag : std::uint16_t {
     kSpecial = 1 << 0,
@@ -163,10 +175,16 @@ bool IsForeignBoundary(ElementKind element) {
 }  // namespace
 
 Tag LookupTag(std::string_view lowerCaseName) {
-    const auto begin = kNames.begin() + 1;
-    const auto found = std::lower_bound(begin, kNames.end(), lowerCaseName);
-    if (found == kNames.end() || *found != lowerCaseName) return Tag::kUnknown;
-    return static_cast<Tag>(found - kNames.begin());
+    if (lowerCaseName.empty()) return Tag::kUnknown;
+    for (std::size_t slot = NameHash(lowerCaseName);; slot = (slot + 1) % kSlots) {
+        const std::uint8_t tag = kNameTable[slot];
+        if (tag == 0) return Tag::kUnknown;
+        const std::string_view name = kNames[tag];
+        if (name.size() != lowerCaseName.size()) continue;
+        std::size_t i = 0;
+        while (i < name.size() && name[i] == lowerCaseName[i]) ++i;
+        if (i == name.size()) return static_cast<Tag>(tag);
+    }
 }
 
 std::string_view TagName(Tag tag) {

@@ -44,8 +44,20 @@ constexpr ByteSet kPlaintextStops = SetOf(std::string_view("\r\0", 2));
 constexpr ByteSet kDoubleQuotedStops = SetOf(std::string_view("\"&\r\0", 4));
 constexpr ByteSet kSingleQuotedStops = SetOf(std::string_view("'&\r\0", 4));
 constexpr ByteSet kUnquotedStops = SetOf(std::string_view("\t\n\f \r&>\0", 8));
+constexpr ByteSet kCommentStops = SetOf("<-");
 
 constexpr std::string_view kNul("\0", 1);
+
+// The bytes that end a run of plain name bytes: white space, "/", ">", NUL,
+// "=" (for attribute names) and every byte of a double-byte character.
+constexpr ByteSet MakeNameStops(bool attribute) {
+    ByteSet set = SetOf(std::string_view("\t\n\f \r/>\0", 8));
+    if (attribute) set['='] = true;
+    for (int byte = 0x80; byte < 0x100; ++byte) set[byte] = true;
+    return set;
+}
+constexpr ByteSet kTagNameStops = MakeNameStops(false);
+constexpr ByteSet kAttributeNameStops = MakeNameStops(true);
 
 }  // namespace
 
@@ -107,6 +119,25 @@ void Tokenizer::StartTag(Token::Type type, std::size_t lessThanSign) {
     duplicateAttribute_ = false;
 }
 
+std::size_t Tokenizer::ScanTo(const std::array<bool, 256>& stops) const {
+    // Locals, not pos_: a store through a char could change the member.
+    const char* const data = input_.data();
+    const std::size_t size = input_.size();
+    std::size_t p = pos_;
+    while (p < size && !stops[static_cast<unsigned char>(data[p])]) ++p;
+    return p;
+}
+
+void Tokenizer::AppendName(std::string& name, const std::array<bool, 256>& stops) {
+    const std::size_t end = ScanTo(stops);
+    const std::size_t first = name.size();
+    name.resize(first + (end - pos_));
+    const char* in = input_.data() + pos_;
+    char* out = name.data() + first;
+    for (std::size_t i = 0; i < end - pos_; ++i) out[i] = Lower(static_cast<unsigned char>(in[i]));
+    pos_ = end;
+}
+
 void Tokenizer::AppendNameCharacter(std::string& name) {
     const unsigned char c = Current();
     if (IsUpper(c)) {
@@ -145,7 +176,6 @@ void Tokenizer::EndAttribute() {
 bool Tokenizer::EmitTag() {
     EndAttribute();
     markup_.tag = LookupTag(markup_.name);
-    if (markup_.type == Token::Type::kStartTag) lastStartTagName_ = markup_.name;
     return true;
 }
 
@@ -278,7 +308,7 @@ bool Tokenizer::Step() {
             case State::kData:
                 for (;;) {
                     const std::size_t start = pos_;
-                    while (pos_ < size && !kDataStops[Current()]) ++pos_;
+                    pos_ = ScanTo(kDataStops);
                     if (pos_ > start) Text(start, pos_);
                     if (AtEnd()) return EmitEndOfFile();
                     const char c = input_[pos_];
@@ -308,7 +338,7 @@ bool Tokenizer::Step() {
                                                                    : kRawtextStops;
                 for (;;) {
                     const std::size_t start = pos_;
-                    while (pos_ < size && !stops[Current()]) ++pos_;
+                    pos_ = ScanTo(stops);
                     if (pos_ > start) Text(start, pos_);
                     if (AtEnd()) return EmitEndOfFile();
                     const char c = input_[pos_];
@@ -374,6 +404,7 @@ bool Tokenizer::Step() {
 
             case State::kTagName:
                 for (;;) {
+                    AppendName(markup_.name, kTagNameStops);
                     if (AtEnd()) return EmitEndOfFile();
                     const unsigned char c = Current();
                     if (IsSpace(c)) {
@@ -644,6 +675,7 @@ bool Tokenizer::Step() {
 
             case State::kAttributeName:
                 for (;;) {
+                    AppendName(markup_.attributes.back().name, kAttributeNameStops);
                     if (AtEnd() || IsSpace(Current()) || Current() == '/' || Current() == '>') {
                         EndAttributeName();
                         state_ = State::kAfterAttributeName;
@@ -707,7 +739,7 @@ bool Tokenizer::Step() {
                 const char quote = doubleQuoted ? '"' : '\'';
                 for (;;) {
                     const std::size_t start = pos_;
-                    while (pos_ < size && !stops[Current()]) ++pos_;
+                    pos_ = ScanTo(stops);
                     if (pos_ > start) AppendValue(start, pos_);
                     if (AtEnd()) return EmitEndOfFile();
                     const char c = input_[pos_];
@@ -733,7 +765,7 @@ bool Tokenizer::Step() {
             case State::kAttributeValueUnquoted:
                 for (;;) {
                     const std::size_t start = pos_;
-                    while (pos_ < size && !kUnquotedStops[Current()]) ++pos_;
+                    pos_ = ScanTo(kUnquotedStops);
                     if (pos_ > start) AppendValue(start, pos_);
                     if (AtEnd()) return EmitEndOfFile();
                     const unsigned char c = Current();
@@ -841,7 +873,7 @@ bool Tokenizer::Step() {
 
             case State::kComment:
                 // The text of a comment is not kept: only where it ends.
-                while (pos_ < size && input_[pos_] != '<' && input_[pos_] != '-') ++pos_;
+                pos_ = ScanTo(kCommentStops);
                 if (AtEnd()) return EmitMarkup(pos_);
                 state_ = input_[pos_] == '<' ? State::kCommentLessThanSign : State::kCommentEndDash;
                 ++pos_;

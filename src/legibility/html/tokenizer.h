@@ -102,8 +102,13 @@ public:
     // builder may take its attributes.
     Token& Next();
 
-    // Set by tree construction after the start tag that asks for it.
-    void SwitchTo(State state) { state_ = state; }
+    // Set by tree construction after the start tag that asks for it, which
+    // is then the last start tag, the one an end tag must match to end the
+    // text.
+    void SwitchTo(State state) {
+        state_ = state;
+        lastStartTagName_ = markup_.name;
+    }
     // Whether "<![CDATA[" opens a CDATA section: the adjusted current node is
     // not an HTML element.
     void AllowCdata(bool allowed) { cdataAllowed_ = allowed; }
@@ -141,6 +146,10 @@ private:
 
     // Tags.
     void StartTag(Token::Type type, std::size_t lessThanSign);
+    // Where the first of `stops` stands from pos_ on (or the end).
+    std::size_t ScanTo(const std::array<bool, 256>& stops) const;
+    // The plain bytes of a name from pos_ up to one of `stops`, in lower case.
+    void AppendName(std::string& name, const std::array<bool, 256>& stops);
     void AppendNameCharacter(std::string& name);
     void StartAttribute();
     void EndAttributeName();

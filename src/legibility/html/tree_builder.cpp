@@ -33,9 +33,7 @@ TreeBuilder::TreeBuilder(std::string_view input, const CodePage& codePage,
     document_.nodes.reserve(input.size() / 12 + 16);
     state_.reserve(input.size() / 12 + 16);
     stack_.reserve(64);
-    Node root;
-    root.kind = Node::Kind::kDocument;
-    NewNode(std::move(root), Tag::kUnknown);
+    NewNode(Node::Kind::kDocument, Tag::kUnknown, 0);
     if (!AppendCodePoints(encoder, 0xFFFD, 0, replacement_)) replacement_ = "&#65533;";
 }
 
@@ -60,6 +58,7 @@ void TreeBuilder::PutInTreeOrder() {
     // they were created in, and a frameset leaves the body it replaced out
     // of the tree. Renumber so that ids follow tree order and every node is
     // in the tree.
+    if (!outOfOrder_) return;
     std::vector<Node>& nodes = document_.nodes;
     std::vector<NodeId> order;
     order.reserve(nodes.size());
@@ -367,21 +366,28 @@ void TreeBuilder::ClearStackBackTo(std::initializer_list<Tag> context) {
 }
 
 // Nodes.
-NodeId TreeBuilder::NewNode(Node node, Tag tag) {
-    const auto id = static_cast<NodeId>(document_.nodes.size());
-    document_.nodes.push_back(std::move(node));
+Node& TreeBuilder::NewNode(Node::Kind kind, Tag tag, std::size_t offset) {
+    Node& node = document_.nodes.emplace_back();
+    node.kind = kind;
+    node.offset = offset;
     state_.push_back({tag});
-    return id;
+    return node;
 }
 
 NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
-    Node node;
+    const auto id = static_cast<NodeId>(document_.nodes.size());
+    Node& node = NewNode(Node::Kind::kElement, token.tag, token.offset);
     node.ns = ns;
-    node.offset = token.offset;
-    node.name = ns == Namespace::kSvg ? std::string(AdjustSvgTagName(token.name)) : token.name;
-    node.attributes = std::move(token.attributes);
+    if (ns == Namespace::kSvg) {
+        node.name = AdjustSvgTagName(token.name);
+    } else {
+        node.name = token.name;
+    }
+    // Moved one by one into a vector of their number: the token keeps its
+    // room for the next tag's attributes.
+    node.attributes.reserve(token.attributes.size());
+    for (Attribute& attribute : token.attributes) node.attributes.push_back(std::move(attribute));
     token.attributes.clear();
-    const NodeId id = NewNode(std::move(node), token.tag);
     bool integrationPoint = false;
     if (ns == Namespace::kSvg) {
         integrationPoint =
@@ -397,30 +403,29 @@ NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
 }
 
 NodeId TreeBuilder::CreateElement(Tag tag, std::size_t offset) {
-    Node node;
-    node.name = TagName(tag);
-    node.offset = offset;
-    return NewNode(std::move(node), tag);
+    const auto id = static_cast<NodeId>(document_.nodes.size());
+    NewNode(Node::Kind::kElement, tag, offset).name = TagName(tag);
+    return id;
 }
 
 NodeId TreeBuilder::CloneElement(NodeId element) {
-    const Node& original = document_.nodes[element];
-    Node clone;
+    const auto id = static_cast<NodeId>(document_.nodes.size());
+    const NodeState state = state_[element];
+    Node& clone = NewNode(Node::Kind::kElement, state.tag, document_.nodes[element].offset);
+    const Node& original = document_.nodes[element];  // after the vector may have grown
     clone.ns = original.ns;
     clone.name = original.name;
     clone.attributes = original.attributes;
-    clone.offset = original.offset;
-    const NodeState state = state_[element];
-    const NodeId id = NewNode(std::move(clone), state.tag);
     state_[id].htmlIntegrationPoint = state.htmlIntegrationPoint;
     return id;
 }
 
 TreeBuilder::InsertionPlace TreeBuilder::AppropriatePlace(NodeId overrideTarget) const {
     const NodeId target = overrideTarget != kNoNode ? overrideTarget : Current().node;
+    if (!fosterParenting_) return {target};
     const ElementKind kind = KindOf(target);
-    if (!fosterParenting_ || !(kind.Is(Tag::kTable) || kind.Is(Tag::kTbody) ||
-                               kind.Is(Tag::kTfoot) || kind.Is(Tag::kThead) || kind.Is(Tag::kTr))) {
+    if (!(kind.Is(Tag::kTable) || kind.Is(Tag::kTbody) || kind.Is(Tag::kTfoot) ||
+          kind.Is(Tag::kThead) || kind.Is(Tag::kTr))) {
         return {target};
     }
     // Foster parenting: before the last table, unless a template is later.
@@ -466,10 +471,20 @@ void TreeBuilder::InsertAt(NodeId node, InsertionPlace place) {
         next.previousSibling = node;
     }
     // A template's children are its contents.
-    child.inTemplateContents = parent.inTemplateContents || parent.IsHtml("template");
+    child.inTemplateContents = parent.inTemplateContents || KindOf(place.parent).Is(Tag::kTemplate);
+    // Nodes stay in tree order while each comes after all that are there.
+    if (place.before != kNoNode) {
+        outOfOrder_ = true;
+    } else if (!outOfOrder_) {
+        NodeId last = last_;
+        while (last != kNoNode && last != place.parent) last = nodes[last].parent;
+        if (last == kNoNode) outOfOrder_ = true;
+    }
+    last_ = node;
 }
 
 void TreeBuilder::Detach(NodeId node) {
+    outOfOrder_ = true;
     std::vector<Node>& nodes = document_.nodes;
     Node& child = nodes[node];
     if (child.parent == kNoNode) return;
@@ -533,11 +548,9 @@ void TreeBuilder::InsertText(std::string_view bytes, std::size_t offset, Inserti
         nodes[previous].text.append(bytes);
         return;
     }
-    Node text;
-    text.kind = Node::Kind::kText;
-    text.text.assign(bytes);
-    text.offset = offset;
-    InsertAt(NewNode(std::move(text), Tag::kUnknown), place);
+    const auto id = static_cast<NodeId>(nodes.size());
+    NewNode(Node::Kind::kText, Tag::kUnknown, offset).text.assign(bytes);
+    InsertAt(id, place);
 }
 
 void TreeBuilder::InsertComment(InsertionPlace place) {
@@ -564,9 +577,10 @@ void TreeBuilder::MergeAttributes(Token& token, NodeId element) {
 
 // The list of active formatting elements.
 bool TreeBuilder::SameElementAs(NodeId a, NodeId b) const {
+    // Formatting elements are all of known tags: the tag says the name.
     const Node& first = document_.nodes[a];
     const Node& second = document_.nodes[b];
-    if (first.name != second.name || first.ns != second.ns ||
+    if (state_[a].tag != state_[b].tag || first.ns != second.ns ||
         first.attributes.size() != second.attributes.size()) {
         return false;
     }

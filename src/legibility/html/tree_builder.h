@@ -114,7 +114,7 @@ private:
     void ClosePElement();
     void ClearStackBackTo(std::initializer_list<Tag> context);
 
-    NodeId NewNode(Node node, Tag tag);
+    Node& NewNode(Node::Kind kind, Tag tag, std::size_t offset);
     NodeId CreateElement(Token& token, Namespace ns);
     NodeId CreateElement(Tag tag, std::size_t offset);
     NodeId CloneElement(NodeId element);
@@ -207,6 +207,8 @@ private:
     bool fosterParenting_ = false;
     bool skipNewline_ = false;  // after <pre>, <listing>, <textarea>
     bool stopped_ = false;
+    NodeId last_ = 0;          // the node inserted last
+    bool outOfOrder_ = false;  // a node went elsewhere than after all the others
     std::string replacement_;  // U+FFFD in the code page, or its reference
     TextRun pendingTableText_;
     bool pendingTableTextHasNonSpace_ = false;

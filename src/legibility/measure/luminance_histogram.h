@@ -45,9 +45,11 @@ public:
     // The pixels against which `text` reaches at least `ratio`.
     std::uint32_t PixelsReaching(Rgb text, double ratio) const;
 
-    // Calls visit(colour, pixels) for each distinct colour, darkest first.
+    // Calls visit(colour, pixels) once for every distinct colour, darkest
+    // first: for what binary searches cannot answer, a colour blended into
+    // each pixel.
     template <typename Visit>
-    void ForEachColour(Visit visit) const {
+    void ForEachColour(Visit&& visit) const {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             visit(Unpacked(entries_[i].rgb), PixelsBefore(i + 1) - entries_[i].pixelsBefore);
         }

@@ -1,47 +1,74 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/luminance_histogram.h"
+#include "legibility/page_colours.h"
 
 namespace tintframe {
 
-// How a text colour reads over the whole image, judged in this order, so
-// that exactly one holds:
-// 1. kReadable: every pixel reaches 4.5:1;
-// 2. kLargeTextOnly: every pixel reaches 3:1 (some not 4.5:1);
+// How a text reads over what lies behind it, judged in this order, so that
+// exactly one holds:
+// 1. kReadable: every pixel reaches 4.5:1, or 3:1 for large text;
+// 2. kLargeTextOnly: body text that reaches 3:1 everywhere, not 4.5:1;
 // 3. kUnreadable: under 3:1 against at least half of the pixels;
 // 4. kPartly: under 3:1 against some pixels, fewer than half.
+// kUnmeasured stands apart: the text lies over a background image or
+// gradient of an element's own, which the report does not have.
 // Declared from best to worst, the order rows sort by.
-enum class Verdict { kReadable, kLargeTextOnly, kPartly, kUnreadable };
+enum class Verdict { kReadable, kLargeTextOnly, kPartly, kUnreadable, kUnmeasured };
 
-// From the pixels reaching 4.5:1 and 3:1 (never more of the first) and all.
-Verdict Judge(std::uint32_t pixelsAt45, std::uint32_t pixelsAt3, std::uint32_t pixelCount);
+// From the pixels reaching 4.5:1 and 3:1 (never more of the first) and all;
+// large text is judged at 3:1 as WCAG allows.
+Verdict Judge(std::uint32_t pixelsAt45, std::uint32_t pixelsAt3, std::uint32_t pixelCount,
+              bool large = false);
 
+// One text colour over one backing at one size class, and how it reads.
 struct LegibilityRow {
-    Rgb colour;
+    TextRun run;
+    std::size_t order = 0;  // the run's place among the page's runs
+    // Over the image, of all its pixels; over an opaque colour the one
+    // ratio, so lowest and highest agree and the shares are all or none.
     double lowestRatio = 1;
     double highestRatio = 1;
-    std::uint32_t pixelsAt45 = 0;  // pixels against which the colour reaches 4.5:1
+    std::uint32_t pixelsAt45 = 0;  // pixels against which the text reaches 4.5:1
     std::uint32_t pixelsAt3 = 0;   // and 3:1
     std::uint32_t pixelCount = 0;  // the image's pixels
     Verdict verdict = Verdict::kReadable;
+
+    bool Measured() const { return verdict != Verdict::kUnmeasured; }
 };
 
-// One row per colour, in the order given.
+// One row per run, in the order given. Over the image every pixel counts;
+// a translucent text or backing is blended into each pixel as the browser
+// paints it.
 std::vector<LegibilityRow> LegibilityRows(const LuminanceHistogram& image,
-                                          std::span<const Rgb> colours);
+                                          std::span<const TextRun> runs);
 
 // The report's columns, as the window and the copied text show them.
-enum class ReportColumn { kColour, kLowestRatio, kHighestRatio, kShareAt45, kShareAt3, kVerdict };
+enum class ReportColumn {
+    kColour,
+    kLowestRatio,
+    kHighestRatio,
+    kShareAt45,
+    kShareAt3,
+    kVerdict,
+    kBacking,
+    kSize,
+    kPlace,
+};
 enum class SortDirection { kAscending, kDescending };
 
 // Sorts by one column, keeping the order of rows that tie (so a sort on a
-// second column keeps the first within it). Colours sort by their #RRGGBB
-// value, shares by their exact fraction, verdicts from best to worst.
+// second column keeps the first within it). Colours sort by their
+// #RRGGBBAA value, shares by their exact fraction, verdicts from best to
+// worst, backings as the image, translucent, opaque by colour, unmeasured,
+// sizes body text first, places by line and column. Unmeasured rows have no
+// numbers: by a number column they come before every measured row.
 void SortRows(std::vector<LegibilityRow>& rows, ReportColumn column, SortDirection direction);
 
 }  // namespace tintframe

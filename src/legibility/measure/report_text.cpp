@@ -6,9 +6,18 @@
 namespace tintframe {
 namespace {
 
-constexpr std::array<ReportColumn, 6> kColumns = {
+constexpr std::array<ReportColumn, 9> kColumns = {
     ReportColumn::kColour,    ReportColumn::kLowestRatio, ReportColumn::kHighestRatio,
-    ReportColumn::kShareAt45, ReportColumn::kShareAt3,    ReportColumn::kVerdict};
+    ReportColumn::kShareAt45, ReportColumn::kShareAt3,    ReportColumn::kVerdict,
+    ReportColumn::kBacking,   ReportColumn::kSize,        ReportColumn::kPlace};
+
+// What stands in a number's cell of a row measured against nothing.
+constexpr std::string_view kNoNumber = "-";
+
+std::string HexDigits(std::uint8_t value) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    return {kDigits[value >> 4], kDigits[value & 15]};
+}
 
 // A count of hundredths or tenths as "whole.fraction", by hand: no stream or
 // printf whose decimal point follows the locale.
@@ -39,6 +48,7 @@ std::string_view VerdictUtf8(Verdict verdict) {
         case Verdict::kLargeTextOnly: return "大きな文字なら";
         case Verdict::kPartly: return "部分的";
         case Verdict::kUnreadable: return "読めない";
+        case Verdict::kUnmeasured: return "測れない（要素の背景画像）";
     }
     return "";
 }
@@ -51,20 +61,61 @@ std::string_view ColumnTitleUtf8(ReportColumn column) {
         case ReportColumn::kShareAt45: return "4.5:1以上の割合(%)";
         case ReportColumn::kShareAt3: return "3:1以上の割合(%)";
         case ReportColumn::kVerdict: return "判定";
+        case ReportColumn::kBacking: return "背景";
+        case ReportColumn::kSize: return "大きさ";
+        case ReportColumn::kPlace: return "箇所";
+    }
+    return "";
+}
+
+std::string ColourText(Rgba colour) {
+    std::string text = HexText(colour.Channels());
+    if (!colour.Opaque()) text += HexDigits(colour.alpha);
+    return text;
+}
+
+std::string BackingUtf8(const Backing& backing) {
+    switch (backing.kind) {
+        case Backing::Kind::kImage: return "画像";
+        case Backing::Kind::kTranslucentOverImage: return "画像+半透明";
+        case Backing::Kind::kOpaque: return HexText(backing.colour.Channels());
+        case Backing::Kind::kUnmeasured: return "測定なし";
     }
     return "";
 }
 
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column) {
+    const bool number = column == ReportColumn::kLowestRatio ||
+                        column == ReportColumn::kHighestRatio ||
+                        column == ReportColumn::kShareAt45 || column == ReportColumn::kShareAt3;
+    if (number && !row.Measured()) return std::string(kNoNumber);
     switch (column) {
-        case ReportColumn::kColour: return HexText(row.colour);
+        case ReportColumn::kColour: return ColourText(row.run.colour);
         case ReportColumn::kLowestRatio: return RatioText(row.lowestRatio);
         case ReportColumn::kHighestRatio: return RatioText(row.highestRatio);
         case ReportColumn::kShareAt45: return ShareText(row.pixelsAt45, row.pixelCount);
         case ReportColumn::kShareAt3: return ShareText(row.pixelsAt3, row.pixelCount);
         case ReportColumn::kVerdict: return std::string(VerdictUtf8(row.verdict));
+        case ReportColumn::kBacking: return BackingUtf8(row.run.backing);
+        case ReportColumn::kSize: return row.run.large ? "大きな文字" : "本文";
+        case ReportColumn::kPlace:
+            if (row.run.line == 0) return "";
+            return std::to_string(row.run.line) + ":" + std::to_string(row.run.column);
     }
     return "";
+}
+
+std::string UnreadUtf8(std::span<const Unread> unread) {
+    std::string text;
+    for (const Unread what : unread) {
+        text += text.empty() ? "読めないため数に入っていないもの: " : "、";
+        switch (what) {
+            case Unread::kImportedStyleSheet: text += "@import のスタイルシート"; break;
+            case Unread::kLinkedStyleSheet: text += "<link> のスタイルシート"; break;
+            case Unread::kScript: text += "スクリプト"; break;
+        }
+    }
+    return text;
 }
 
 std::string ReportTsvUtf8(std::span<const LegibilityRow> rows) {

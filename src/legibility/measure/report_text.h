@@ -23,9 +23,20 @@ std::string ShareText(std::uint32_t part, std::uint32_t whole);
 
 std::string_view VerdictUtf8(Verdict verdict);
 std::string_view ColumnTitleUtf8(ReportColumn column);
-// A row's cell as the window shows it and the copy holds it: "#RRGGBB", a
-// ratio, a share or a verdict.
+// A colour as CSS writes it: "#RRGGBB", or "#RRGGBBAA" when translucent.
+std::string ColourText(Rgba colour);
+// 画像, 画像+半透明, the opaque colour "#RRGGBB", or 測定なし.
+std::string BackingUtf8(const Backing& backing);
+
+// A row's cell as the window shows it and the copy holds it: the text's
+// colour, a ratio, a share, a verdict, the backing, 大きな文字 or 本文, and
+// the place in the HTML as "line:column" (empty when not known). A row measured against nothing
+// has "-" for each number.
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
+
+// What the summary line says of what the page asks for that the report
+// cannot read, each named once in the order given; empty for nothing.
+std::string UnreadUtf8(std::span<const Unread> unread);
 
 // Tab-separated: the column titles, then a line per row in the order given,
 // every line ended by CR LF.

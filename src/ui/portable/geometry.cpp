@@ -1,6 +1,7 @@
 #include "ui/portable/geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace tintframe::ui {
@@ -55,6 +56,43 @@ Bounds KeptInside(Bounds bounds, Bounds area) {
     bounds.left = axis(bounds.left, bounds.width, area.left, area.width);
     bounds.top = axis(bounds.top, bounds.height, area.top, area.height);
     return bounds;
+}
+
+long long OverlapArea(Bounds a, Bounds b) {
+    const auto shared = [](int start1, int length1, int start2, int length2) {
+        const long long from = std::max(start1, start2);
+        const long long to = std::min(static_cast<long long>(start1) + length1,
+                                      static_cast<long long>(start2) + length2);
+        return std::max(0LL, to - from);
+    };
+    return shared(a.left, a.width, b.left, b.width) * shared(a.top, a.height, b.top, b.height);
+}
+
+Bounds FittedToWorkArea(Bounds wanted, Size minimum, Bounds workArea) {
+    wanted.width = std::max(minimum.width, std::min(wanted.width, workArea.width));
+    wanted.height = std::max(minimum.height, std::min(wanted.height, workArea.height));
+    return KeptInside(wanted, workArea);
+}
+
+Bounds PlacedBeside(Size size, Size minimum, Bounds owner, Bounds workArea) {
+    // Right of it, left of it, below it: the first that covers nothing of
+    // it, else the one that covers least.
+    const std::array<Bounds, 3> sides = {
+        Bounds{owner.left + owner.width, owner.top, size.width, size.height},
+        Bounds{owner.left - size.width, owner.top, size.width, size.height},
+        Bounds{owner.left, owner.top + owner.height, size.width, size.height},
+    };
+    Bounds best{};
+    long long least = -1;
+    for (const Bounds& side : sides) {
+        const Bounds place = FittedToWorkArea(side, minimum, workArea);
+        const long long covered = OverlapArea(place, owner);
+        if (least < 0 || covered < least) {
+            best = place;
+            least = covered;
+        }
+    }
+    return best;
 }
 
 }  // namespace tintframe::ui

@@ -51,4 +51,20 @@ Bounds AnchoredBounds(Bounds laidOut, Size laidOutParent, Size parent, Anchors a
 // larger than the area, its left and top edges go to the area's.
 Bounds KeptInside(Bounds bounds, Bounds area);
 
+// How many pixels two areas share; 0 when they do not meet.
+long long OverlapArea(Bounds a, Bounds b);
+
+// A window's place and size as asked for (from a settings file, say) made
+// fit `workArea`: never smaller than `minimum`, no larger than the area
+// unless the minimum is, and moved as little as it takes to lie inside, so
+// its title bar can be reached. When it is larger than the area its top
+// left corner goes to the area's.
+Bounds FittedToWorkArea(Bounds wanted, Size minimum, Bounds workArea);
+
+// Where a window of `size` first goes beside the window `owner`, fitted to
+// `workArea` as FittedToWorkArea does: right of it, left of it or below it,
+// the first of these where it covers nothing of the owner; on a screen
+// without room for that, the one of them that covers least of it.
+Bounds PlacedBeside(Size size, Size minimum, Bounds owner, Bounds workArea);
+
 }  // namespace tintframe::ui

@@ -1,0 +1,372 @@
+// Prints, for each page given, the text colours headless Chromium draws and
+// what lies behind them, in the format reader_rows prints from the report's
+// own reader, so the two can be compared line by line:
+//
+//   == NAME
+//   canvas #RRGGBB                        what the image is drawn over
+//   #RRGGBBAA<TAB>BACKING<TAB>large|body  one per distinct row, in the order
+//                                         of the first text drawn so
+//   unread import|link|script ...         what the page asks for beyond its HTML
+//
+// BACKING is `image`, `image+#RRGGBBAA` (a translucent colour over the image),
+// `#RRGGBB` (an opaque colour) or `unmeasured` (a background image or
+// gradient). Colours are made fainter by the opacity of their element and its
+// ancestors; text left with no ink gives no row. A link's text gives its
+// unvisited rows, and once the link's text is done, its visited rows:
+// Chromium hides :visited from the page's own scripts, so the visited state is
+// forced through the DevTools protocol and read from there.
+//
+//   node chromium_rows.mjs PAGE.htm... >rows.txt
+//
+// Every page is opened in one browser at a 1280 x 720 viewport, served with
+// the bytes as given and the Shift-JIS charset a Japanese system reads them
+// in; the page's image is a small tile, every other request (an imported or
+// linked style sheet) finds nothing.
+import { readFileSync } from 'node:fs';
+import { basename } from 'node:path';
+import { chromium } from 'playwright-core';
+
+const kOrigin = 'http://tintframe.test/';
+// A 1 x 1 grey PNG, the page's background image.
+const kTile = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAAAAAA6fptVAAAACklEQVR4nGNoAAAAggCBd81ytgAAAABJRU5ErkJggg==',
+  'base64');
+
+// --- one page -----------------------------------------------------------------
+
+async function pageRows(page, cdp) {
+  const found = await page.evaluate(readPage);
+  // The elements of a link (the link and what it holds) as they stand when
+  // every link is visited.
+  const visited = found.linkElements.length > 0 ? await visitedStyles(cdp, found.linkElements.length) : [];
+  const lines = [`canvas ${found.canvas}`];
+  const seen = new Set();
+  const add = (row) => {
+    if (!seen.has(row)) {
+      seen.add(row);
+      lines.push(row);
+    }
+  };
+  // A link's visited rows come once the link's own text is done, as the
+  // reader walks a link again in its visited state.
+  let visitedRows = [];
+  let link = null;
+  for (const text of found.texts) {
+    if (text.link !== link) {
+      visitedRows.forEach(add);
+      visitedRows = [];
+      link = text.link;
+    }
+    const row = rowText(text.colour, text.opacity, text.layers, text.large);
+    if (row) add(row);
+    if (text.link !== null) {
+      const colour = visited[text.visitedColourOf].colour;
+      const layers = text.layers.map((layer) =>
+        layer.linkElement !== null ? { ...layer, ...visited[layer.linkElement].layer } : layer);
+      const visitedRow = rowText(colour, text.opacity, layers, text.large);
+      if (visitedRow) visitedRows.push(visitedRow);
+    }
+  }
+  visitedRows.forEach(add);
+  if (found.unread.length > 0) lines.push(`unread ${found.unread.join(' ')}`);
+  return lines;
+}
+
+// A text's row, or null for text drawn with no ink. Its layers run from the
+// text's own element outward, each an 8-bit RGBA background colour with the
+// opacity it is drawn at, and whether it has a background image.
+function rowText(colour, opacity, layers, large) {
+  const drawn = withOpacity(colour, opacity);
+  if (drawn[3] === 0) return null;
+  const backing = backingText(layers.map((layer) => ({ ...layer, colour: withOpacity(layer.colour, layer.opacity) })));
+  return `${hexRgba(drawn)}\t${backing}\t${large ? 'large' : 'body'}`;
+}
+
+// An element's opacity, and its ancestors', makes its colours fainter.
+function withOpacity(colour, opacity) {
+  return [colour[0], colour[1], colour[2], Math.round(colour[3] * opacity)];
+}
+
+function backingText(layers) {
+  // Translucent colours nearest the text come first; they are laid, from the
+  // outermost in, over whatever stops the walk.
+  const translucent = [];
+  for (const layer of layers) {
+    if (layer.image) return 'unmeasured';
+    if (layer.colour[3] === 255) {
+      let under = layer.colour.slice(0, 3);
+      for (let i = translucent.length - 1; i >= 0; --i) under = over(translucent[i], under);
+      return hexRgb(under);
+    }
+    if (layer.colour[3] > 0) translucent.push(layer.colour);
+  }
+  if (translucent.length === 0) return 'image';
+  let top = translucent[translucent.length - 1];
+  for (let i = translucent.length - 2; i >= 0; --i) top = overTranslucent(translucent[i], top);
+  return `image+${hexRgba(top)}`;
+}
+
+// Source over as Chromium's software rasteriser blends: the top colour
+// premultiplied and rounded, the bottom scaled by 256 - alpha and cut.
+function over(top, bottom) {
+  const a = top[3];
+  return [0, 1, 2].map((i) => Math.floor((top[i] * a + 127) / 255) + ((bottom[i] * (256 - a)) >> 8));
+}
+
+function overTranslucent(top, bottom) {
+  const a = top[3] / 255;
+  const b = bottom[3] / 255;
+  const alpha = a + b * (1 - a);
+  const channel = (i) => Math.round((top[i] * a + bottom[i] * b * (1 - a)) / alpha);
+  return [channel(0), channel(1), channel(2), Math.round(alpha * 255)];
+}
+
+const hex2 = (n) => n.toString(16).padStart(2, '0').toUpperCase();
+const hexRgb = (c) => '#' + c.slice(0, 3).map(hex2).join('');
+const hexRgba = (c) => '#' + c.map(hex2).join('');
+
+// The visited state of every link element the page kept in
+// window.__tintframeLinks: its drawn colour and its own background layer.
+async function visitedStyles(cdp, count) {
+  await cdp.send('DOM.enable');
+  await cdp.send('CSS.enable');
+  await cdp.send('DOM.getDocument', { depth: 0 });
+  const styles = [];
+  const nodeIds = [];
+  for (let i = 0; i < count; ++i) {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: `window.__tintframeLinks[${i}]` });
+    const { nodeId } = await cdp.send('DOM.requestNode', { objectId: result.objectId });
+    nodeIds.push(nodeId);
+  }
+  const kinds = await cdp.send('Runtime.evaluate', {
+    expression: `window.__tintframeLinks.map((e) => ({
+      link: e.matches(':any-link'), svg: e.namespaceURI === 'http://www.w3.org/2000/svg',
+      ownFill: getComputedStyle(e).webkitTextFillColor !== getComputedStyle(e).color }))`,
+    returnByValue: true,
+  });
+  const links = kinds.result.value.map((k) => k.link);
+  for (let i = 0; i < count; ++i) {
+    if (links[i]) await cdp.send('CSS.forcePseudoState', { nodeId: nodeIds[i], forcedPseudoClasses: ['visited'] });
+  }
+  const raw = [];
+  for (let i = 0; i < count; ++i) {
+    const { computedStyle } = await cdp.send('CSS.getComputedStyleForNode', { nodeId: nodeIds[i] });
+    const value = (name) => computedStyle.find((p) => p.name === name)?.value ?? '';
+    raw.push({
+      color: value('color'),
+      fill: value('fill'),
+      textFill: value('-webkit-text-fill-color'),
+      background: value('background-color'),
+      image: value('background-image'),
+      svg: kinds.result.value[i].svg,
+      // An unset text fill is the colour, which the protocol gives unvisited.
+      ownFill: kinds.result.value[i].ownFill,
+    });
+  }
+  for (let i = 0; i < count; ++i) {
+    if (links[i]) await cdp.send('CSS.forcePseudoState', { nodeId: nodeIds[i], forcedPseudoClasses: [] });
+  }
+  const converted = await cdp.send('Runtime.evaluate', {
+    expression: `(${convertStyles.toString()})(${JSON.stringify(raw)})`,
+    returnByValue: true,
+  });
+  for (const style of converted.result.value) styles.push(style);
+  return styles;
+}
+
+// In the page: the visited styles as rows' colours, read as readPage reads.
+function convertStyles(raw) {
+  const rgba = window.__tintframeRgba;
+  return raw.map((s) => ({
+    colour: rgba(s.svg ? s.fill : s.ownFill ? s.textFill : s.color),
+    layer: { colour: rgba(s.background), image: s.image !== 'none' && s.image !== '' },
+  }));
+}
+
+// In the page, which it does not change: every text it draws, with its
+// colour, its size class and the layers behind it, outward to the body.
+function readPage() {
+  const canvas = document.createElement('canvas');
+  canvas.width = canvas.height = 1;
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  const rgba = (text) => {
+    context.clearRect(0, 0, 1, 1);
+    const slash = text.match(/^(.*\S)\s*\/\s*([0-9.e+-]+%?)\s*\)$/);
+    const legacy = text.match(/^rgba\((.*),\s*([0-9.e+-]+)\)$/);
+    let alpha = 1;
+    let opaque = text;
+    if (slash) {
+      alpha = slash[2].endsWith('%') ? parseFloat(slash[2]) / 100 : parseFloat(slash[2]);
+      opaque = slash[1] + ')';
+    } else if (legacy) {
+      alpha = parseFloat(legacy[2]);
+      opaque = `rgb(${legacy[1]})`;
+    }
+    context.fillStyle = '#000';
+    context.fillStyle = opaque;
+    context.fillRect(0, 0, 1, 1);
+    const [r, g, b] = context.getImageData(0, 0, 1, 1).data;
+    return [r, g, b, Math.round(Math.min(1, Math.max(0, alpha)) * 255)];
+  };
+  window.__tintframeRgba = rgba;
+  const body = document.body;
+  const linkElements = [];
+  const linkIndex = new Map();
+  const indexOf = (element) => {
+    if (!linkIndex.has(element)) {
+      linkIndex.set(element, linkElements.length);
+      linkElements.push(element);
+    }
+    return linkIndex.get(element);
+  };
+  const inLink = (element) => element.closest(':any-link') !== null;
+  const isSvg = (element) => element.namespaceURI === 'http://www.w3.org/2000/svg';
+  const drawnColour = (element, style) => {
+    if (!isSvg(element)) return rgba(style.webkitTextFillColor || style.color);
+    // SVG text is drawn in its fill, made fainter by fill-opacity.
+    const colour = rgba(style.fill);
+    colour[3] = Math.round(colour[3] * parseFloat(style.fillOpacity));
+    return colour;
+  };
+  const opacityOf = (element) => {
+    let opacity = 1;
+    for (let e = element; e; e = e.parentElement) opacity *= parseFloat(getComputedStyle(e).opacity);
+    return opacity;
+  };
+  const layersFrom = (element) => {
+    const layers = [];
+    for (let e = element; e && e !== body && e !== document.documentElement; e = e.parentElement) {
+      const style = getComputedStyle(e);
+      layers.push({
+        colour: rgba(style.backgroundColor),
+        opacity: opacityOf(e),
+        image: style.backgroundImage !== 'none',
+        linkElement: inLink(e) ? indexOf(e) : null,
+      });
+    }
+    return layers;
+  };
+  const isLarge = (style) => {
+    const size = parseFloat(style.fontSize);
+    return size >= 24 || (size >= 18.66 && parseInt(style.fontWeight, 10) >= 700);
+  };
+  const placeholderColour = (element) => {
+    const placeholder = getComputedStyle(element, '::placeholder');
+    return rgba(placeholder.webkitTextFillColor || placeholder.color);
+  };
+  const rendered = (element) => element.checkVisibility({ visibilityProperty: true });
+  const texts = [];
+  const addText = (element, style, colour) => {
+    const link = element.closest(':any-link');
+    texts.push({
+      colour,
+      opacity: opacityOf(element),
+      large: isLarge(style),
+      layers: layersFrom(element),
+      link: link ? indexOf(link) : null,
+      visitedColourOf: link ? indexOf(element) : null,
+    });
+  };
+  // Ink: anything but the HTML Standard's white space and no-break spaces.
+  const shown = (text) => /[^ \t\n\f\r\u00a0]/.test(text);
+  const textInputs = new Set(['text', 'search', 'url', 'tel', 'email', 'password', 'number']);
+  const buttonInputs = new Set(['submit', 'reset', 'button']);
+  const walker = document.createTreeWalker(body ?? document.documentElement,
+    NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
+  for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    if (node.nodeType === Node.TEXT_NODE) {
+      const element = node.parentElement;
+      if (!element || !shown(node.data) || !rendered(element)) continue;
+      // A drop-down list shows only its chosen option, drawn by the select.
+      const select = element.closest('select');
+      if (select && !select.multiple && select.size <= 1) continue;
+      const style = getComputedStyle(element);
+      addText(element, style, drawnColour(element, style));
+      continue;
+    }
+    const element = node;
+    if (!rendered(element)) continue;
+    const style = getComputedStyle(element);
+    if (element.localName === 'input') {
+      const type = element.type;
+      if (textInputs.has(type) && shown(element.value)) {
+        addText(element, style, drawnColour(element, style));
+      } else if (textInputs.has(type) && element.value === '' && shown(element.placeholder)) {
+        addText(element, style, placeholderColour(element));
+      } else if (buttonInputs.has(type) && (element.hasAttribute('value') ? shown(element.value) : type !== 'button')) {
+        addText(element, style, drawnColour(element, style));
+      }
+    } else if (element.localName === 'textarea' && element.value === '' && shown(element.placeholder)) {
+      addText(element, style, placeholderColour(element));
+    } else if (element.localName === 'select' && !element.multiple && element.size <= 1) {
+      const option = element.selectedOptions[0];
+      if (option && shown(option.text)) addText(element, style, drawnColour(element, style));
+    }
+  }
+  const unread = [];
+  const imports = [...document.styleSheets].some((sheet) =>
+    [...sheet.cssRules].some((rule) => rule instanceof CSSImportRule));
+  if (imports) unread.push('import');
+  if ([...document.querySelectorAll('link')].some((l) => /(^|\s)stylesheet(\s|$)/i.test(l.rel))) {
+    unread.push('link');
+  }
+  if (document.querySelector('script')) unread.push('script');
+  window.__tintframeLinks = linkElements;
+  const canvasColour = rgba(getComputedStyle(body).backgroundColor);
+  return {
+    canvas: hexOf(canvasColour[3] === 255 ? canvasColour : [255, 255, 255, 255]),
+    texts,
+    linkElements: linkElements.map((e) => e.localName),
+    unread,
+  };
+  function hexOf(c) {
+    return '#' + c.slice(0, 3).map((n) => n.toString(16).padStart(2, '0').toUpperCase()).join('');
+  }
+}
+
+// --- the run ---------------------------------------------------------------------
+
+async function main() {
+  const pagePaths = process.argv.slice(2);
+  if (pagePaths.length === 0) {
+    process.stderr.write('usage: node chromium_rows.mjs PAGE.htm...\n');
+    process.exit(2);
+  }
+  const pages = new Map(pagePaths.map((path) => [basename(path), readFileSync(path)]));
+
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    await context.route('**/*', (route) => {
+      const url = new URL(route.request().url());
+      const name = decodeURIComponent(url.pathname.slice(1));
+      if (url.origin + '/' === kOrigin && pages.has(name)) {
+        return route.fulfill({
+          status: 200,
+          headers: { 'content-type': 'text/html; charset=Shift_JIS' },
+          body: pages.get(name),
+        });
+      }
+      if (name === 'tile.png') {
+        return route.fulfill({ status: 200, headers: { 'content-type': 'image/png' }, body: kTile });
+      }
+      return route.fulfill({ status: 404, headers: { 'content-type': 'text/plain' }, body: '' });
+    });
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    let out = '';
+    for (const name of pages.keys()) {
+      await page.goto(kOrigin + encodeURIComponent(name), { waitUntil: 'load' });
+      out += `== ${name.replace(/\.html?$/i, '')}\n` + (await pageRows(page, cdp)).join('\n') + '\n';
+    }
+    process.stdout.write(out);
+  } finally {
+    await browser.close();
+  }
+}
+
+await main();
