@@ -198,9 +198,14 @@ TEST(MapPicture, UnderThreeIsHatchedMoreStronglyThanUnderFourAndAHalf) {
     EXPECT_GT(marked3, marked45 * 3 / 2);
 }
 
-TEST(MapPicture, MarksOnlyWhereTheTextFails) {
-    MapPicture picture{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
+MapPicture Black(std::size_t width, std::size_t height) {
+    MapPicture picture{width, height, std::vector<std::uint8_t>(width * height * 4, 0)};
     for (std::size_t i = 3; i < picture.bgra.size(); i += 4) picture.bgra[i] = 255;
+    return picture;
+}
+
+TEST(MapPicture, MarksOnlyWhereTheTextFailsOutlinedAndHatched) {
+    MapPicture picture = Black(16, 16);
     std::vector<PixelReading> map(16 * 16, PixelReading::kReads);
     for (std::size_t y = 0; y < 16; ++y) {
         for (std::size_t x = 8; x < 16; ++x) map[y * 16 + x] = PixelReading::kUnder3;
@@ -215,16 +220,31 @@ TEST(MapPicture, MarksOnlyWhereTheTextFails) {
                 EXPECT_EQ(shown, kBlack) << x << "," << y;
                 continue;
             }
-            const HatchPart part = HatchAt(PixelReading::kUnder3, x, y);
+            // The column next to the part that reads is its outline.
+            const HatchPart part = x == 8 ? HatchPart::kLine : HatchAt(PixelReading::kUnder3, x, y);
             EXPECT_EQ(shown, part == HatchPart::kLine   ? hatch
                              : part == HatchPart::kEdge ? HatchEdge(hatch)
-                                                        : kBlack);
-            lines += part == HatchPart::kLine;
+                                                        : kBlack)
+                << x << "," << y;
+            lines += part == HatchPart::kLine && x > 8;
         }
     }
     EXPECT_GT(lines, 0u);
     EXPECT_EQ(HatchEdge(hatch), kBlack);
     EXPECT_EQ(HatchEdge({0, 0, 255}), kWhite);
+}
+
+TEST(MapPicture, AFailingPixelAloneStillShows) {
+    // At every place of the pattern, under either threshold.
+    for (const PixelReading reading : {PixelReading::kUnder45, PixelReading::kUnder3}) {
+        for (std::size_t at = 0; at < 64; ++at) {
+            MapPicture picture = Black(8, 8);
+            std::vector<PixelReading> map(64, PixelReading::kReads);
+            map[at] = reading;
+            MarkFailures(picture, map, {0, 255, 255});
+            EXPECT_EQ(PixelAt(picture, at % 8, at / 8), (Rgb{0, 255, 255})) << at;
+        }
+    }
 }
 
 TEST(MapPicture, TheHatchStandsOutFromTheImage) {

@@ -164,10 +164,18 @@ void MarkFailures(MapPicture& picture, std::span<const PixelReading> map, Rgb ha
         throw std::invalid_argument("map and picture of different sizes");
     }
     const Rgb edge = HatchEdge(hatch);
+    const std::size_t width = picture.width;
+    const auto reads = [&](std::size_t i) { return map[i] == PixelReading::kReads; };
     for (std::size_t y = 0; y < picture.height; ++y) {
-        for (std::size_t x = 0; x < picture.width; ++x) {
-            const std::size_t i = y * picture.width + x;
-            const HatchPart part = HatchAt(map[i], x, y);
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::size_t i = y * width + x;
+            if (reads(i)) continue;
+            // A failing part is outlined whole, so one of a pixel or two,
+            // which the hatch could miss, still shows.
+            const bool outline = (x > 0 && reads(i - 1)) || (x + 1 < width && reads(i + 1)) ||
+                                 (y > 0 && reads(i - width)) ||
+                                 (y + 1 < picture.height && reads(i + width));
+            const HatchPart part = outline ? HatchPart::kLine : HatchAt(map[i], x, y);
             if (part != HatchPart::kImage) {
                 Put(picture.bgra.data() + i * 4, part == HatchPart::kLine ? hatch : edge);
             }

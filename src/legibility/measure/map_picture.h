@@ -74,8 +74,9 @@ enum class HatchPart : std::uint8_t { kImage, kLine, kEdge };
 HatchPart HatchAt(PixelReading reading, std::size_t x, std::size_t y);
 
 // Marks `picture` where `map` (one reading a pixel, of the picture's size)
-// says the text fails, with lines of `hatch` edged in black or white,
-// whichever sets them off more.
+// says the text fails: each failing part outlined in `hatch` and hatched
+// inside with lines of it, edged in black or white, whichever sets them off
+// more.
 void MarkFailures(MapPicture& picture, std::span<const PixelReading> map, Rgb hatch);
 
 // The colour of the hatch's edge for a hatch of `hatch`.
