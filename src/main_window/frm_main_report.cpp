@@ -2,8 +2,8 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "legibility/page_colours.h"
 #include "main_window/frm_main.h"
@@ -49,6 +49,14 @@ void TForm1::ShowReport(int showCommand) {
             if (!InModalState()) WMDropFiles(name);
         };
         Frm_report->SetAcceptFiles(true);
+        // Rows acted on are rows of the editor's text as it is now.
+        Frm_report->OnWantCurrentRows = [this] {
+            if (Timer1.Pending()) UpdateReport(false);
+        };
+        Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
+        Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
+            UseSuggestedColour(run, colour);
+        };
         PlaceReport();
     }
     reportKeysKept_ = true;
