@@ -356,8 +356,15 @@ TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
     const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
     const int rows = Report().ListView1.RowCount();
     ASSERT_GT(rows, 0);
-    // The title's ink, and the ink of the column's cells but its grid line.
+    // The title's ink, and the ink of the column's cells but its grid line,
+    // the list scrolled sideways to show the column from its left edge (the
+    // columns together are wider than the screen).
     const auto measure = [&](int column) {
+        RECT from{};
+        from.top = column;
+        from.left = LVIR_BOUNDS;
+        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&from));
+        if (from.left != 0) SendMessageW(list, LVM_SCROLL, from.left, 0);
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         RECT cells{};
