@@ -127,6 +127,15 @@ TEST(StyleSheetSet, AScopeWithoutPreludeNeedsTheSheetsOwner) {
     EXPECT_TRUE(sheets.Match("b").empty());
 }
 
+TEST(StyleSheetSet, AnswersAMediaAttribute) {
+    const Sheets wide("<p id=a></p>", MediaContext{1280, 720});
+    const Sheets narrow("<p id=a></p>", MediaContext{400, 800});
+    EXPECT_TRUE(wide.set.MediaMatches("screen and (min-width: 800px), print"));
+    EXPECT_FALSE(narrow.set.MediaMatches("screen and (min-width: 800px), print"));
+    EXPECT_TRUE(narrow.set.MediaMatches(""));
+    EXPECT_FALSE(narrow.set.MediaMatches("print"));
+}
+
 TEST(StyleSheetSet, AnElementWithManyClassesFindsEachRuleOnce) {
     Sheets sheets("<p id=a class='x y x z'></p>");
     sheets.set.Add(".x.y { a: 1 } .z, .x { b: 2 } #a.x { c: 3 } p { d: 4 } * { e: 5 }", 0,

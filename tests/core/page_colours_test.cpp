@@ -419,6 +419,31 @@ INSTANTIATE_TEST_SUITE_P(
         BackgroundCase{"<body bgcolor='#123456' style='background-color:transparent'>x",
                        {255, 255, 255}}));
 
+// <BODY> tags in the editor, as headless Chromium painted each behind the
+// page's image (the first of each attribute counts, as the tags merge into
+// the page's own body; a style wins over BGCOLOR), the last read as
+// Shift-JIS, as a Japanese system reads the page.
+INSTANTIATE_TEST_SUITE_P(
+    EditorBodies, PageBackgroundTable,
+    testing::Values(
+        BackgroundCase{"<BODY BGCOLOR=\"navy\">", {0, 0, 0x80}},
+        BackgroundCase{"<body bgcolor=ff8000>", {0xFF, 0x80, 0}},
+        BackgroundCase{"<P><BODY BGCOLOR=#00FF00>", {0, 0xFF, 0}},
+        BackgroundCase{"<BODY BGCOLOR=red>a<BODY BGCOLOR=blue>", {0xFF, 0, 0}},
+        BackgroundCase{"<BODY TEXT=red>a<BODY BGCOLOR=blue>", {0, 0, 0xFF}},
+        BackgroundCase{"<BODY BGCOLOR=\"\">", {0xFF, 0xFF, 0xFF}},
+        BackgroundCase{"<TABLE BGCOLOR=red><TR><TD BGCOLOR=blue>a</TABLE>", {0xFF, 0xFF, 0xFF}},
+        BackgroundCase{"<!-- <BODY BGCOLOR=red> -->", {0xFF, 0xFF, 0xFF}},
+        BackgroundCase{"<BODY BGCOLOR=red STYLE=\"background-color: #00ff00\">", {0, 0xFF, 0}},
+        BackgroundCase{"<BODY BGCOLOR=red><BODY style=\"background-color:blue\">", {0, 0, 0xFF}},
+        BackgroundCase{"<BODY BGCOLOR=red style=\"background-color: inherit\">",
+                       {0xFF, 0xFF, 0xFF}},
+        BackgroundCase{"<BODY BGCOLOR=red style=\"color: blue\">", {0xFF, 0, 0}},
+        BackgroundCase{"<BODY style=\"background-color: red !important; background-color: blue\">",
+                       {0xFF, 0, 0}},
+        BackgroundCase{"<BODY style=\"font-family:'" + sjis::kSo + "'; background-color: #00f\">",
+                       {0, 0, 0xFF}}));
+
 // Where each colour is written, as offsets in the editor's HTML.
 TEST(PageColours, SpellsEachColourWhereItIsWritten) {
     const std::string html =

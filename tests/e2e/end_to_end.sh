@@ -318,6 +318,20 @@ close_program_by_menu() { # [message box title]
   program_pid=""
 }
 
+# Headless Chromium's picture of a page, 960 x 640.
+photograph_page() { # page png
+  local profile="$work/chromium-$RANDOM"
+  mkdir -p "$profile"
+  local url="file://$(realpath "$1" | sed 's/ /%20/g')"
+  HOME="$profile" timeout -k 5 60 chromium --headless --no-sandbox --disable-gpu --disable-quic \
+    --no-first-run --disable-background-networking --disable-component-update --disable-sync \
+    --force-color-profile=srgb --hide-scrollbars --user-data-dir="$profile" \
+    --screenshot="$root/$2" --window-size=960,640 "$url" </dev/null >"$work/chromium.log" 2>&1 ||
+    fail "Chromium did not photograph $1 (see $work/chromium.log)"
+  rm -rf "$profile"
+  [[ -s "$2" ]] || fail "Chromium wrote no screenshot of $1"
+}
+
 # --- the program ---------------------------------------------------------------
 
 begin "1. start the program from a folder of its own"
@@ -460,26 +474,37 @@ clipboard_text() {
 # before cannot pass for this one.
 table=""
 copy_report() { # line expected in the table
+  copy_report_when "with \"$1\"" clipboard_has "$1"
+}
+# The report's first six columns are those it has always had; the copy is
+# looked for by them.
+clipboard_has() { # line copied-text
+  grep -qxF -- "$(cut -f 1-6 <<<"$1")" < <(cut -f 1-6 <<<"$2")
+}
+
+# The same until the command, given the copied text as its last argument,
+# is content: a count under way copies no rows, so Ctrl+C is pressed again
+# for a while.
+copy_report_when() { # what command...
   local try
-  for try in 1 2 3; do
+  for try in $(seq 20); do
     printf '' | timeout 5 xclip -selection clipboard -i || fail "xclip could not empty the clipboard"
     # A click on its title, as a person gives it the keys: the X focus
     # alone was seen to leave no window of Wine's active after F5.
     activate "$report" || true
     xdotool key --clearmodifiers ctrl+c
-    if wait_until 5 clipboard_has "$1"; then
+    if wait_until 5 clipboard_filled; then
       table=$(clipboard_text)
-      return 0
+      "${@:2}" "$table" && return 0
     fi
+    sleep 0.5
   done
   table=$(clipboard_text)
   screen_report "the report's table on the clipboard"
-  fail "Ctrl+C in the report did not copy a table with \"$1\"; the clipboard held: $table"
+  fail "Ctrl+C in the report did not copy a table $1; the clipboard held: $table"
 }
-# The report's first six columns are those it has always had; the copy is
-# looked for by them.
-clipboard_has() { # line
-  grep -qxF -- "$(cut -f 1-6 <<<"$1")" < <(clipboard_text | cut -f 1-6)
+clipboard_filled() {
+  [[ -n "$(clipboard_text)" ]]
 }
 
 # The report's line for a colour of body text over the image, checked from
@@ -608,7 +633,56 @@ copy_report $'#000000\t1.00\t21.00\t75.0\t75.0\t部分的'
 check_report_line "$table" '#FFFFFF' 1.00 21.00 25.0 25.0 読めない
 check_report_line "$table" '#000000' 1.00 21.00 75.0 75.0 部分的
 
-begin "16. a grey that fails over a photograph; its suggested backing typed in; F5; now it reads"
+# The report against what Chromium shows for the picture: the page the drop
+# made is photographed, and the rows for black and white body text over the
+# image must be those that the photograph's pixels give, in a part of the
+# page where no text stands (whole tiles of the picture, from the page's top
+# left corner). Ratios may differ by the last hundredth, which the report
+# rounds down.
+rows_agree() { # expected-rows copied-table
+  awk -F '\t' '
+    NR == FNR { want[$1] = $0; next }
+    ($1 in want) && $7 == "画像" && $8 == "本文" {
+      split(want[$1], w, "\t")
+      d1 = $2 - w[2]; d2 = $3 - w[3]
+      if (d1 <= 0.01 && d1 >= -0.01 && d2 <= 0.01 && d2 >= -0.01 && $4 == w[4] && $5 == w[5] && $6 == w[6])
+        delete want[$1]
+    }
+    END { for (colour in want) exit 1 }
+  ' <(printf '%s\n' "$1") <(printf '%s\n' "$2")
+}
+
+check_report_over_photograph() { # name crop picture
+  local page="$folder/$1-page.htm" photo="build/screenshots/$1-in-chromium.png" expected
+  drop_files "$3"
+  check_handover
+  cp "$folder/test.htm" "$page"
+  photograph_page "$page" "$photo"
+  expected=$(convert "$photo" -crop "$2" +repage -alpha off -format %c histogram:info:- |
+    awk -v colours="000000 FFFFFF" -f tests/e2e/photo_rows.awk) ||
+    fail "the pixels of $photo could not be read"
+  copy_report_when "that agrees with $photo, whose pixels give:"$'\n'"$expected" rows_agree "$expected"
+  say "$1: the report agrees with Chromium's photograph: $(tr '\t\n' ' ;' <<<"$expected")"
+}
+
+begin "16. an icon of a 16-pixel navy and a 48-pixel yellow entry: the report measures the yellow one"
+convert -size 16x16 xc:navy -size 48x48 xc:yellow "$folder/images/icon.ico"
+check_report_over_photograph icon 240x576+672+0 "$folder/images/icon.ico"
+
+begin "17. a GIF whose 100 x 100 screen holds a 50 x 50 black frame at +25+25: the whole screen counts"
+convert -size 50x50 xc:black -page 100x100+25+25 "$folder/images/canvas.gif"
+check_report_over_photograph gif-canvas 200x600+700+0 "$folder/images/canvas.gif"
+
+begin "18. <BODY BGCOLOR> in the editor: a PNG, half clear and half black at alpha 128, over the page colour"
+convert -size 32x64 xc:none -size 32x64 'xc:#00000080' +append "PNG32:$folder/images/clear.png"
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard for the editor"
+xdotool key ctrl+End
+xdotool type --delay 20 '<BODY BGCOLOR="#336699">'
+typed+='<BODY BGCOLOR="#336699">'
+check_report_over_photograph bgcolor 192x576+704+0 "$folder/images/clear.png"
+
+begin "19. a grey that fails over a photograph; its suggested backing typed in; F5; now it reads"
 photo="$folder/images/photo.bmp"
 # A stand-in photograph: a fractal of every lightness, the same every run.
 convert -seed 23 -size 240x180 plasma:fractal -blur 0x1 -type TrueColor "BMP3:$photo"
@@ -681,7 +755,7 @@ photo_page="$folder/photo-page.htm"
   LC_ALL=C tail -n 2 "$folder/test.htm"
 } >"$photo_page"
 
-begin "17. ファイル → 終了, then read tintframe.ini"
+begin "20. ファイル → 終了, then read tintframe.ini"
 close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
@@ -695,7 +769,7 @@ report_keys=$'Legibility=1\r\nLegibilityLeft=-?[0-9]+\r\nLegibilityTop=-?[0-9]+\
 [[ "${ini_text#"$expected_ini"}" =~ ^$report_keys ]] ||
   fail "tintframe.ini does not end with the report's keys:$(printf '\n'; cat -A "$ini")"
 
-begin "18. started again from TopMost=1 with the report open: both topmost"
+begin "21. started again from TopMost=1 with the report open: both topmost"
 sed -i 's/^TopMost=0\r$/TopMost=1\r/' "$ini"
 start_program "$folder"
 report_window=$(wait_window 30 "$program_pid" '^読みやすさ$') || fail "the report did not reopen at the start"
@@ -704,20 +778,6 @@ close_program_by_menu
 grep -q $'^TopMost=1\r$' "$ini" || fail "TopMost=1 was not kept:$(printf '\n'; cat -A "$ini")"
 
 # --- the page in a browser -----------------------------------------------------
-
-# Headless Chromium's picture of a page, 960 x 640.
-photograph_page() { # page png
-  local profile="$work/chromium-$RANDOM"
-  mkdir -p "$profile"
-  local url="file://$(realpath "$1" | sed 's/ /%20/g')"
-  HOME="$profile" timeout -k 5 60 chromium --headless --no-sandbox --disable-gpu --disable-quic \
-    --no-first-run --disable-background-networking --disable-component-update --disable-sync \
-    --force-color-profile=srgb --hide-scrollbars --user-data-dir="$profile" \
-    --screenshot="$root/$2" --window-size=960,640 "$url" </dev/null >"$work/chromium.log" 2>&1 ||
-    fail "Chromium did not photograph $1 (see $work/chromium.log)"
-  rm -rf "$profile"
-  [[ -s "$2" ]] || fail "Chromium wrote no screenshot of $1"
-}
 
 # Centres of the tile's quadrants where no text is, with room for other
 # fonts: right of the text (the heading ends near x = 490), below it (the
@@ -769,12 +829,12 @@ check_tile_shown() { # page png
   ((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $2)"
 }
 
-begin "19. the page in headless Chromium shows the tile behind the text"
+begin "22. the page in headless Chromium shows the tile behind the text"
 check_tile_shown "$folder/tile-page.htm" "$shot"
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
-begin "20. the same check fails without the image and with a mirrored tile"
+begin "23. the same check fails without the image and with a mirrored tile"
 controls=()
 for control in "<BODY>" '<BODY BACKGROUND="images/mirrored.bmp" >'; do
   page="$folder/control.htm"
@@ -789,11 +849,11 @@ done
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
 
-begin "21. the page for the image named with é and # shows it in Chromium"
+begin "24. the page for the image named with é and # shows it in Chromium"
 cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
 check_tile_shown "$folder/cafe-page.htm" "$cafe_shot"
 
-begin "22. the grey's paragraph with the backing the report suggested, in Chromium"
+begin "25. the grey's paragraph with the backing the report suggested, in Chromium"
 # Each sample inside the paragraph's box, right of its text, must be the
 # photograph's pixel with the backing laid over it as Chromium blends (8
 # bits, premultiplied); below the box, the photograph itself.
@@ -823,7 +883,7 @@ bad=$(paste -d ' ' <(convert "$photo_shot" -format "$format" info:) \
 [[ "$bad" -eq 0 ]] || fail "$bad samples of the page in Chromium are not the photograph with the backing as reported (see $photo_shot)"
 say "the backing in Chromium: $photo_shot, 20 samples in the paragraph's box the photograph under $backing, 10 below it the photograph"
 
-begin "23. a read-only program folder: the page error, the window still usable, closing works"
+begin "26. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
 mkdir -p "$locked"
 cp "$program" "$locked/"

@@ -168,6 +168,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
     ShowForm();
     Drop(MakeDrop({MakeHalfAndHalf()}));
     Choose(form.N12);
+    ASSERT_TRUE(WaitForCount());
     TFrm_report& report = Report();
     ASSERT_TRUE(WaitForCount());
     ASSERT_GE(report.ListView1.RowCount(), 6);

@@ -103,7 +103,7 @@ TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
     const std::wstring notFound = ui::FromUtf8(UnreadableImageUtf8(ImageProblem::kNotFound));
     const auto expectNoNumbers = [&](const char* when) {
         SCOPED_TRACE(when);
-        // The image is read on a thread of its own: its missing file too.
+        // The image is read on a thread of its own: it says so once that ends.
         ASSERT_TRUE(WaitForCount());
         EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
         EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
@@ -235,9 +235,9 @@ protected:
         ASSERT_TRUE(ReportShown());
         ASSERT_TRUE(WaitForCount());
     }
-    // A click on a column's title, at its middle, as the mouse makes it;
-    // the list scrolled sideways first as far as it takes to show the title.
-    void ClickTitle(int column) {
+    // Scrolls the list sideways as far as it takes to show the column whole
+    // (its left part, when it is wider than the list).
+    void ShowColumn(int column) {
         const HWND list = Report().ListView1.Handle();
         const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT title{};
@@ -255,6 +255,15 @@ protected:
                 ? std::min(title.right - shownFrom - client.right, title.left - shownFrom)
                 : 0;
         if (by != 0) SendMessageW(list, LVM_SCROLL, by, 0);
+    }
+    // A click on a column's title, at its middle, as the mouse makes it;
+    // the list scrolled sideways first as far as it takes to show the title.
+    void ClickTitle(int column) {
+        ShowColumn(column);
+        const auto header =
+            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        RECT title{};
+        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         const LPARAM at =
             MAKELPARAM((title.left + title.right) / 2, (title.top + title.bottom) / 2);
         SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
@@ -350,21 +359,16 @@ int Ink(const Snapshot& shot, const RECT& area) {
 TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
     const HWND list = Report().ListView1.Handle();
     const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    // Room for every column, one of them widened.
+    // As wide as the screen; a column out of view is scrolled into it.
     SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
     const int rows = Report().ListView1.RowCount();
     ASSERT_GT(rows, 0);
     // The title's ink, and the ink of the column's cells but its grid line,
-    // the list scrolled sideways to show the column from its left edge (the
-    // columns together are wider than the screen).
+    // the column scrolled into view.
     const auto measure = [&](int column) {
-        RECT from{};
-        from.top = column;
-        from.left = LVIR_BOUNDS;
-        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&from));
-        if (from.left != 0) SendMessageW(list, LVM_SCROLL, from.left, 0);
+        ShowColumn(column);
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         RECT cells{};
@@ -379,18 +383,37 @@ TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
         cells.right -= 1;
         return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
     };
+    // The other columns narrowed while one is measured, the list scrolled to
+    // its start: at 144 dots per inch all of them together are wider than
+    // the screen, and a column out of sight has no ink.
+    const auto narrowOthers = [&](int column) {
+        std::vector<int> widths;
+        for (int other = 0; other < columns; ++other) {
+            widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, other, 0)));
+            if (other != column) {
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, Report().TextHeight());
+            }
+        }
+        SendMessageW(list, LVM_SCROLL, -GetScrollPos(list, SB_HORZ), 0);
+        return widths;
+    };
     for (const bool sorted : {false, true}) {
         for (int column = 0; column < columns; ++column) {
             SCOPED_TRACE(::testing::Message() << (sorted ? "sorted, " : "") << "column " << column);
             if (sorted) ClickTitle(column);
+            const std::vector<int> widths = narrowOthers(column);
             const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
             const auto shown = measure(column);
             SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width + 3 * Report().TextHeight() * 4);
             const auto whole = measure(column);
-            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width);
+            for (int other = 0; other < columns; ++other) {
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, widths[other]);
+            }
+            EXPECT_GT(whole.first, 0) << "the title in sight";
             EXPECT_EQ(shown.first, whole.first) << "the title";
             // The samples are drawn over the image: their ink is its.
             if (column > 0) {
+                EXPECT_GT(whole.second, 0) << "the cells in sight";
                 EXPECT_EQ(shown.second, whole.second) << "the cells";
             }
         }
@@ -619,6 +642,27 @@ TEST_F(ReportWindowTest, AnImageThatChangedOnDiskGivesNewNumbersWithF5) {
     PressKey(form.Memo1.Handle(), VK_F5);
     EXPECT_EQ(Cells().at(0).at(4), L"25.0") << "white text against a quarter black";
     EXPECT_EQ(Cells().at(1).at(4), L"75.0");
+}
+
+// The image's transparent pixels show the page's own colour, which the
+// reader gives: a BGCOLOR typed into the editor counts the image again.
+TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourTheHtmlSets) {
+    form.Memo1.SetAnsiText("<FONT COLOR=#FFFFFF>white</FONT>\r\n");
+    const std::wstring image = folder.Path() + L"clear.png";
+    ASSERT_TRUE(EncodeWithWic(image, GUID_ContainerFormatPng, Solid(4, 2, {0, 0, 0, 0}),
+                              GUID_WICPixelFormat32bppBGRA));
+    ShowForm();
+    Drop(MakeDrop({image}));
+    Choose(form.N12);
+    ASSERT_EQ(Cells().at(0).at(2), L"1.00") << "white text over white";
+    SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
+    SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(L"<BODY BGCOLOR=#000000>"));
+    const DWORD typed = GetTickCount();
+    while (GetTickCount() - typed < 5000 && Cells().at(0).at(2) != L"21.00") HandleMessagesFor(10);
+    EXPECT_EQ(Cells().at(0),
+              (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00", L"100.0",
+                                         L"100.0", W("読める"), W("画像"), W("本文"), L"1:35"}));
 }
 
 // A report hidden while pages are made catches up when shown again.

@@ -447,6 +447,12 @@ StyleSheetNotes StyleSheetSet::Add(std::string_view css, std::size_t baseOffset,
     return SheetReader(*impl_, css, baseOffset, origin, owner).Read();
 }
 
+bool StyleSheetSet::MediaMatches(std::string_view mediaQueryList) const {
+    const TokenList tokens = Tokenize(mediaQueryList, impl_->codePage, impl_->encoder);
+    const SyntaxParser syntax(tokens);
+    return MediaQueryListMatches(syntax, syntax.All(), impl_->media);
+}
+
 void StyleSheetSet::Match(html::NodeId element, LinkState state,
                           std::vector<MatchedDeclaration>& out) const {
     const html::Node& node = impl_->document[element];

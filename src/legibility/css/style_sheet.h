@@ -99,6 +99,12 @@ public:
     StyleSheetNotes Add(std::string_view css, std::size_t baseOffset, Origin origin,
                         html::NodeId owner = html::kNoNode);
 
+    // Whether a media query list, such as a <style> element's media
+    // attribute, holds for the set's media context: a sheet whose media
+    // does not hold is best left out rather than wrapped in @media, where
+    // its @import and @namespace rules would lose their place.
+    bool MediaMatches(std::string_view mediaQueryList) const;
+
     // Appends every declaration of every rule whose selector matches the
     // element, for the given link state (:link matches unvisited links,
     // :visited visited ones; dynamic states such as :hover never match).
