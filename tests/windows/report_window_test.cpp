@@ -660,9 +660,9 @@ TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourTheHtmlSets) {
                  reinterpret_cast<LPARAM>(L"<BODY BGCOLOR=#000000>"));
     const DWORD typed = GetTickCount();
     while (GetTickCount() - typed < 5000 && Cells().at(0).at(2) != L"21.00") HandleMessagesFor(10);
-    EXPECT_EQ(Cells().at(0),
-              (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00", L"100.0",
-                                         L"100.0", W("読める"), W("画像"), W("本文"), L"1:35"}));
+    EXPECT_EQ(Cells().at(0), (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00",
+                                                        L"100.0", L"100.0", W("読める"), W("画像"),
+                                                        W("本文"), L"1:35", L"", L""}));
 }
 
 // A report hidden while pages are made catches up when shown again.
