@@ -841,10 +841,11 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     ShowForm();
     Choose(form.N12);
     // The window's answers to messages sent for `ms` milliseconds, sorted.
-    const auto answers = [&](DWORD ms, bool& barShown) {
+    // While `whileCounting`, only as long as the count goes on.
+    const auto answers = [&](DWORD ms, bool& barShown, bool whileCounting) {
         std::vector<DWORD> took;
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < ms) {
+        while (GetTickCount() - start < ms && (!whileCounting || Report().Counting())) {
             const DWORD sent = GetTickCount();
             SendMessageW(Report().Handle(), WM_NULL, 0, 0);
             app.ProcessMessages();
@@ -856,7 +857,7 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
         return took;
     };
     bool barShown = false;
-    const std::vector<DWORD> idle = answers(300, barShown);
+    const std::vector<DWORD> idle = answers(300, barShown, false);
     const DWORD dropped = GetTickCount();
     Drop(MakeDrop({large}));
     EXPECT_LT(GetTickCount() - dropped, 500u) << "the page is made without waiting";
@@ -868,20 +869,23 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     // The window answers every message at once while the count goes on
     // (once it has painted what the drop changed).
     app.ProcessMessages();
-    const std::vector<DWORD> counting = answers(600, barShown);
+    const std::vector<DWORD> counting = answers(600, barShown, true);
     // On a machine shared by many, any thread may stall now and then: the
     // typical answer is held to 100 ms, and no answer may wait seconds, as
     // it would for a window that counts on its own thread.
-    ASSERT_FALSE(counting.empty());
+    // An idle machine counts it in well under a second; the answers are
+    // those given while it counted.
+    ASSERT_GE(counting.size(), 10u) << "a count of 144 million pixels takes longer than a moment";
     EXPECT_LT(counting[counting.size() / 2], 100u);
     EXPECT_LT(counting.back(), 3000u) << "the window froze";
     std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
                 counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
-    EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
     EXPECT_TRUE(barShown) << "a count longer than a moment shows its progress";
 
     // A new drop: the old count is dropped, the new one's rows come.
     const std::wstring small = MakeHalfAndHalf();
+    if (!Report().Counting()) Drop(MakeDrop({large}));
+    ASSERT_TRUE(Report().Counting());
     Drop(MakeDrop({small}));
     ASSERT_TRUE(WaitForCount());
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), small);
