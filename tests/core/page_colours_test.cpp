@@ -156,6 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "style='-webkit-text-fill-color:currentcolor'>c</span></p>",
                  {"0000FFFF image | ab", "FF0000FF image | c"}}));
 
+// Elements that match the same rules take their values from their own
+// parents, however many came before them under other parents.
+INSTANTIATE_TEST_SUITE_P(
+    SameRulesUnderOtherParents, PageColoursTable,
+    testing::Values(
+        PageCase{"inherited colour",
+                 "<style>.c{font-weight:bold}</style><div style='color:red'><p class=c>a</p><p "
+                 "class=c>b</p></div><div style='color:blue'><p class=c>c</p></div><div "
+                 "style='color:red'><p class=c>d</p></div>",
+                 {"FF0000FF image | abd", "0000FFFF image | c"}},
+        PageCase{"custom properties",
+                 "<style>.a{--x:red}.b{--x:blue}.v{color:var(--x)}</style><div class=a><p "
+                 "class=v>a</p></div><div class=b><p class=v>b</p></div><div class=a><p "
+                 "class=v>c</p></div>",
+                 {"FF0000FF image | ac", "0000FFFF image | b"}},
+        PageCase{"a size relative to the parent's",
+                 "<style>.s{font-size:150%}</style><div style='font-size:10px'><span "
+                 "class=s>a</span></div><div style='font-size:20px'><span class=s>b</span></div>",
+                 {"000000FF image | a", "000000FF image large | b"}}));
+
 INSTANTIATE_TEST_SUITE_P(
     StyleSheets, PageColoursTable,
     testing::Values(
