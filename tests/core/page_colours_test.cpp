@@ -597,6 +597,33 @@ TEST(PageColours, SaysWhatItCannotReadOnceEach) {
                     .unread.empty());
 }
 
+// The report says what window size it answered media queries for, only
+// when the page asks one: in a sheet, nested, or in a media attribute,
+// whether or not it holds; the browser's own sheet does not count.
+TEST(PageColours, SaysWhenItAnsweredMediaQueries) {
+    const struct {
+        const char* html;
+        bool asked;
+    } cases[] = {
+        {"<p>x", false},
+        {"<style>p{color:red}</style><p style='color:blue'>x", false},
+        {"<style>@media (min-width: 2000px) { p { color: red } }</style><p>x", true},
+        {"<style>@supports (color: red) { @media screen { p { color: red } } }</style><p>x", true},
+        {"<style media=print>p{color:red}</style><p>x", true},
+        {"<style media=''>p{color:red}</style><p>x", false},
+        {"<template><style>@media screen{p{color:red}}</style></template><p>x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        const PageColours colours = Read(c.html);
+        ASSERT_EQ(colours.mediaAnsweredFor.has_value(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(colours.mediaAnsweredFor->width, 1280);
+            EXPECT_EQ(colours.mediaAnsweredFor->height, 720);
+        }
+    }
+}
+
 TEST(PageColours, NoBreakSpacesShiftJisCannotHoldDrawNothing) {
     // Shift-JIS has no U+00A0: the tree keeps each reference as written.
     const test::ShiftJisTestEncoder encoder;
