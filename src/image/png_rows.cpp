@@ -119,6 +119,7 @@ public:
         return PngRead::kDone;
     }
 
+    void AskToGoOn(const std::function<bool()>& goOn) { goOn_ = goOn; }
     bool Animated() const { return header_.animated; }
     std::uint32_t FramesDone() const { return framesDone_; }
 
@@ -419,6 +420,8 @@ private:
         if (!counting_) {
             Convert();
             if (!sink_.Row(pass.y0 + row_ * pass.dy, pass.x0, pass.dx, out_)) throw Stopped{};
+        } else if (goOn_ && !goOn_()) {
+            throw Stopped{};
         }
         std::swap(line_, prior_);
         filled_ = 0;
@@ -543,6 +546,7 @@ private:
     PngRowSink& sink_;
     const std::uint32_t mostFrames_;
     const bool counting_;  // frames counted, no pixels given
+    std::function<bool()> goOn_;
     PngHeader header_;
     std::uint8_t depth_ = 0;
     std::uint8_t colourType_ = 0;
@@ -587,7 +591,7 @@ PngRead ReadPngRows(const ByteReader& read, PngRowSink& sink, std::uint32_t most
     return Decoder(read, sink, mostFrames, false).Run();
 }
 
-PngFrames CountPngFrames(const ByteReader& read) {
+PngFrames CountPngFrames(const ByteReader& read, const std::function<bool()>& goOn) {
     // Never called while counting.
     struct NoPixels final : PngRowSink {
         bool Start(const PngHeader&) override { return true; }
@@ -597,10 +601,11 @@ PngFrames CountPngFrames(const ByteReader& read) {
         }
     } none;
     Decoder decoder(read, none, kEveryFrame, true);
+    decoder.AskToGoOn(goOn);
     const PngRead result = decoder.Run();
     PngFrames frames;
     frames.animated = decoder.Animated();
-    if (result == PngRead::kNotPng) {
+    if (result == PngRead::kNotPng || result == PngRead::kStopped) {
         frames.read = result;
     } else if (!frames.animated) {
         frames.read = result;

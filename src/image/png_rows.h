@@ -85,6 +85,7 @@ struct PngFrames {
 // Chromium showing those before the first that does not (a sequence number
 // out of turn, a frame outside the canvas, its data missing or damaged). An
 // animated PNG with no such frame is damaged.
-PngFrames CountPngFrames(const ByteReader& read);
+// `goOn`, asked now and then, stops the count when false (kStopped).
+PngFrames CountPngFrames(const ByteReader& read, const std::function<bool()>& goOn = {});
 
 }  // namespace tintframe::image

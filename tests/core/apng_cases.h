@@ -39,11 +39,12 @@ inline Apng Animation(std::uint32_t width, std::uint32_t height, std::vector<Apn
 
 inline std::vector<ApngCase> ApngCases() {
     constexpr std::uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, T = 0;
-    const auto red = [] { return At(0, 0, 0, 0, Rgba(2, 2, {R, R, R, R})); };
+    const auto red = [] { return At(0, 0, 0, 0, RgbaPicture(2, 2, {R, R, R, R})); };
     // Red, then green at the top left, then blue at the bottom right.
     const auto three = [&] {
         return Animation(2, 2,
-                         {red(), At(0, 0, 0, 1, Rgba(1, 1, {G})), At(1, 1, 0, 1, Rgba(1, 1, {B}))});
+                         {red(), At(0, 0, 0, 1, RgbaPicture(1, 1, {G})),
+                          At(1, 1, 0, 1, RgbaPicture(1, 1, {B}))});
     };
     const std::vector<std::vector<std::uint32_t>> firstTwo = {{R, R, R, R}, {G, R, R, R}};
     std::vector<ApngCase> cases;
@@ -52,43 +53,47 @@ inline std::vector<ApngCase> ApngCases() {
                      {{R, R, R, R}, {G, R, R, R}, {G, R, R, B}}});
     cases.push_back({"translucent frames over an opaque one",
                      Animation(2, 2,
-                               {red(), At(1, 1, 0, 1, Rgba(1, 1, {0x800000FF})),
-                                At(0, 0, 0, 1, Rgba(1, 1, {0x4D00FF00}))}),
+                               {red(), At(1, 1, 0, 1, RgbaPicture(1, 1, {0x800000FF})),
+                                At(0, 0, 0, 1, RgbaPicture(1, 1, {0x4D00FF00}))}),
                      {{R, R, R, R}, {R, R, R, 0xFF7F0080}, {0xFFB24D00, R, R, 0xFF7F0080}}});
-    cases.push_back({"translucent over translucent",
-                     Animation(3, 1,
-                               {At(0, 0, 0, 0, Rgba(3, 1, {0x80FF0000, 0x33C86432, 0xC80A141E})),
-                                At(0, 0, 0, 1, Rgba(3, 1, {0x800000FF, 0x663296FA, 0x0AFAFA00}))}),
-                     {{0x80FF0000, 0x33C86432, 0xC80A141F}, {0xC05500AA, 0x85548ACB, 0xCA15201D}}});
+    cases.push_back(
+        {"translucent over translucent",
+         Animation(3, 1,
+                   {At(0, 0, 0, 0, RgbaPicture(3, 1, {0x80FF0000, 0x33C86432, 0xC80A141E})),
+                    At(0, 0, 0, 1, RgbaPicture(3, 1, {0x800000FF, 0x663296FA, 0x0AFAFA00}))}),
+         {{0x80FF0000, 0x33C86432, 0xC80A141F}, {0xC05500AA, 0x85548ACB, 0xCA15201D}}});
     cases.push_back({"a source frame replaces its area, alpha and all",
-                     Animation(2, 2, {red(), At(1, 1, 0, 0, Rgba(1, 1, {0x800000FF}))}),
+                     Animation(2, 2, {red(), At(1, 1, 0, 0, RgbaPicture(1, 1, {0x800000FF}))}),
                      {{R, R, R, R}, {R, R, R, 0x800000FF}}});
     cases.push_back({"disposed to the background",
                      Animation(2, 2,
-                               {At(0, 0, 1, 0, Rgba(2, 2, {R, R, R, R})),
-                                At(1, 0, 0, 1, Rgba(1, 1, {G})), At(0, 1, 0, 1, Rgba(1, 1, {B}))}),
+                               {At(0, 0, 1, 0, RgbaPicture(2, 2, {R, R, R, R})),
+                                At(1, 0, 0, 1, RgbaPicture(1, 1, {G})),
+                                At(0, 1, 0, 1, RgbaPicture(1, 1, {B}))}),
                      {{R, R, R, R}, {T, G, T, T}, {T, G, B, T}}});
-    cases.push_back(
-        {"disposed to the previous canvas",
-         Animation(2, 2, {red(), At(1, 0, 2, 1, Rgba(1, 1, {G})), At(0, 1, 0, 1, Rgba(1, 1, {B}))}),
-         {{R, R, R, R}, {R, G, R, R}, {R, R, B, R}}});
-    cases.push_back(
-        {"a first frame disposed to the previous is cleared",
-         Animation(2, 2,
-                   {At(0, 0, 2, 0, Rgba(2, 2, {R, R, R, R})), At(1, 0, 0, 1, Rgba(1, 1, {G}))}),
-         {{R, R, R, R}, {T, G, T, T}}});
+    cases.push_back({"disposed to the previous canvas",
+                     Animation(2, 2,
+                               {red(), At(1, 0, 2, 1, RgbaPicture(1, 1, {G})),
+                                At(0, 1, 0, 1, RgbaPicture(1, 1, {B}))}),
+                     {{R, R, R, R}, {R, G, R, R}, {R, R, B, R}}});
+    cases.push_back({"a first frame disposed to the previous is cleared",
+                     Animation(2, 2,
+                               {At(0, 0, 2, 0, RgbaPicture(2, 2, {R, R, R, R})),
+                                At(1, 0, 0, 1, RgbaPicture(1, 1, {G}))}),
+                     {{R, R, R, R}, {T, G, T, T}}});
     {
-        Apng outside = Animation(
-            2, 2, {At(0, 0, 0, 0, Rgba(2, 2, {G, G, G, G})), At(0, 0, 0, 1, Rgba(1, 1, {B}))});
+        Apng outside = Animation(2, 2,
+                                 {At(0, 0, 0, 0, RgbaPicture(2, 2, {G, G, G, G})),
+                                  At(0, 0, 0, 1, RgbaPicture(1, 1, {B}))});
         outside.defaultInAnimation = false;
-        outside.base.samples = Rgba(2, 2, {R, R, R, R}).samples;
+        outside.base.samples = RgbaPicture(2, 2, {R, R, R, R}).samples;
         cases.push_back({"a default image outside the animation is not shown",
                          outside,
                          {{G, G, G, G}, {B, G, G, G}}});
-        Apng offset =
-            Animation(2, 2, {At(1, 1, 0, 0, Rgba(1, 1, {G})), At(0, 0, 0, 1, Rgba(1, 1, {B}))});
+        Apng offset = Animation(
+            2, 2, {At(1, 1, 0, 0, RgbaPicture(1, 1, {G})), At(0, 0, 0, 1, RgbaPicture(1, 1, {B}))});
         offset.defaultInAnimation = false;
-        offset.base.samples = Rgba(2, 2, {R, R, R, R}).samples;
+        offset.base.samples = RgbaPicture(2, 2, {R, R, R, R}).samples;
         cases.push_back(
             {"a first frame smaller than the canvas", offset, {{T, T, T, G}, {B, T, T, G}}});
     }
@@ -126,7 +131,7 @@ inline std::vector<ApngCase> ApngCases() {
     outOfTurnData.sequenceOutOfTurn = 2;  // the second frame's fdAT
     cases.push_back({"frame data out of turn", outOfTurnData, {{R, R, R, R}}});
     Apng beyond = three();
-    beyond.frames[2].picture = Rgba(2, 1, {B, B});
+    beyond.frames[2].picture = RgbaPicture(2, 1, {B, B});
     cases.push_back({"a frame beyond the canvas", beyond, firstTwo});
     Apng missing = three();
     missing.lastDataMissing = true;

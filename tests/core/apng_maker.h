@@ -33,8 +33,8 @@ struct Apng {
 };
 
 // Eight-bit RGBA pixels given as 0xAARRGGBB, rows from the top.
-inline PngPicture Rgba(std::uint32_t width, std::uint32_t height,
-                       const std::vector<std::uint32_t>& argb) {
+inline PngPicture RgbaPicture(std::uint32_t width, std::uint32_t height,
+                              const std::vector<std::uint32_t>& argb) {
     PngPicture picture;
     picture.width = width;
     picture.height = height;

@@ -93,7 +93,7 @@ TEST_P(ApngShown, FramesAsChromiumShowsThem) {
 INSTANTIATE_TEST_SUITE_P(Cases, ApngShown, ::testing::ValuesIn(ApngCases()));
 
 TEST(PngAnimation, AStillPngIsOneFrameCountedWithoutItsPixels) {
-    PngPicture still = Rgba(2, 1, {0xFFFF0000, 0xFF00FF00});
+    PngPicture still = RgbaPicture(2, 1, {0xFFFF0000, 0xFF00FF00});
     std::string file = PngFile(still);
     const image::PngFrames count = image::CountPngFrames(FromString(file, 1 << 20));
     EXPECT_EQ(count.read, PngRead::kDone);
@@ -107,7 +107,7 @@ TEST(PngAnimation, AStillPngIsOneFrameCountedWithoutItsPixels) {
 }
 
 TEST(PngAnimation, AFrameCountOfNoneIsAStillImage) {
-    PngPicture still = Rgba(2, 1, {0xFFFF0000, 0xFF00FF00});
+    PngPicture still = RgbaPicture(2, 1, {0xFFFF0000, 0xFF00FF00});
     still.extraChunks.push_back(png::Chunk("acTL", std::string(8, '\0')));
     const std::string file = PngFile(still);
     const image::PngFrames count = image::CountPngFrames(FromString(file, 1 << 20));
@@ -117,19 +117,19 @@ TEST(PngAnimation, AFrameCountOfNoneIsAStillImage) {
 
 TEST(PngAnimation, NoFrameToShowIsDamaged) {
     Apng apng = Animation(2, 2,
-                          {At(0, 0, 0, 0, Rgba(2, 2, {0xFFFF0000, 0, 0, 0})),
-                           At(0, 0, 0, 0, Rgba(1, 1, {0xFF00FF00}))});
+                          {At(0, 0, 0, 0, RgbaPicture(2, 2, {0xFFFF0000, 0, 0, 0})),
+                           At(0, 0, 0, 0, RgbaPicture(1, 1, {0xFF00FF00}))});
     // The first frame, the default image, spoilt.
     apng.frames.pop_back();
     apng.lastDataSpoilt = true;
     EXPECT_EQ(Play(ApngFile(apng)).read, PngRead::kDamaged);
     // A default image the animation leaves out, and its only frame beyond the canvas.
-    Apng outside = Animation(2, 2, {At(1, 0, 0, 0, Rgba(2, 2, {0, 0, 0, 0}))});
+    Apng outside = Animation(2, 2, {At(1, 0, 0, 0, RgbaPicture(2, 2, {0, 0, 0, 0}))});
     outside.defaultInAnimation = false;
-    outside.base.samples = Rgba(2, 2, {0, 0, 0, 0}).samples;
+    outside.base.samples = RgbaPicture(2, 2, {0, 0, 0, 0}).samples;
     EXPECT_EQ(Play(ApngFile(outside)).read, PngRead::kDamaged);
     // A first frame, the default image, that is not the whole canvas.
-    Apng small = Animation(2, 2, {At(0, 0, 0, 0, Rgba(1, 1, {0}))});
+    Apng small = Animation(2, 2, {At(0, 0, 0, 0, RgbaPicture(1, 1, {0}))});
     EXPECT_EQ(Play(ApngFile(small)).read, PngRead::kDamaged);
 }
 
@@ -138,6 +138,18 @@ TEST(PngAnimation, StopsWhenTheSinkSaysSo) {
     const Played played = Play(ApngFile(cases.front().apng), 1 << 20, 2);
     EXPECT_EQ(played.read, PngRead::kStopped);
     EXPECT_EQ(played.canvases.size(), 2u);
+}
+
+TEST(PngAnimation, CountingStopsWhenAskedTo) {
+    const std::vector<ApngCase> cases = ApngCases();
+    const std::string file = ApngFile(cases.front().apng);
+    int asked = 0;
+    const image::PngFrames count = image::CountPngFrames(FromString(file, 1 << 20), [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(count.read, PngRead::kStopped);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST(PngAnimation, ReadsNoMoreFramesThanAsked) {
