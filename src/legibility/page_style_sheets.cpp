@@ -111,20 +111,17 @@ std::vector<Unread> AddPageStyleSheets(const html::Document& document, css::Styl
                     continue;
                 }
             }
+            // A sheet whose media does not hold is left out whole; an
+            // empty attribute is no media query at all.
+            const html::Attribute* media = node.Find("media");
+            if (media && !ascii::Trim(media->value).empty() && !sheets.MediaMatches(media->value)) {
+                continue;
+            }
             std::size_t offset = node.offset;
             const std::string text = ChildText(document, id, offset);
-            css::StyleSheetNotes notes;
-            const html::Attribute* media = node.Find("media");
-            if (media && !ascii::Trim(media->value).empty()) {
-                // The sheet's rules as if inside @media of the attribute's
-                // query; offsets still count from the sheet's own text.
-                const std::string prefix = "@media " + media->value + "{";
-                const std::string wrapped = prefix + text + "\n}";
-                notes = sheets.Add(wrapped, offset - std::min(offset, prefix.size()),
-                                   css::Origin::kAuthor);
-            } else {
-                notes = sheets.Add(text, offset, css::Origin::kAuthor);
-            }
+            // The element is the sheet's owner, whose parent an @scope
+            // without a prelude scopes to.
+            const css::StyleSheetNotes notes = sheets.Add(text, offset, css::Origin::kAuthor, id);
             if (notes.hasImport) Note(unread, Unread::kImportedStyleSheet);
         } else if (html && node.name == "link") {
             const html::Attribute* rel = node.Find("rel");

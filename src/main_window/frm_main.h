@@ -101,6 +101,10 @@ private:
     void ReportClosed();
     // Brings a shown report up to date; a hidden one is, when next shown.
     void UpdateReport(bool imageChanged);
+    // The report's rows acted on in the editor (frm_main_fix.cpp): the caret
+    // to where a run's colour is set, and its spellings rewritten.
+    void ShowPlaceInEditor(const TextRun& run);
+    void UseSuggestedColour(const TextRun& run, Rgb colour);
     void LoadReportSettings(const ui::IniFile& settings);
     void SaveReportSettings(ui::IniFile& settings);
 

@@ -49,6 +49,14 @@ void TForm1::ShowReport(int showCommand) {
             if (!InModalState()) WMDropFiles(name);
         };
         Frm_report->SetAcceptFiles(true);
+        // Rows acted on are rows of the editor's text as it is now.
+        Frm_report->OnWantCurrentRows = [this] {
+            if (Timer1.Pending()) UpdateReport(false);
+        };
+        Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
+        Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
+            UseSuggestedColour(run, colour);
+        };
         PlaceReport();
     }
     reportKeysKept_ = true;

@@ -60,6 +60,7 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
 void TFrm_report::CloseByUser() {
     count_.Cancel();
     Prg_Count.SetShown(false);
+    DropMapImage();
     Hide();
     if (OnClosed) OnClosed();
 }
@@ -73,8 +74,10 @@ void TFrm_report::SetPage(PageColours page) {
 void TFrm_report::MakeRows() {
     rows_.clear();
     if (image_.histogram) rows_ = LegibilityRows(*image_.histogram, page_.runs);
+    AdviseShownRows();
     if (sortColumn_) SortRowsShown();
     ListView1.SetRowCount(static_cast<int>(rows_.size()));
+    RowsChanged();
 }
 
 void TFrm_report::SortRowsShown() {
@@ -159,6 +162,7 @@ void TFrm_report::ListView1ColumnClick(int column) {
     // The rows as shown are sorted again, so rows that tie keep the order
     // of the sort before.
     SortRowsShown();
+    RowsChanged();
     ListView1.Refresh();
     ListView1.SetSortMark(column, descending_ ? ui::ListView::SortMark::kDescending
                                               : ui::ListView::SortMark::kAscending);

@@ -7,8 +7,10 @@
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/report.h"
+#include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
 #include "report/image_count.h"
+#include "report/map_pane.h"
 #include "report/report_image.h"
 #include "ui/buttons.h"
 #include "ui/font.h"
@@ -16,6 +18,7 @@
 #include "ui/list_view.h"
 #include "ui/progress_bar.h"
 #include "ui/static_controls.h"
+#include "ui/timer.h"
 
 namespace tintframe {
 
@@ -39,9 +42,22 @@ public:
     ui::ListView ListView1;
     ui::Button Btn_Copy;
     ui::ProgressBar Prg_Count;
+    MapPane Pane_Map;
+    ui::CheckBox Chk_Map;
+    ui::Button Btn_UseColour;
+    ui::Button Btn_CopyBacking;
+    ui::DelayTimer Timer_Map;
 
     // Runs when the user has closed the window, which is then hidden.
     std::function<void()> OnClosed;
+    // Before a row is acted on: the owner brings the rows up to date if the
+    // editor's text has changed since they were made.
+    std::function<void()> OnWantCurrentRows;
+    // Double-click or Enter on a row: the editor's caret to where its
+    // colour is first set.
+    std::function<void(const TextRun& run)> OnShowPlace;
+    // 提案色を使う: every spelling of the row's colour becomes `colour`.
+    std::function<void(const TextRun& run, Rgb colour)> OnUseColour;
 
     // Reads the image afresh, for the file may have changed since, counting
     // it on a thread of its own over the page's `background`; the rows come
@@ -72,8 +88,26 @@ public:
     std::wstring ListView1CellText(int row, int column) const;
     bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
 
+    // The map and the suggestions (frm_report_map.cpp).
+    // The row the map and the buttons are about: the focused row when it is
+    // selected, else the first selected; none when no row is.
+    const LegibilityRow* CurrentRow() const;
+    // What 下地をコピー puts on the clipboard for a row: its backing as a
+    // declaration, "background-color: rgba(0,0,0,0.537);"; empty for none.
+    static std::wstring BackingCopyText(const LegibilityRow& row);
+    // Whether the image's luminance plane is held, for the map.
+    bool HoldsMapImage() const { return image_.plane.has_value(); }
+    void Chk_MapClick();
+    void Btn_UseColourClick();
+    void Btn_CopyBackingClick();
+    void ListView1SelectionChanged();
+    void ListView1Open(int row);
+    void ListView1HotCell(int row, int column);
+
 protected:
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Without the map, the list takes its room.
+    void ControlsPlaced() override;
 
 private:
     // Posted by the count's thread.
@@ -89,6 +123,16 @@ private:
     // The count's messages (report_count.cpp).
     void CountProgress(WPARAM ticket, LPARAM done);
     void CountDone(WPARAM ticket);
+    // The suggestions of the rows, from advisors made once per image.
+    void AdviseShownRows();
+    // The chosen row selected again in the new rows; the map and buttons.
+    void RowsChanged();
+    void ShowMap();
+    void UpdateActions();
+    // Counts the image again to hold its plane, when the map needs it.
+    void KeepMapImage();
+    // Lets go of the plane: the map is not shown.
+    void DropMapImage();
 
     std::wstring imagePath_;
     ReportImage image_;
@@ -102,6 +146,26 @@ private:
     std::optional<int> sortColumn_;
     bool descending_ = false;
     ui::Font sampleFont_;
+    // The page's colour the image was counted over.
+    Rgb background_{255, 255, 255};
+    std::optional<RowAdvisor> advisor_;  // over image_.histogram
+    Rgb hatch_{255, 0, 255};
+    // The rows selected, by what makes each that row, found again when the
+    // rows are made afresh or sorted.
+    struct RowKey {
+        Rgba colour;
+        Backing backing;
+        bool large = false;
+        friend bool operator==(const RowKey&, const RowKey&) = default;
+    };
+    static RowKey KeyOf(const LegibilityRow& row);
+    std::vector<RowKey> selected_;
+    std::optional<RowKey> chosen_;  // the current row
+    // While the program itself selects rows.
+    bool selecting_ = false;
+    // The suggestion cell the pointer is over.
+    int hotRow_ = -1;
+    int hotColumn_ = -1;
 };
 
 }  // namespace tintframe

@@ -44,13 +44,13 @@ void ImageCount::Prune() {
     std::erase_if(workers_, [](const Worker& worker) { return worker.finished->load(); });
 }
 
-void ImageCount::Start(const Messages& messages, std::wstring path, Rgb background) {
+void ImageCount::Start(const Messages& messages, std::wstring path, Rgb background, bool forMap) {
     Cancel();
     Prune();
     const WPARAM ticket = ++ticket_;
     running_ = true;
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::jthread thread([this, messages, path = std::move(path), background, ticket,
+    std::jthread thread([this, messages, path = std::move(path), background, forMap, ticket,
                          finished](std::stop_token stop) {
         // The window's thread comes first.
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
@@ -62,7 +62,7 @@ void ImageCount::Start(const Messages& messages, std::wstring path, Rgb backgrou
                     PostMessageW(messages.window, messages.progress, ticket,
                                  static_cast<LPARAM>(done * 1000));
                 };
-                result.image = ReadReportImage(path, background, stop, progress);
+                result.image = ReadReportImage(path, background, stop, progress, forMap);
             } catch (const ui::Error& error) {
                 result.error = error.Message();
             } catch (const std::bad_alloc&) {

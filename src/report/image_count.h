@@ -33,7 +33,8 @@ public:
         UINT done = 0;
     };
 
-    void Start(const Messages& messages, std::wstring path, Rgb background);
+    // With `forMap`, the image's plane and picture are kept for the map.
+    void Start(const Messages& messages, std::wstring path, Rgb background, bool forMap = false);
     void Cancel();
     bool Running() const { return running_; }
     // Whether `ticket` is that of the count under way.

@@ -16,12 +16,15 @@ constexpr DWORD kMomentMs = 150;
 
 void TFrm_report::SetImage(const std::wstring& imagePath, Rgb background) {
     imagePath_ = imagePath;
+    background_ = background;
     // The old histogram goes before the new image is read: never two at once.
+    advisor_.reset();
     image_ = ReportImage();
     counted_ = false;
     countStarted_ = GetTickCount();
     Prg_Count.SetPosition(0);
-    count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage}, imagePath, background);
+    count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage}, imagePath, background,
+                 Chk_Map.Checked());
     MakeRows();
     ShowSummary();
 }
@@ -36,8 +39,11 @@ void TFrm_report::CountDone(WPARAM ticket) {
     std::optional<ImageCount::Result> result = count_.Take(ticket);
     if (!result) return;
     Prg_Count.SetShown(false);
+    advisor_.reset();
     image_ = std::move(result->image);
     counted_ = true;
+    if (image_.histogram) hatch_ = HatchColourFor(*image_.histogram);
+    if (!Chk_Map.Checked()) DropMapImage();
     MakeRows();
     ShowSummary();
     if (!result->error.empty()) ShowError(result->error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "legibility/measure/luminance_plane.h"
 #include "ui/image_file.h"
 
 namespace tintframe {
@@ -29,11 +30,16 @@ std::optional<ImageProblem> ProblemOf(ui::ImageFailure failure) {
 // tile, and tells how far it is.
 class Counting final : public ui::PictureSink {
 public:
-    Counting(Rgb background, std::stop_token stop, const CountProgress& progress)
-        : builder_(background), stop_(std::move(stop)), progress_(progress) {}
+    Counting(Rgb background, std::stop_token stop, const CountProgress& progress, bool forMap)
+        : builder_(background),
+          background_(background),
+          stop_(std::move(stop)),
+          progress_(progress),
+          forMap_(forMap) {}
 
     bool Start(const ui::PictureInfo& info) override {
         info_ = info;
+        if (forMap_) StartMap();
         total_ = std::uint64_t{info.width} * info.height * info.frames;
         corner_.width = std::min<std::size_t>(info.width, kSampleTileSide);
         corner_.height = std::min<std::size_t>(info.height, kSampleTileSide);
@@ -47,7 +53,11 @@ public:
               std::size_t stride) override {
         if (stop_.stop_requested()) return false;
         builder_.AddBgraRows(bgra, count, rows, stride);
-        if (frame == 0) KeepCorner(y, x0, step, count, rows, bgra, stride);
+        if (frame == 0) {
+            KeepCorner(y, x0, step, count, rows, bgra, stride);
+            if (plane_) plane_->AddBgraRows(y, x0, step, count, rows, bgra, stride);
+            if (picture_) picture_->AddBgraRows(y, x0, step, count, rows, bgra, stride);
+        }
         done_ += std::uint64_t{count} * rows;
         // A few hundred steps are enough for a bar.
         const auto step256 = static_cast<int>(done_ * 256 / std::max<std::uint64_t>(total_, 1));
@@ -63,8 +73,31 @@ public:
     const ui::PictureInfo& Info() const { return info_; }
     LuminanceHistogram::Builder& Builder() { return builder_; }
     const ui::BgraImage& Corner() const { return corner_; }
+    // What the map needs, or nothing.
+    std::optional<LuminancePlaneBuilder>& Plane() { return plane_; }
+    std::optional<MapPictureBuilder>& Picture() { return picture_; }
+    bool MapTooLarge() const { return mapTooLarge_; }
 
 private:
+    // A plane too large for memory leaves the report without a map, not
+    // without its rows.
+    void StartMap() {
+        const std::uint64_t pixels = std::uint64_t{info_.width} * info_.height;
+        if (pixels == 0) return;
+        if (pixels > kMostMapPixels) {
+            mapTooLarge_ = true;
+            return;
+        }
+        try {
+            plane_.emplace(info_.width, info_.height, background_);
+            picture_.emplace(info_.width, info_.height, kMapPictureSide, background_);
+        } catch (const std::bad_alloc&) {
+            plane_.reset();
+            picture_.reset();
+            mapTooLarge_ = true;
+        }
+    }
+
     void KeepCorner(std::uint32_t y, std::uint32_t x0, std::uint32_t step, std::size_t count,
                     std::size_t rows, std::span<const std::uint8_t> bgra, std::size_t stride) {
         for (std::size_t r = 0; r < rows && y + r < corner_.height; ++r) {
@@ -78,8 +111,13 @@ private:
     }
 
     LuminanceHistogram::Builder builder_;
+    Rgb background_;
     std::stop_token stop_;
     const CountProgress& progress_;
+    bool forMap_;
+    std::optional<LuminancePlaneBuilder> plane_;
+    std::optional<MapPictureBuilder> picture_;
+    bool mapTooLarge_ = false;
     ui::PictureInfo info_;
     ui::BgraImage corner_;
     std::uint64_t total_ = 0;
@@ -94,9 +132,9 @@ COLORREF ColorRef(Rgb colour) {
 }  // namespace
 
 ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_token stop,
-                            const CountProgress& progress) {
+                            const CountProgress& progress, bool forMap) {
     ReportImage report;
-    Counting counting(background, stop, progress);
+    Counting counting(background, stop, progress, forMap);
     const ui::ImageFailure failure = ui::ReadPicture(path, counting);
     if (failure == ui::ImageFailure::kStopped || stop.stop_requested()) {
         report.stopped = true;
@@ -119,6 +157,9 @@ ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_
     report.histogram = counting.Builder().Finish();
     report.tile = ui::TileBitmap::FromCorner(counting.Corner(), {kSampleTileSide, kSampleTileSide},
                                              ColorRef(background));
+    if (counting.Plane()) report.plane = counting.Plane()->Finish();
+    if (counting.Picture()) report.picture = counting.Picture()->Finish();
+    report.mapTooLarge = counting.MapTooLarge();
     return report;
 }
 

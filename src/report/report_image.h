@@ -8,7 +8,9 @@
 #include <string>
 
 #include "legibility/colour/rgb.h"
+#include "legibility/measure/failure_map.h"
 #include "legibility/measure/luminance_histogram.h"
+#include "legibility/measure/map_picture.h"
 #include "legibility/measure/report_text.h"
 #include "ui/tile_bitmap.h"
 
@@ -30,18 +32,30 @@ struct ReportImage {
     std::size_t frames = 1;
     std::optional<LuminanceHistogram> histogram;
     ui::TileBitmap tile;
+    // Only when the map was asked for: the first frame's luminance, two
+    // bytes a pixel, and a small copy of it to draw the map on.
+    std::optional<LuminancePlane> plane;
+    std::optional<MapPicture> picture;
+    // The map was asked for, but the image is too large to keep its plane.
+    bool mapTooLarge = false;
 };
 
 // The samples show at most this much of the image's corner, repeated.
 inline constexpr int kSampleTileSide = 128;
+// The map's picture is at most this many pixels a side.
+inline constexpr std::size_t kMapPictureSide = 1024;
+// Past this many pixels no plane is kept (it takes two bytes a pixel).
+inline constexpr std::uint64_t kMostMapPixels = std::uint64_t{1} << 27;
 
 // How far the count is, from 0 to 1.
 using CountProgress = std::function<void(double done)>;
 
 // Reads the image file afresh and counts every pixel of every frame the
-// browser shows, over the page's `background` colour. Stops early, with
+// browser shows, over the page's `background` colour; with `forMap`, keeps
+// the plane and picture of its first frame as well. Stops early, with
 // `stopped` set, once `stop` is requested.
 ReportImage ReadReportImage(const std::wstring& path, Rgb background = {255, 255, 255},
-                            std::stop_token stop = {}, const CountProgress& progress = {});
+                            std::stop_token stop = {}, const CountProgress& progress = {},
+                            bool forMap = false);
 
 }  // namespace tintframe

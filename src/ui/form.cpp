@@ -162,6 +162,12 @@ void Form::Show(int showCommand) {
     if (OnShown) OnShown();
 }
 
+void Form::BringToFront() {
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
+}
+
 void Form::Hide() {
     if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
 }
@@ -563,6 +569,7 @@ void Form::FollowAnchors() {
         SetWindowPos(control->Handle(), nullptr, now.left, now.top, now.width, now.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    ControlsPlaced();
 }
 
 void Form::MoveFocus(WPARAM wParam, LPARAM lParam) {

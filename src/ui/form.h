@@ -98,6 +98,8 @@ public:
     void Show(int showCommand = SW_SHOW);
     // Hides the window; it keeps its controls and place for the next Show.
     void Hide();
+    // Restored if minimised and made the active window, in front.
+    void BringToFront();
     bool Visible() const { return hwnd_ && IsWindowVisible(hwnd_); }
     // The window's place and size when it is neither minimised nor
     // maximised, in screen pixels.
@@ -194,6 +196,12 @@ protected:
     void AddTimer(DelayTimer& timer);
     // Makes the client area the designed size, scaled; anchors count from here.
     void SetDesignedClientSize(Size designed);
+    // Puts every control where its anchors say for the client size now, then
+    // calls ControlsPlaced.
+    void PlaceControls() { FollowAnchors(); }
+    // Runs whenever the controls have been put where their anchors say: a
+    // form that moves some itself does it here.
+    virtual void ControlsPlaced() {}
     // The window's size, frame and menu bar included, for a client area of `client`.
     Size FrameSizeFor(Size client) const;
 

@@ -1,5 +1,7 @@
 #include "ui/list_view.h"
 
+#include <windowsx.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -20,6 +22,7 @@ bool LoadListViewClass() {
 }  // namespace
 
 ListView::~ListView() {
+    if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, &ListView::Subclassed, 0);
     if (rowHeightImages_.Valid() && hwnd_ && IsWindow(hwnd_)) {
         SendMessageW(hwnd_, LVM_SETIMAGELIST, LVSIL_SMALL, 0);
     }
@@ -38,6 +41,76 @@ DWORD ListView::Style() const {
 void ListView::Created() {
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER;
     SendMessageW(hwnd_, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    SetWindowSubclass(hwnd_, &ListView::Subclassed, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK ListView::Subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR self) {
+    auto* list = reinterpret_cast<ListView*>(self);
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, &ListView::Subclassed, 0);
+        return DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+    // What the form does on these hooks must not unwind through the system.
+    try {
+        return list->BeforeList(message, wParam, lParam);
+    } catch (...) {
+        list->Parent().ShowCurrentException();
+        return 0;
+    }
+}
+
+LRESULT ListView::BeforeList(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter is the list's, to open the focused row, not the dialog's.
+            LRESULT code = DefSubclassProc(hwnd_, message, wParam, lParam);
+            const auto* key = reinterpret_cast<const MSG*>(lParam);
+            if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) {
+                code |= DLGC_WANTMESSAGE;
+            }
+            return code;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN) {
+                const int row = FocusedRow();
+                if (row >= 0 && OnOpen) OnOpen(row);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // The Enter that opened a row makes no beep.
+            if (wParam == L'\r') return 0;
+            break;
+        case WM_MOUSEMOVE: PointerAt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); break;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            SetHotCell(-1, -1);
+            break;
+    }
+    return DefSubclassProc(hwnd_, message, wParam, lParam);
+}
+
+void ListView::PointerAt(int x, int y) {
+    if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = {x, y};
+    SendMessageW(hwnd_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+    if (hit.iItem >= 0 && (hit.flags & LVHT_ONITEM)) {
+        SetHotCell(hit.iItem, hit.iSubItem);
+    } else {
+        SetHotCell(-1, -1);
+    }
+}
+
+void ListView::SetHotCell(int row, int column) {
+    if (row == hotRow_ && column == hotColumn_) return;
+    hotRow_ = row;
+    hotColumn_ = column;
+    if (OnHotCell) OnHotCell(row, column);
 }
 
 void ListView::SetColumns(std::span<const ListColumn> columns) {
@@ -80,6 +153,30 @@ std::vector<int> ListView::SelectedRows() const {
         rows.push_back(row);
     }
     return rows;
+}
+
+int ListView::FocusedRow() const {
+    return static_cast<int>(
+        SendMessageW(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+}
+
+void ListView::SelectRows(std::span<const int> rows, int focused) {
+    const auto setState = [this](int row, UINT state, UINT mask) {
+        LVITEMW item{};
+        item.stateMask = mask;
+        item.state = state;
+        SendMessageW(hwnd_, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&item));
+    };
+    setState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    const int count = RowCount();
+    for (const int row : rows) {
+        if (row >= 0 && row < count) setState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    if (focused >= 0 && focused < count) {
+        setState(focused, LVIS_FOCUSED, LVIS_FOCUSED);
+        SendMessageW(hwnd_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused), FALSE);
+    }
 }
 
 int ListView::HeightForRows(int rows) const {
@@ -140,6 +237,24 @@ std::optional<LRESULT> ListView::Notify(NMHDR& header) {
             if (OnColumnClick) OnColumnClick(reinterpret_cast<NMLISTVIEW&>(header).iSubItem);
             return 0;
         case NM_CUSTOMDRAW: return CustomDraw(header);
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+            const UINT watched = LVIS_SELECTED | LVIS_FOCUSED;
+            if ((change.uChanged & LVIF_STATE) &&
+                ((change.uNewState ^ change.uOldState) & watched) && OnSelectionChanged) {
+                OnSelectionChanged();
+            }
+            return 0;
+        }
+        // A range of rows selected at once, as with Shift and a click.
+        case LVN_ODSTATECHANGED:
+            if (OnSelectionChanged) OnSelectionChanged();
+            return 0;
+        case NM_DBLCLK: {
+            const int row = reinterpret_cast<NMITEMACTIVATE&>(header).iItem;
+            if (row >= 0 && OnOpen) OnOpen(row);
+            return 0;
+        }
         // Typing a row's first letters finds nothing: the rows are not ours to search.
         case LVN_ODFINDITEMW: return -1;
         default: return std::nullopt;

@@ -57,6 +57,13 @@ public:
     // Draws a cell itself into `cell` and returns true, or returns false to
     // leave it to the list.
     std::function<bool(Canvas& canvas, int row, int column, const RECT& cell)> OnDrawCell;
+    // The selection, or the row with the focus, changed.
+    std::function<void()> OnSelectionChanged;
+    // A double click on a row, or Enter with a row focused.
+    std::function<void(int row)> OnOpen;
+    // The pointer moved onto another cell: its row and column, or -1 and -1
+    // when it is over no cell or has left the list.
+    std::function<void(int row, int column)> OnHotCell;
 
     void SetColumns(std::span<const ListColumn> columns);
     int ColumnCount() const;
@@ -64,6 +71,11 @@ public:
     int RowCount() const;
     // The selected rows, top to bottom.
     std::vector<int> SelectedRows() const;
+    // The row with the focus, or -1.
+    int FocusedRow() const;
+    // Selects exactly `rows` and gives `focused` the focus, scrolled into
+    // view (-1: no row has it). Tells OnSelectionChanged as a click does.
+    void SelectRows(std::span<const int> rows, int focused);
     // The height the list takes to show the header and `rows` whole rows,
     // a sideways scroll bar below them and its edge.
     int HeightForRows(int rows) const;
@@ -82,6 +94,14 @@ protected:
     std::optional<LRESULT> Notify(NMHDR& header) override;
 
 private:
+    // Where the list's own window procedure is passed the pointer and the
+    // Enter key first.
+    static LRESULT CALLBACK Subclassed(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       UINT_PTR id, DWORD_PTR self);
+    LRESULT BeforeList(UINT message, WPARAM wParam, LPARAM lParam);
+    void PointerAt(int x, int y);
+    void SetHotCell(int row, int column);
+
     LRESULT CustomDraw(NMHDR& header);
     RECT CellRect(int row, int column) const;
     // The height of a line of text in the list's font.
@@ -91,6 +111,9 @@ private:
     int FittingWidth(const std::wstring& title, const std::wstring& widest) const;
 
     int rowHeight_ = 0;
+    int hotRow_ = -1;
+    int hotColumn_ = -1;
+    bool trackingLeave_ = false;
 
     // Only there to give the rows their height; never drawn. The list
     // shares it, so we free it, after the list has let go of it.

@@ -107,6 +107,23 @@ void Memo::SetAnsiText(std::string_view text) {
     OnChange = onChange;
 }
 
+std::wstring Memo::WideText() const {
+    return Text();
+}
+
+void Memo::PlaceCaret(std::size_t at) {
+    SendMessageW(hwnd_, EM_SETSEL, at, static_cast<LPARAM>(at));
+    SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+}
+
+void Memo::ReplaceRange(std::size_t from, std::size_t to, std::wstring_view text) {
+    SendMessageW(hwnd_, EM_SETSEL, from, static_cast<LPARAM>(to));
+    const std::wstring replacement(text);
+    // TRUE: the edit can be undone.
+    SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(replacement.c_str()));
+    SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
+}
+
 void Memo::Command(WORD code) {
     if (code == EN_CHANGE && OnChange) OnChange();
 }

@@ -29,6 +29,15 @@ public:
     // given back, so one huge page does not hold its memory for the rest of
     // the session.
     std::string_view ReadAnsiText();
+    // The text as the editor holds it, in UTF-16.
+    std::wstring WideText() const;
+    // Puts the caret before the character at UTF-16 index `at`, nothing
+    // selected, and scrolls it into view.
+    void PlaceCaret(std::size_t at);
+    // Replaces the characters from `from` to `to` (UTF-16 indices) with
+    // `text` as one edit, which one undo in the editor takes back whole, and
+    // tells OnChange as typing does. The caret ends after the new text.
+    void ReplaceRange(std::size_t from, std::size_t to, std::wstring_view text);
     void Command(WORD code) override;
 
 protected:

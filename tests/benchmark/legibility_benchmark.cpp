@@ -7,7 +7,9 @@
 // modern page, each repeated.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "legibility/measure/colour_suggestion.h"
 #include "legibility/measure/failure_map.h"
 #include "legibility/measure/luminance_histogram.h"
+#include "legibility/measure/luminance_plane.h"
+#include "legibility/measure/map_picture.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
 #include "legibility/page_colours.h"
@@ -100,47 +104,81 @@ void BM_TranslucentRow(benchmark::State& state, bool scrim) {
 }
 
 // Both suggestions for every row of the default body that does not read
-// over the stand-in photograph: what the window works out for its two
-// columns.
+// over the stand-in photograph, as the window works them out for its two
+// columns: the advisors made for the image, then each row advised.
 void BM_DefaultBodySuggestions(benchmark::State& state) {
     const PageColours page =
         ReadPageColours(DefaultBodyText(), ShiftJisCodePage(), SystemAnsiEncoder());
     const LuminanceHistogram& histogram = PhotoHistogram();
-    std::size_t failing = 0;
+    std::vector<LegibilityRow> rows = LegibilityRows(histogram, page.runs);
+    std::size_t advised = 0;
     for (auto _ : state) {
-        failing = 0;
-        const ColourAdvisor colourAdvisor(histogram);
-        const BackingAdvisor backingAdvisor(histogram);
-        for (const LegibilityRow& row : LegibilityRows(histogram, page.runs)) {
-            if (row.verdict == Verdict::kReadable) continue;
-            ++failing;
-            ColourSuggestion colour = colourAdvisor.Suggest(row.run.colour.Channels());
-            std::optional<Rgba> backing = backingAdvisor.Suggest(row.run.colour);
-            benchmark::DoNotOptimize(colour);
-            benchmark::DoNotOptimize(backing);
+        RowAdvisor advisor(histogram);
+        AdviseRows(advisor, rows);
+        advised = 0;
+        for (const LegibilityRow& row : rows) advised += row.advice.has_value();
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.counters["rows"] = static_cast<double>(advised);
+}
+
+// A 4,096 x 4,096 image made of the stand-in photograph, repeated.
+std::vector<std::uint8_t> LargeImage() {
+    constexpr std::size_t kSide = 4096;
+    const std::vector<std::uint8_t>& pixels = PixelsOf(StandIn::kPhoto);
+    std::vector<std::uint8_t> large(kSide * kSide * 4);
+    for (std::size_t y = 0; y < kSide; ++y) {
+        for (std::size_t x = 0; x < kSide; ++x) {
+            std::copy_n(&pixels[((y % kHeight) * kWidth + x % kWidth) * 4], 4,
+                        &large[(y * kSide + x) * 4]);
         }
     }
-    state.counters["rows"] = static_cast<double>(failing);
+    return large;
+}
+
+// What the count does besides the histogram while the map is shown: the
+// luminance plane and the small picture of a 4,096 x 4,096 image, a band
+// of 64 rows at a time.
+void BM_MapImage(benchmark::State& state) {
+    constexpr std::size_t kSide = 4096;
+    const std::vector<std::uint8_t> image = LargeImage();
+    for (auto _ : state) {
+        LuminancePlaneBuilder plane(kSide, kSide, {255, 255, 255});
+        MapPictureBuilder picture(kSide, kSide, 1024, {255, 255, 255});
+        for (std::size_t y = 0; y < kSide; y += 64) {
+            const std::span<const std::uint8_t> band(&image[y * kSide * 4], 64 * kSide * 4);
+            plane.AddBgraRows(y, 0, 1, kSide, 64, band, kSide * 4);
+            picture.AddBgraRows(y, 0, 1, kSide, 64, band, kSide * 4);
+        }
+        LuminancePlane keys = plane.Finish();
+        MapPicture shown = picture.Finish();
+        benchmark::DoNotOptimize(keys.keys.data());
+        benchmark::DoNotOptimize(shown.bgra.data());
+    }
 }
 
 // The map of a 4,096 x 4,096 image for one row, drawn into a pane of 640 x
-// 480, once the luminance plane exists.
+// 480 once the plane exists: the reading of each key, the map, the picture
+// scaled to it and hatched.
 void BM_FailureMap(benchmark::State& state) {
     constexpr std::size_t kSide = 4096;
-    LuminancePlane plane{kSide, kSide, {}};
-    plane.keys.reserve(kSide * kSide);
-    const std::vector<std::uint8_t>& pixels = PixelsOf(StandIn::kPhoto);
-    for (std::size_t y = 0; y < kSide; ++y) {
-        for (std::size_t x = 0; x < kSide; ++x) {
-            const std::uint8_t* p = &pixels[((y % kHeight) * kWidth + x % kWidth) * 4];
-            plane.keys.push_back(KeyOf({p[2], p[1], p[0]}));
-        }
+    LuminancePlaneBuilder planeBuilder(kSide, kSide, {255, 255, 255});
+    MapPictureBuilder pictureBuilder(kSide, kSide, 1024, {255, 255, 255});
+    {
+        const std::vector<std::uint8_t> image = LargeImage();
+        planeBuilder.AddBgraRows(0, 0, 1, kSide, kSide, image, kSide * 4);
+        pictureBuilder.AddBgraRows(0, 0, 1, kSide, kSide, image, kSide * 4);
     }
+    const LuminancePlane plane = planeBuilder.Finish();
+    const MapPicture picture = pictureBuilder.Finish();
     const LuminanceHistogram& histogram = PhotoHistogram();
+    const PictureSize size = FitInside(kSide, kSide, 640, 480);
     for (auto _ : state) {
         const ReadingByKey reading(Opaque({255, 255, 255}), histogram, std::nullopt);
-        std::vector<PixelReading> map = FailureMap(plane, reading, 640, 480);
-        benchmark::DoNotOptimize(map.data());
+        std::vector<PixelReading> map = FailureMap(plane, reading, size.width, size.height);
+        MapPicture shown = Resampled(picture, size);
+        MarkFailures(shown, map, {255, 0, 255});
+        benchmark::DoNotOptimize(shown.bgra.data());
     }
 }
 
@@ -204,6 +242,7 @@ BENCHMARK_CAPTURE(BM_DefaultBodyRows, rows_and_copy_text, true)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_TranslucentRow, translucent_text, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_TranslucentRow, text_over_a_scrim, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;

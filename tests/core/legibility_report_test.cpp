@@ -262,14 +262,59 @@ TEST(ReportText, TabSeparatedWithCrLfAfterEveryLine) {
     const auto rows = LegibilityRows(Strip({0x000000, 0xFFFFFF}), runs);
     EXPECT_EQ(ReportTsvUtf8(rows),
               "色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)"
-              "\t判定\t背景\t大きさ\t箇所\r\n"
-              "#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t12:5\r\n"
-              "#000000\t13.88\t13.88\t100.0\t100.0\t読める\t#FFCC00\t大きな文字\t3:40\r\n"
-              "#00000080\t1.00\t2.63\t0.0\t0.0\t読めない\t画像+半透明\t本文\t1:1\r\n"
-              "#000000\t-\t-\t-\t-\t測れない（要素の背景画像）\t測定なし\t本文\t2:9\r\n");
+              "\t判定\t背景\t大きさ\t箇所\t提案色\t下地\r\n"
+              "#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t12:5\t\t\r\n"
+              "#000000\t13.88\t13.88\t100.0\t100.0\t読める\t#FFCC00\t大きな文字\t3:40\t\t\r\n"
+              "#00000080\t1.00\t2.63\t0.0\t0.0\t読めない\t画像+半透明\t本文\t1:1\t\t\r\n"
+              "#000000\t-\t-\t-\t-\t測れない（要素の背景画像）\t測定なし\t本文\t2:9\t-\t-\r\n");
     // The words are UTF-8, whatever the code page: 色 is E8 89 B2.
     EXPECT_EQ(ReportTsvUtf8({}).substr(0, 3), "\xE8\x89\xB2");
     EXPECT_EQ(ReportTsvUtf8({}).find("\r\n"), ReportTsvUtf8({}).size() - 2);
+}
+
+TEST(ReportText, SuggestionsForTheRowsThatDoNotRead) {
+    const LuminanceHistogram image = Strip({0x000000, 0xFFFFFF});
+    std::vector<TextRun> runs = OverImage({{255, 255, 255}});
+    runs.push_back(TextRunOf(Opaque({0, 0, 0}), {Backing::Kind::kOpaque, {0xFF, 0xCC, 0x00, 255}}));
+    // #777777 on white is 4.48:1; #767676, one step darker, is 4.54:1.
+    runs.push_back(
+        TextRunOf(Opaque({0x77, 0x77, 0x77}), {Backing::Kind::kOpaque, {255, 255, 255, 255}}));
+    runs.push_back(TextRunOf({0, 0, 0, 255}, {Backing::Kind::kUnmeasured, {}}));
+    runs.push_back(TextRunOf(Opaque({0x77, 0x77, 0x77})));
+    std::vector<LegibilityRow> rows = LegibilityRows(image, runs);
+    RowAdvisor advisor(image);
+    AdviseRows(advisor, rows);
+
+    const std::string backing = BackingCss(*BackingAdvisor(image).Suggest(Opaque({255, 255, 255})));
+    EXPECT_EQ(backing.substr(0, 11), "rgba(0,0,0,");
+    // Mid grey reads over black at 4.69:1; the white pixels must be made
+    // almost black.
+    const std::string greyBacking =
+        BackingCss(*BackingAdvisor(image).Suggest(Opaque({0x77, 0x77, 0x77})));
+    EXPECT_EQ(greyBacking.substr(0, 14), "rgba(0,0,0,0.9") << greyBacking;
+    // Greys read at 4.5:1 over both black and white only from #757575 to
+    // #767676: white's nearest is the lighter.
+    const std::vector<std::vector<std::string>> expected = {
+        {"#767676", backing}, {"", ""}, {"#767676", "-"}, {"-", "-"}, {"#767676", greyBacking}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(CellUtf8(rows[i], ReportColumn::kSuggestedColour), expected[i][0]) << i;
+        EXPECT_EQ(CellUtf8(rows[i], ReportColumn::kSuggestedBacking), expected[i][1]) << i;
+    }
+    const std::string table = ReportTsvUtf8(rows);
+    EXPECT_NE(table.find("\t提案色\t下地\r\n"), std::string::npos);
+    EXPECT_NE(table.find("\t画像\t本文\t\t#767676\t" + backing + "\r\n"), std::string::npos)
+        << table;
+}
+
+TEST(ReportText, SuggestionsAsTheCellsWriteThem) {
+    EXPECT_EQ(SuggestedColourUtf8({ColourSuggestion::Reach::kNormalText, {0x12, 0x34, 0xAB}}),
+              "#1234AB");
+    EXPECT_EQ(SuggestedColourUtf8({ColourSuggestion::Reach::kLargeText, {0x12, 0x34, 0xAB}}),
+              "#1234AB (大きな文字なら)");
+    EXPECT_EQ(SuggestedColourUtf8({}), "なし");
+    EXPECT_EQ(SuggestedBackingUtf8(Rgba{0, 0, 0, 137}), "rgba(0,0,0,0.537)");
+    EXPECT_EQ(SuggestedBackingUtf8(Rgba{255, 255, 255, 128}), "rgba(255,255,255,0.5)");
+    EXPECT_EQ(SuggestedBackingUtf8(std::nullopt), "なし");
 }
 
 TEST(ReportText, RatiosRoundDownSoTheyAgreeWithTheVerdict) {
@@ -400,6 +445,35 @@ TEST(SortTable, SortsByBackingSizeAndPlace) {
     EXPECT_EQ(order(Col::kLowestRatio, kUp), (std::vector<std::size_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(order(Col::kLowestRatio, kDown), (std::vector<std::size_t>{4, 3, 2, 1, 0}));
     EXPECT_EQ(order(Col::kVerdict, kUp), (std::vector<std::size_t>{1, 2, 3, 4, 0}));
+}
+
+// Nothing to suggest first, then by colour or by alpha, then none found.
+TEST(SortTable, SortsBySuggestions) {
+    using Reach = ColourSuggestion::Reach;
+    std::vector<LegibilityRow> rows(6);
+    const std::array<std::optional<RowAdvice>, 6> advice = {
+        RowAdvice{{Reach::kNone, {}}, true, std::nullopt},
+        RowAdvice{{Reach::kNormalText, {0, 0, 9}}, true, Rgba{255, 255, 255, 40}},
+        std::nullopt,
+        RowAdvice{{Reach::kLargeText, {0, 0, 2}}, true, Rgba{0, 0, 0, 200}},
+        RowAdvice{{Reach::kNormalText, {0, 0, 2}}, false, std::nullopt},
+        RowAdvice{{Reach::kNormalText, {0, 0, 5}}, true, Rgba{0, 0, 0, 40}},
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].order = i;
+        rows[i].advice = advice[i];
+    }
+    const auto order = [&](ReportColumn column, SortDirection direction) {
+        auto sorted = rows;
+        SortRows(sorted, column, direction);
+        std::vector<std::size_t> orders;
+        for (const auto& row : sorted) orders.push_back(row.order);
+        return orders;
+    };
+    EXPECT_EQ(order(Col::kSuggestedColour, kUp), (std::vector<std::size_t>{2, 4, 3, 5, 1, 0}));
+    EXPECT_EQ(order(Col::kSuggestedColour, kDown), (std::vector<std::size_t>{0, 1, 5, 3, 4, 2}));
+    // Black before white at the same alpha.
+    EXPECT_EQ(order(Col::kSuggestedBacking, kUp), (std::vector<std::size_t>{2, 4, 5, 1, 3, 0}));
 }
 
 }  // namespace

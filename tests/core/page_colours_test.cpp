@@ -157,6 +157,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"0000FFFF image | ab", "FF0000FF image | c"}}));
 
 INSTANTIATE_TEST_SUITE_P(
+    StyleSheets, PageColoursTable,
+    testing::Values(
+        PageCase{"the background shorthand takes no hashless colour",
+                 "<style>.s{background:ffff00}</style><p style='background:ff0000'>a</p><p "
+                 "class=s>b</p><p style='background-color:ff0000'>c</p>",
+                 {"000000FF image | ab", "000000FF opaque FF0000FF | c"}},
+        PageCase{"the nearer @scope root wins over a later one",
+                 "<style>@scope (.near) { span { color: red } } @scope (.far) { span { color: "
+                 "blue } }</style><div class=far><div class=near><span>a</span></div></div><div "
+                 "class=near><div class=far><span>b</span></div></div>",
+                 {"FF0000FF image | a", "0000FFFF image | b"}},
+        PageCase{"@scope without a prelude scopes to the style element's parent",
+                 "<div><style>@scope { p { color: red } }</style><p>a</p></div><p>b</p>",
+                 {"FF0000FF image | a", "000000FF image | b"}},
+        PageCase{"a style element whose media does not hold is left out",
+                 "<style media=print>p{color:red}</style><style media='SCREEN, print'>.x{color:"
+                 "blue}</style><style media='(max-width: 600px)'>.x{color:lime}</style><style "
+                 "media=' '>.y{color:navy}</style><p>a</p><p class=x>b</p><p class=y>c</p>",
+                 {"000000FF image | a", "0000FFFF image | b", "000080FF image | c"}},
+        PageCase{"a media attribute cannot make rules of its own",
+                 "<style media='screen{} p{color:red}'>p{color:lime}</style><style "
+                 "media='screen{} p{color:blue'>i{color:lime}</style><p>a<i>b</i></p>",
+                 {"000000FF image | ab"}}));
+
+INSTANTIATE_TEST_SUITE_P(
     Hints, PageColoursTable,
     testing::Values(
         PageCase{

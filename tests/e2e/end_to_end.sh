@@ -519,7 +519,15 @@ check_report_line() { # table colour low high share45 share3 verdict
     fail "the report has no line starting \"$want\"; it copied:"$'\n'"$1"
 }
 
-report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\t背景\t大きさ\t箇所'
+report_header=$'色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定\t背景\t大きさ\t箇所\t提案色\t下地'
+
+# The line of the table copied last that starts with these cells, tabs
+# between them; empty when there is none.
+report_line() { # cells...
+  local start
+  start=$(printf '%s\t' "$@")
+  grep -m 1 -F -- "$start" < <(grep -- "^${1}"$'\t' <<<"$table") || true
+}
 
 begin "13. a half-black, half-white image dropped; 表示 → 読みやすさ; Ctrl+C copies the table"
 half="$folder/images/half.bmp"
@@ -671,9 +679,83 @@ click_client 200 150
 focus_window "$window" || fail "the window did not take the keyboard for the editor"
 xdotool key ctrl+End
 xdotool type --delay 20 '<BODY BGCOLOR="#336699">'
+typed+='<BODY BGCOLOR="#336699">'
 check_report_over_photograph bgcolor 192x576+704+0 "$folder/images/clear.png"
 
-begin "19. ファイル → 終了, then read tintframe.ini"
+begin "19. a grey that fails over a photograph; its suggested backing typed in; F5; now it reads"
+photo="$folder/images/photo.bmp"
+# A stand-in photograph: a fractal of every lightness, the same every run.
+convert -seed 23 -size 240x180 plasma:fractal -blur 0x1 -type TrueColor "BMP3:$photo"
+grey_text='grey on the photograph'
+activate "$window" || fail "the main window did not take the keyboard back from the report"
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard after a click in the editor"
+xdotool key ctrl+End Return
+xdotool type --delay 20 "<P STYLE=\"color:#8A8A8A\">$grey_text</P>"
+typed+=$'\r\n'"<P STYLE=\"color:#8A8A8A\">$grey_text</P>"
+drop_files "$photo"
+check_handover
+check_page 'images/photo.bmp'
+# Ctrl+C in the report until the clipboard holds a line for which the awk
+# condition on its tab-separated cells holds; sets table.
+copy_report_where() { # awk condition
+  local try
+  for try in 1 2 3; do
+    printf '' | timeout 5 xclip -selection clipboard -i || fail "xclip could not empty the clipboard"
+    activate "$report" || true
+    xdotool key --clearmodifiers ctrl+c
+    if wait_until 5 clipboard_where "$1"; then
+      table=$(clipboard_text)
+      return 0
+    fi
+  done
+  table=$(clipboard_text)
+  screen_report "the report's table on the clipboard"
+  fail "Ctrl+C in the report did not copy a line where $1; the clipboard held: $table"
+}
+clipboard_where() { # awk condition
+  clipboard_text | awk -F '\t' "$1 { found = 1 } END { exit !found }"
+}
+# Over the photograph the grey is under 4.5:1 somewhere; the report
+# suggests the backing that makes it read over every pixel.
+copy_report_where '$1 == "#8A8A8A" && $7 == "画像"'
+line=$(report_line '#8A8A8A')
+IFS=$'\t' read -r -a cells <<<"$line"
+[[ "${cells[6]:-}" == 画像 && "${cells[5]:-}" != 読める ]] ||
+  fail "the grey over the photograph should not read; the report says: $line"
+backing=${cells[10]:-}
+[[ "$backing" =~ ^rgba\((0,0,0|255,255,255),0?\.[0-9]+\)$ ]] ||
+  fail "no backing to write for the grey over the photograph; the report says: $line"
+say "the grey over the photograph: ${cells[5]}, lowest ${cells[1]}:1; suggested backing $backing"
+# Typed in by hand over the line, as its user would.
+activate "$window" || fail "the main window did not take the keyboard back from the report"
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard after a click in the editor"
+xdotool key ctrl+End shift+Home
+with_backing="<P STYLE=\"color:#8A8A8A;background-color:$backing\">$grey_text</P>"
+xdotool type --delay 20 "$with_backing"
+typed="${typed%$'\r\n'*}"$'\r\n'"$with_backing"
+rm -f "$received"
+xdotool key --clearmodifiers F5
+wait_handover
+check_handover
+check_page 'images/photo.bmp'
+copy_report_where '$1 == "#8A8A8A" && $7 == "画像+半透明"'
+line=$(report_line '#8A8A8A')
+IFS=$'\t' read -r -a cells <<<"$line"
+[[ "${cells[5]:-}" == 読める && "${cells[6]:-}" == 画像+半透明 ]] ||
+  fail "with its backing the grey should read over the photograph; the report says: $line"
+
+# The page with that paragraph alone, for the browser's check below: it
+# stands at the top of the browser's picture.
+photo_page="$folder/photo-page.htm"
+{
+  LC_ALL=C head -n 4 "$folder/test.htm"
+  printf '%s\r\n' "$with_backing"
+  LC_ALL=C tail -n 2 "$folder/test.htm"
+} >"$photo_page"
+
+begin "20. ファイル → 終了, then read tintframe.ini"
 close_program_by_menu
 ini="$folder/tintframe.ini"
 [[ -f "$ini" ]] || fail "no tintframe.ini in the program folder"
@@ -687,7 +769,7 @@ report_keys=$'Legibility=1\r\nLegibilityLeft=-?[0-9]+\r\nLegibilityTop=-?[0-9]+\
 [[ "${ini_text#"$expected_ini"}" =~ ^$report_keys ]] ||
   fail "tintframe.ini does not end with the report's keys:$(printf '\n'; cat -A "$ini")"
 
-begin "20. started again from TopMost=1 with the report open: both topmost"
+begin "21. started again from TopMost=1 with the report open: both topmost"
 sed -i 's/^TopMost=0\r$/TopMost=1\r/' "$ini"
 start_program "$folder"
 report_window=$(wait_window 30 "$program_pid" '^読みやすさ$') || fail "the report did not reopen at the start"
@@ -747,12 +829,12 @@ check_tile_shown() { # page png
   ((text > 1000)) || fail "the heading's letters are missing over the background ($text dark pixels; see $2)"
 }
 
-begin "21. the page in headless Chromium shows the tile behind the text"
+begin "22. the page in headless Chromium shows the tile behind the text"
 check_tile_shown "$folder/tile-page.htm" "$shot"
 
 # The same sampling fails on a page without the image and on one with the
 # tile mirrored, so the check tells a tiled background from none or a wrong one.
-begin "22. the same check fails without the image and with a mirrored tile"
+begin "23. the same check fails without the image and with a mirrored tile"
 controls=()
 for control in "<BODY>" '<BODY BACKGROUND="images/mirrored.bmp" >'; do
   page="$folder/control.htm"
@@ -767,11 +849,41 @@ done
 say "the page in Chromium: $shot (${#sample_points[@]} background samples all the tile's," \
   "$text dark heading pixels; the controls missed ${controls[0]} and ${controls[1]} samples)"
 
-begin "23. the page for the image named with é and # shows it in Chromium"
+begin "24. the page for the image named with é and # shows it in Chromium"
 cafe_shot=build/screenshots/page-with-odd-name-in-chromium.png
 check_tile_shown "$folder/cafe-page.htm" "$cafe_shot"
 
-begin "24. a read-only program folder: the page error, the window still usable, closing works"
+begin "25. the grey's paragraph with the backing the report suggested, in Chromium"
+# Each sample inside the paragraph's box, right of its text, must be the
+# photograph's pixel with the backing laid over it as Chromium blends (8
+# bits, premultiplied); below the box, the photograph itself.
+photo_shot=build/screenshots/backing-in-chromium.png
+photograph_page "$photo_page" "$photo_shot"
+read -r backing_level backing_alpha < <(sed 's/rgba(\([0-9]*\),[0-9]*,[0-9]*,\(.*\))/\1 \2/' <<<"$backing")
+alpha=$(awk -v a="$backing_alpha" 'BEGIN { printf "%d", a * 255 + 0.5 }')
+format="" expected_format=""
+for x in 400 460 520 580 640 700 760 820 880 940; do
+  for y in 22 26 80; do
+    format+="$x $y %[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]\n"
+    px=$((x % 240)) py=$((y % 180))
+    expected_format+="$x $y %[fx:int(255*p{$px,$py}.r+0.5)] %[fx:int(255*p{$px,$py}.g+0.5)] %[fx:int(255*p{$px,$py}.b+0.5)]\n"
+  done
+done
+bad=$(paste -d ' ' <(convert "$photo_shot" -format "$format" info:) \
+  <(convert "$photo" -format "$expected_format" info:) |
+  awk -v level="$backing_level" -v alpha="$alpha" '
+    function over(c) { p = level * alpha + 128; return int((p + int(p / 256)) / 256) + int(c * (256 - alpha) / 256) }
+    { inside = $2 < 60; n = 0
+      for (i = 0; i < 3; i++) {
+        want = inside ? over($(8 + i)) : $(8 + i)
+        if ($(3 + i) - want > 2 || want - $(3 + i) > 2) n++
+      }
+      if (n) { bad++; print "at " $1 "," $2 ": " $3 " " $4 " " $5 " wanted " (inside ? "backed " : "") $8 " " $9 " " $10 > "/dev/stderr" } }
+    END { print bad + 0 }')
+[[ "$bad" -eq 0 ]] || fail "$bad samples of the page in Chromium are not the photograph with the backing as reported (see $photo_shot)"
+say "the backing in Chromium: $photo_shot, 20 samples in the paragraph's box the photograph under $backing, 10 below it the photograph"
+
+begin "26. a read-only program folder: the page error, the window still usable, closing works"
 locked="$drive_c/Locked"
 mkdir -p "$locked"
 cp "$program" "$locked/"

@@ -3,9 +3,12 @@
 //   report_timer RUNS
 // Rounds take turns after a warm-up. Prints a "sample report ..." line for
 // each round, a "report ..." line of medians, a "rows ..." line for the
-// default body's colours once the histogram exists, and a "held ..." line:
-// the working set the report keeps of the image after it is built, against
-// the image's own size in pixels. Exits non-zero when a measurement cannot be
+// default body's colours once the histogram exists, a "suggestions ..."
+// line for both suggestions of every row that does not read, a "map ..."
+// line for the map of a 4,096 x 4,096 image for one row (and the count of
+// that image with and without its plane), and a "held ..." line: the
+// working set the report keeps of the image after it is built, against the
+// image's own size in pixels. Exits non-zero when a measurement cannot be
 // made.
 #include <windows.h>
 // After windows.h, which they need.
@@ -19,7 +22,10 @@
 #include <string>
 #include <vector>
 
+#include "legibility/measure/failure_map.h"
+#include "legibility/measure/map_picture.h"
 #include "legibility/measure/report.h"
+#include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
 #include "report/report_image.h"
 #include "stand_in_pictures.h"
@@ -133,6 +139,68 @@ int Time(int runs) {
     }
     std::printf("rows colours=%zu image_colours=%zu rows_ms=%.3f\n", colours.size(),
                 image.histogram->ColourCount(), Median(rowsMs));
+
+    // Both suggestions for every row that does not read, as the window
+    // works them out once per image: the advisors made, each row advised.
+    std::vector<double> adviceMs;
+    std::size_t advised = 0;
+    for (int round = 0; round < runs; ++round) {
+        std::vector<LegibilityRow> rows = LegibilityRows(*image.histogram, colours);
+        const Stopwatch clock;
+        RowAdvisor advisor(*image.histogram);
+        AdviseRows(advisor, rows);
+        adviceMs.push_back(clock.Milliseconds());
+        advised = 0;
+        for (const LegibilityRow& row : rows) advised += row.advice.has_value();
+    }
+    std::printf("suggestions rows=%zu advised=%zu suggestions_ms=%.2f\n", colours.size(), advised,
+                Median(adviceMs));
+
+    // The map of a 4,096 x 4,096 image for one row in a pane of 640 x 480,
+    // once its plane is held: what selecting a row or pointing at a
+    // suggestion costs. And what holding the plane adds to the count.
+    const std::wstring large = folder.Path() + L"large.png";
+    {
+        const std::vector<std::uint8_t> pixels = testing::StandInPixels(testing::StandIn::kPhoto);
+        std::vector<std::uint8_t> tiled(std::size_t{4096} * 4096 * 4);
+        for (std::size_t y = 0; y < 4096; ++y) {
+            for (std::size_t x = 0; x < 4096; ++x) {
+                std::copy_n(&pixels[((y % kHeight) * kWidth + x % kWidth) * 4], 4,
+                            &tiled[(y * 4096 + x) * 4]);
+            }
+        }
+        Check(testing::EncodeBgraWithWic(large, GUID_ContainerFormatPng, 4096, 4096, tiled,
+                                         GUID_WICPixelFormat24bppBGR),
+              "cannot write the 4096 x 4096 PNG");
+    }
+    std::vector<double> countMs, countWithMapMs, mapMs;
+    for (int round = 0; round < std::min(runs, 3); ++round) {
+        const Stopwatch lean;
+        const ReportImage counted = ReadReportImage(large);
+        countMs.push_back(lean.Milliseconds());
+        Check(counted.histogram && !counted.plane, "the report did not count the 4096 x 4096 PNG");
+    }
+    ReportImage mapped;
+    for (int round = 0; round < std::min(runs, 3); ++round) {
+        mapped = ReportImage();
+        const Stopwatch clock;
+        mapped = ReadReportImage(large, {255, 255, 255}, {}, {}, true);
+        countWithMapMs.push_back(clock.Milliseconds());
+    }
+    Check(mapped.plane && mapped.picture, "the report kept no plane of the 4096 x 4096 PNG");
+    const PictureSize size = FitInside(4096, 4096, 640, 480);
+    for (int round = 0; round < runs; ++round) {
+        const Stopwatch clock;
+        const ReadingByKey reading(Opaque({255, 255, 255}), *mapped.histogram, std::nullopt);
+        const std::vector<PixelReading> map =
+            FailureMap(*mapped.plane, reading, size.width, size.height);
+        MapPicture shown = Resampled(*mapped.picture, size);
+        MarkFailures(shown, map, HatchColourFor(*mapped.histogram));
+        mapMs.push_back(clock.Milliseconds());
+    }
+    std::printf("map map_ms=%.1f count_ms=%.1f count_with_map_ms=%.1f image_colours=%zu\n",
+                Median(mapMs), Median(countMs), Median(countWithMapMs),
+                mapped.histogram->ColourCount());
     // A 20000 x 20000 PNG of two colours, counted whole a row at a time:
     // its cost per pixel against the JPEG's (decoding and counting both).
     const std::wstring huge = folder.Path() + L"huge.png";

@@ -53,7 +53,7 @@ void ExpectBeside(const TFrm_report& report, const ui::Bounds& main, const ui::B
     RECT client{};
     GetClientRect(report.Handle(), &client);
     EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
-    EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
+    EXPECT_EQ(client.bottom, ui::ScaleLength(500, report.TextHeight()));
     const bool room = work.left + work.width - (main.left + main.width) >= shown.width ||
                       main.left - work.left >= shown.width ||
                       work.top + work.height - (main.top + main.height) >= shown.height;
@@ -170,6 +170,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
     Choose(form.N12);
     ASSERT_TRUE(WaitForCount());
     TFrm_report& report = Report();
+    ASSERT_TRUE(WaitForCount());
     ASSERT_GE(report.ListView1.RowCount(), 6);
     MINMAXINFO limits{};
     SendMessageW(report.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));

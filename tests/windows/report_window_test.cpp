@@ -15,6 +15,7 @@
 #include "apng_maker.h"
 #include "expected_page.h"
 #include "layout_expectations.h"
+#include "legibility/measure/colour_suggestion.h"
 #include "legibility/measure/report_text.h"
 #include "pixels.h"
 #include "report_window_fixture.h"
@@ -37,13 +38,27 @@ std::wstring W(const char* utf8) {
 
 const std::wstring kHeader =
     W("色\t最低コントラスト比\t最高コントラスト比\t4.5:1以上の割合(%)\t3:1以上の割合(%)\t判定"
-      "\t背景\t大きさ\t箇所\r\n");
+      "\t背景\t大きさ\t箇所\t提案色\t下地\r\n");
+// Red's suggestion: the nearest colour of its hue that reads over black
+// and white alike, as the suggestions' own tests find it.
+std::wstring RedSuggestion() {
+    const std::vector<std::uint8_t> blackAndWhite = {0, 0, 0, 255, 255, 255, 255, 255};
+    const LuminanceHistogram image = LuminanceHistogram::FromBgra(blackAndWhite, 2, 1, 8);
+    return ui::FromUtf8(SuggestedColourUtf8(ColourAdvisor(image).Suggest({255, 0, 0})));
+}
+
+// Greys read over both black and white only from #757575 to #767676; white
+// over white needs 137/255 of black, black over black 117/255 of white, red
+// over white 233/255 of black.
 const std::wstring kWhiteLine =
-    W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:13\r\n");
+    W("#FFFFFF\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:13\t#767676\t"
+      "rgba(0,0,0,0.537)\r\n");
 const std::wstring kBlackLine =
-    W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:33\r\n");
+    W("#000000\t1.00\t21.00\t50.0\t50.0\t読めない\t画像\t本文\t1:33\t#757575\t"
+      "rgba(255,255,255,0.46)\r\n");
 const std::wstring kRedLine =
-    W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\t画像\t本文\t1:52\r\n");
+    W("#FF0000\t3.99\t5.25\t50.0\t100.0\t大きな文字なら\t画像\t本文\t1:52\t") + RedSuggestion() +
+    W("\trgba(0,0,0,0.914)\r\n");
 
 UINT MenuState(const ui::MenuItem& item, HWND window) {
     return GetMenuState(GetMenu(window), item.Id(), MF_BYCOMMAND);
@@ -172,13 +187,17 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     RECT client{};
     GetClientRect(report.Handle(), &client);
     EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
-    EXPECT_EQ(client.bottom, ui::ScaleLength(320, report.TextHeight()));
+    EXPECT_EQ(client.bottom, ui::ScaleLength(500, report.TextHeight()));
     const DesignedFont gothic{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
     const DesignedPlace table[] = {
         {report.Lbl_Image, nullptr, {96, 8, 596, 12}, gothic},
         {report.Lbl_Message, nullptr, {8, 62, 684, 12}, gothic},
-        {report.ListView1, nullptr, {4, 80, 692, 204}, gothic},
-        {report.Btn_Copy, "コピー(&C)", {604, 290, 88, 24}, gothic},
+        {report.ListView1, nullptr, {4, 80, 692, 180}, gothic},
+        {report.Btn_UseColour, "提案色を使う(&U)", {4, 266, 116, 24}, gothic},
+        {report.Btn_CopyBacking, "下地をコピー(&B)", {124, 266, 116, 24}, gothic},
+        {report.Chk_Map, "地図(&M)", {252, 269, 80, 18}, gothic},
+        {report.Pane_Map, nullptr, {4, 296, 692, 168}, gothic},
+        {report.Btn_Copy, "コピー(&C)", {604, 470, 88, 24}, gothic},
     };
     ExpectDesignedPlaces(table, report.TextHeight());
     ExpectSelfSizedLabel(report.Label1, "画像:", 8, 8, gothic, report.TextHeight());
@@ -187,7 +206,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     const auto header =
         reinterpret_cast<HWND>(SendMessageW(report.ListView1.Handle(), LVM_GETHEADER, 0, 0));
     std::vector<std::wstring> titles;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 12; ++i) {
         wchar_t text[64]{};
         HDITEMW item{};
         item.mask = HDI_TEXT;
@@ -199,7 +218,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_EQ(titles, (std::vector<std::wstring>{W("見本"), W("色"), W("最低コントラスト比"),
                                                  W("最高コントラスト比"), W("4.5:1以上の割合(%)"),
                                                  W("3:1以上の割合(%)"), W("判定"), W("背景"),
-                                                 W("大きさ"), W("箇所")}));
+                                                 W("大きさ"), W("箇所"), W("提案色"), W("下地")}));
     EXPECT_FALSE(IsWindowVisible(report.Prg_Count.Handle())) << "no bar without a count";
     // Before any image it says what it is for, and has nothing to copy.
     EXPECT_FALSE(WindowText(report.Lbl_Message.Handle()).empty());
@@ -274,14 +293,15 @@ TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance)
     EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), L"");
     // The sample is the text drawn so; the place where its colour is set,
     // or for the browser's own black, where that text begins.
-    EXPECT_EQ(Cells(), (Table{
-                           {L"white", L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0",
-                            W("読めない"), W("画像"), W("本文"), L"1:13"},
-                           {L"black", L"#000000", L"1.00", L"21.00", L"50.0", L"50.0",
-                            W("読めない"), W("画像"), W("本文"), L"1:33"},
-                           {L"red", L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0",
-                            W("大きな文字なら"), W("画像"), W("本文"), L"1:52"},
-                       }));
+    EXPECT_EQ(Cells(),
+              (Table{
+                  {L"white", L"#FFFFFF", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない"),
+                   W("画像"), W("本文"), L"1:13", L"#767676", L"rgba(0,0,0,0.537)"},
+                  {L"black", L"#000000", L"1.00", L"21.00", L"50.0", L"50.0", W("読めない"),
+                   W("画像"), W("本文"), L"1:33", L"#757575", L"rgba(255,255,255,0.46)"},
+                  {L"red", L"#FF0000", L"3.99", L"5.25", L"50.0", L"100.0", W("大きな文字なら"),
+                   W("画像"), W("本文"), L"1:52", RedSuggestion(), L"rgba(0,0,0,0.914)"},
+              }));
     EXPECT_TRUE(report.Btn_Copy.Enabled());
 }
 
@@ -665,9 +685,9 @@ TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourTheHtmlSets) {
                  reinterpret_cast<LPARAM>(L"<BODY BGCOLOR=#000000>"));
     const DWORD typed = GetTickCount();
     while (GetTickCount() - typed < 5000 && Cells().at(0).at(2) != L"21.00") HandleMessagesFor(10);
-    EXPECT_EQ(Cells().at(0),
-              (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00", L"100.0",
-                                         L"100.0", W("読める"), W("画像"), W("本文"), L"1:35"}));
+    EXPECT_EQ(Cells().at(0), (std::vector<std::wstring>{L"white", L"#FFFFFF", L"21.00", L"21.00",
+                                                        L"100.0", L"100.0", W("読める"), W("画像"),
+                                                        W("本文"), L"1:35", L"", L""}));
 }
 
 // A report hidden while pages are made catches up when shown again.
@@ -788,14 +808,15 @@ TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
     Report().SetPage(page);
     app.ProcessMessages();
 
-    EXPECT_EQ(Cells(), (Table{
-                           {L"Ab", L"#FFFF00", L"9.28", L"9.28", L"100.0", L"100.0", W("読める"),
-                            L"#204080", W("本文"), L"12:5"},
-                           {L"Ab", L"#FFFFFF", L"4.00", L"4.00", L"0.0", L"100.0", W("読める"),
-                            W("画像+半透明"), W("大きな文字"), L"3:5"},
-                           {L"Ab", L"#000000", L"-", L"-", L"-", L"-",
-                            W("測れない（要素の背景画像）"), W("測定なし"), W("本文"), L"7:5"},
-                       }));
+    EXPECT_EQ(Cells(),
+              (Table{
+                  {L"Ab", L"#FFFF00", L"9.28", L"9.28", L"100.0", L"100.0", W("読める"), L"#204080",
+                   W("本文"), L"12:5", L"", L""},
+                  {L"Ab", L"#FFFFFF", L"4.00", L"4.00", L"0.0", L"100.0", W("読める"),
+                   W("画像+半透明"), W("大きな文字"), L"3:5", L"", L""},
+                  {L"Ab", L"#000000", L"-", L"-", L"-", L"-", W("測れない（要素の背景画像）"),
+                   W("測定なし"), W("本文"), L"7:5", L"-", L"-"},
+              }));
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
               W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト"));
 
@@ -845,10 +866,11 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     ShowForm();
     Choose(form.N12);
     // The window's answers to messages sent for `ms` milliseconds, sorted.
-    const auto answers = [&](DWORD ms, bool& barShown) {
+    // While `whileCounting`, only as long as the count goes on.
+    const auto answers = [&](DWORD ms, bool& barShown, bool whileCounting) {
         std::vector<DWORD> took;
         const DWORD start = GetTickCount();
-        while (GetTickCount() - start < ms) {
+        while (GetTickCount() - start < ms && (!whileCounting || Report().Counting())) {
             const DWORD sent = GetTickCount();
             SendMessageW(Report().Handle(), WM_NULL, 0, 0);
             app.ProcessMessages();
@@ -860,7 +882,7 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
         return took;
     };
     bool barShown = false;
-    const std::vector<DWORD> idle = answers(300, barShown);
+    const std::vector<DWORD> idle = answers(300, barShown, false);
     const DWORD dropped = GetTickCount();
     Drop(MakeDrop({large}));
     EXPECT_LT(GetTickCount() - dropped, 500u) << "the page is made without waiting";
@@ -872,20 +894,23 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     // The window answers every message at once while the count goes on
     // (once it has painted what the drop changed).
     app.ProcessMessages();
-    const std::vector<DWORD> counting = answers(600, barShown);
+    const std::vector<DWORD> counting = answers(600, barShown, true);
     // On a machine shared by many, any thread may stall now and then: the
     // typical answer is held to 100 ms, and no answer may wait seconds, as
     // it would for a window that counts on its own thread.
-    ASSERT_FALSE(counting.empty());
+    // An idle machine counts it in well under a second; the answers are
+    // those given while it counted.
+    ASSERT_GE(counting.size(), 10u) << "a count of 144 million pixels takes longer than a moment";
     EXPECT_LT(counting[counting.size() / 2], 100u);
     EXPECT_LT(counting.back(), 3000u) << "the window froze";
     std::printf("answers while counting: median %lu ms, slowest %lu ms (idle: slowest %lu ms)\n",
                 counting[counting.size() / 2], counting.back(), idle.empty() ? 0 : idle.back());
-    EXPECT_TRUE(Report().Counting()) << "a count of 144 million pixels takes longer";
     EXPECT_TRUE(barShown) << "a count longer than a moment shows its progress";
 
     // A new drop: the old count is dropped, the new one's rows come.
     const std::wstring small = MakeHalfAndHalf();
+    if (!Report().Counting()) Drop(MakeDrop({large}));
+    ASSERT_TRUE(Report().Counting());
     Drop(MakeDrop({small}));
     ASSERT_TRUE(WaitForCount());
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), small);

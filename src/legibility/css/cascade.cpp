@@ -103,6 +103,7 @@ struct Cascade::Entry {
     bool fromSheet = false;  // the declaration outlives the element
     std::uint64_t layer = 0;
     Specificity specificity = 0;
+    std::uint32_t scopeProximity = kUnscoped;  // fewer generations to the @scope root win
     std::uint32_t order = 0;
     std::uint32_t index = 0;                          // as collected: makes the order total
     const std::optional<Rgba>* hintColour = nullptr;  // a legacy colour already read
@@ -112,6 +113,7 @@ struct Cascade::Entry {
         if (attached != other.attached) return attached < other.attached;
         if (layer != other.layer) return layer < other.layer;
         if (specificity != other.specificity) return specificity < other.specificity;
+        if (scopeProximity != other.scopeProximity) return scopeProximity > other.scopeProximity;
         if (order != other.order) return order < other.order;
         return index < other.index;
     }
@@ -204,6 +206,7 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
         entry.layer =
             important ? (std::uint64_t{1} << 32) - m.layerRank : std::uint64_t{m.layerRank} + 1;
         entry.specificity = m.specificity;
+        entry.scopeProximity = m.scopeProximity;
         entry.order = m.order + 1;
         entry.fromSheet = true;
         add(*m.declaration, entry);
@@ -322,7 +325,10 @@ ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle&
         return it->second;
     };
     const auto backgroundOf = [&](std::string_view text, const Source& source,
-                                  const ColourContext& context) {
+                                  ColourContext context) {
+        // Quirks mode's hashless hex colours are for background-color, not
+        // for the shorthand.
+        context.quirksMode = false;
         if (!cacheable(text, source)) return values::ParseBackground(text, context);
         const auto [it, added] = backgroundOf_.try_emplace(keyOf(source));
         if (added) it->second = values::ParseBackground(text, context);

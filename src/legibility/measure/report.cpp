@@ -13,6 +13,22 @@ std::uint32_t PackedRgba(Rgba colour) {
     return Packed(colour.Channels()) << 8 | colour.alpha;
 }
 
+// The suggestions as their cells order them: nothing to suggest, then what
+// is suggested, then none found.
+std::tuple<int, std::uint64_t> SuggestedColourKey(const LegibilityRow& row) {
+    if (!row.advice) return {0, 0};
+    const ColourSuggestion& colour = row.advice->colour;
+    if (colour.reach == ColourSuggestion::Reach::kNone) return {2, 0};
+    return {1, std::uint64_t{Packed(colour.colour)} << 1 |
+                   (colour.reach == ColourSuggestion::Reach::kLargeText ? 1u : 0u)};
+}
+
+std::tuple<int, std::uint64_t> SuggestedBackingKey(const LegibilityRow& row) {
+    if (!row.advice || !row.advice->backingApplies) return {0, 0};
+    if (!row.advice->backing) return {2, 0};
+    return {1, std::uint64_t{row.advice->backing->alpha} << 32 | PackedRgba(*row.advice->backing)};
+}
+
 // Below zero, equal, above zero, as a before b in ascending order.
 int Compare(const LegibilityRow& a, const LegibilityRow& b, ReportColumn column) {
     const auto order = [](auto x, auto y) { return x < y ? -1 : y < x ? 1 : 0; };
@@ -44,6 +60,10 @@ int Compare(const LegibilityRow& a, const LegibilityRow& b, ReportColumn column)
         case ReportColumn::kPlace:
             return order(std::tuple(a.run.line, a.run.column),
                          std::tuple(b.run.line, b.run.column));
+        case ReportColumn::kSuggestedColour:
+            return order(SuggestedColourKey(a), SuggestedColourKey(b));
+        case ReportColumn::kSuggestedBacking:
+            return order(SuggestedBackingKey(a), SuggestedBackingKey(b));
     }
     return 0;
 }
@@ -116,6 +136,13 @@ std::vector<LegibilityRow> LegibilityRows(const LuminanceHistogram& image,
         rows.back().order = i;
     }
     return rows;
+}
+
+void AdviseRows(RowAdvisor& advisor, std::span<LegibilityRow> rows) {
+    for (LegibilityRow& row : rows) {
+        if (row.Measured() && row.verdict != Verdict::kReadable)
+            row.advice = advisor.Advise(row.run);
+    }
 }
 
 void SortRows(std::vector<LegibilityRow>& rows, ReportColumn column, SortDirection direction) {

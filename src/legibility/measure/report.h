@@ -7,6 +7,7 @@
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/luminance_histogram.h"
+#include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
 
 namespace tintframe {
@@ -39,6 +40,9 @@ struct LegibilityRow {
     std::uint32_t pixelsAt3 = 0;   // and 3:1
     std::uint32_t pixelCount = 0;  // the image's pixels
     Verdict verdict = Verdict::kReadable;
+    // What would make it read: set by AdviseRows for a measured row that
+    // does not.
+    std::optional<RowAdvice> advice;
 
     bool Measured() const { return verdict != Verdict::kUnmeasured; }
 };
@@ -48,6 +52,10 @@ struct LegibilityRow {
 // paints it.
 std::vector<LegibilityRow> LegibilityRows(const LuminanceHistogram& image,
                                           std::span<const TextRun> runs);
+
+// Gives every measured row that does not read its suggestions, from
+// `advisor`, made over the image the rows were measured over.
+void AdviseRows(RowAdvisor& advisor, std::span<LegibilityRow> rows);
 
 // The report's columns, as the window and the copied text show them.
 enum class ReportColumn {
@@ -60,6 +68,8 @@ enum class ReportColumn {
     kBacking,
     kSize,
     kPlace,
+    kSuggestedColour,
+    kSuggestedBacking,
 };
 enum class SortDirection { kAscending, kDescending };
 
@@ -67,7 +77,9 @@ enum class SortDirection { kAscending, kDescending };
 // second column keeps the first within it). Colours sort by their
 // #RRGGBBAA value, shares by their exact fraction, verdicts from best to
 // worst, backings as the image, translucent, opaque by colour, unmeasured,
-// sizes body text first, places by line and column. Unmeasured rows have no
+// sizes body text first, places by line and column, suggestions with
+// nothing to suggest first, then colours by value and backings by alpha,
+// then those that find none. Unmeasured rows have no
 // numbers: by a number column they come before every measured row.
 void SortRows(std::vector<LegibilityRow>& rows, ReportColumn column, SortDirection direction);
 

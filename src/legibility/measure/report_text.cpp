@@ -6,10 +6,13 @@
 namespace tintframe {
 namespace {
 
-constexpr std::array<ReportColumn, 9> kColumns = {
-    ReportColumn::kColour,    ReportColumn::kLowestRatio, ReportColumn::kHighestRatio,
-    ReportColumn::kShareAt45, ReportColumn::kShareAt3,    ReportColumn::kVerdict,
-    ReportColumn::kBacking,   ReportColumn::kSize,        ReportColumn::kPlace};
+constexpr std::array<ReportColumn, 11> kColumns = {
+    ReportColumn::kColour,          ReportColumn::kLowestRatio,
+    ReportColumn::kHighestRatio,    ReportColumn::kShareAt45,
+    ReportColumn::kShareAt3,        ReportColumn::kVerdict,
+    ReportColumn::kBacking,         ReportColumn::kSize,
+    ReportColumn::kPlace,           ReportColumn::kSuggestedColour,
+    ReportColumn::kSuggestedBacking};
 
 // What stands in a number's cell of a row measured against nothing.
 constexpr std::string_view kNoNumber = "-";
@@ -64,6 +67,8 @@ std::string_view ColumnTitleUtf8(ReportColumn column) {
         case ReportColumn::kBacking: return "背景";
         case ReportColumn::kSize: return "大きさ";
         case ReportColumn::kPlace: return "箇所";
+        case ReportColumn::kSuggestedColour: return "提案色";
+        case ReportColumn::kSuggestedBacking: return "下地";
     }
     return "";
 }
@@ -85,9 +90,10 @@ std::string BackingUtf8(const Backing& backing) {
 }
 
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column) {
-    const bool number = column == ReportColumn::kLowestRatio ||
-                        column == ReportColumn::kHighestRatio ||
-                        column == ReportColumn::kShareAt45 || column == ReportColumn::kShareAt3;
+    const bool number =
+        column == ReportColumn::kLowestRatio || column == ReportColumn::kHighestRatio ||
+        column == ReportColumn::kShareAt45 || column == ReportColumn::kShareAt3 ||
+        column == ReportColumn::kSuggestedColour || column == ReportColumn::kSuggestedBacking;
     if (number && !row.Measured()) return std::string(kNoNumber);
     switch (column) {
         case ReportColumn::kColour: return ColourText(row.run.colour);
@@ -101,8 +107,28 @@ std::string CellUtf8(const LegibilityRow& row, ReportColumn column) {
         case ReportColumn::kPlace:
             if (row.run.line == 0) return "";
             return std::to_string(row.run.line) + ":" + std::to_string(row.run.column);
+        case ReportColumn::kSuggestedColour:
+            return row.advice ? SuggestedColourUtf8(row.advice->colour) : "";
+        case ReportColumn::kSuggestedBacking:
+            if (!row.advice) return "";
+            if (!row.advice->backingApplies) return std::string(kNoNumber);
+            return SuggestedBackingUtf8(row.advice->backing);
     }
     return "";
+}
+
+std::string SuggestedColourUtf8(const ColourSuggestion& suggestion) {
+    switch (suggestion.reach) {
+        case ColourSuggestion::Reach::kNormalText: return HexText(suggestion.colour);
+        case ColourSuggestion::Reach::kLargeText:
+            return HexText(suggestion.colour) + " (大きな文字なら)";
+        case ColourSuggestion::Reach::kNone: break;
+    }
+    return "なし";
+}
+
+std::string SuggestedBackingUtf8(const std::optional<Rgba>& backing) {
+    return backing ? BackingCss(*backing) : "なし";
 }
 
 std::string UnreadUtf8(std::span<const Unread> unread) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,10 +30,16 @@ std::string ColourText(Rgba colour);
 std::string BackingUtf8(const Backing& backing);
 
 // A row's cell as the window shows it and the copy holds it: the text's
-// colour, a ratio, a share, a verdict, the backing, 大きな文字 or 本文, and
-// the place in the HTML as "line:column" (empty when not known). A row measured against nothing
-// has "-" for each number.
+// colour, a ratio, a share, a verdict, the backing, 大きな文字 or 本文, the
+// place in the HTML as "line:column" (empty when not known), and the two
+// suggestions (empty for a row that reads; "-" for a backing where the text
+// stands on an opaque colour). A row measured against nothing has "-" for
+// each number and suggestion.
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
+// "#RRGGBB", followed by " (大きな文字なら)" when it reaches only 3:1, or なし.
+std::string SuggestedColourUtf8(const ColourSuggestion& suggestion);
+// The backing as the CSS colour to write, "rgba(0,0,0,0.537)", or なし.
+std::string SuggestedBackingUtf8(const std::optional<Rgba>& backing);
 
 // What the summary line says of what the page asks for that the report
 // cannot read, each named once in the order given; empty for nothing.

@@ -1,0 +1,42 @@
+// What the legibility report suggests, carried out in the editor: the caret
+// to where a colour is set, and a colour rewritten as suggested.
+#include <optional>
+#include <string>
+
+#include "legibility/source_place.h"
+#include "legibility/spelling_edit.h"
+#include "main_window/frm_main.h"
+#include "text/ansi_encoder.h"
+#include "text/code_page.h"
+#include "ui/wide_text.h"
+
+namespace tintframe {
+
+void TForm1::ShowPlaceInEditor(const TextRun& run) {
+    const std::wstring text = Memo1.WideText();
+    const std::optional<std::size_t> at =
+        PlaceInEditor(text, SystemAnsiEncoder(), SystemCodePage(), run);
+    if (!at) {
+        ShowError(ui::FromUtf8("この色が設定されている箇所がHTMLに見つかりません。"));
+        return;
+    }
+    BringToFront();
+    Memo1.SetFocus();
+    Memo1.PlaceCaret(*at);
+}
+
+void TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
+    const std::wstring text = Memo1.WideText();
+    // One edit from the first spelling to the last, so one undo takes it back.
+    const std::optional<SpellingEdit> edit =
+        RewriteSpellings(text, SystemAnsiEncoder(), run.spellings, HexText(colour));
+    if (!edit) {
+        ShowError(
+            ui::FromUtf8("この色が書かれている箇所がHTMLに見つからないため、書き換えられません。"));
+        return;
+    }
+    // The report and the page follow as after typing.
+    Memo1.ReplaceRange(edit->from, edit->to, edit->text);
+}
+
+}  // namespace tintframe
