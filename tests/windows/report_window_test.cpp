@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_maker.h"
 #include "expected_page.h"
 #include "layout_expectations.h"
 #include "legibility/measure/colour_suggestion.h"
@@ -642,6 +643,30 @@ TEST_F(ReportWindowTest, AnImageThatChangedOnDiskGivesNewNumbersWithF5) {
     PressKey(form.Memo1.Handle(), VK_F5);
     EXPECT_EQ(Cells().at(0).at(4), L"25.0") << "white text against a quarter black";
     EXPECT_EQ(Cells().at(1).at(4), L"75.0");
+}
+
+// Every frame an animated PNG plays counts, as its canvas shows it: black,
+// then its right half white, then one more column white; 14 black pixels of
+// 24, where the first frame alone would have been all black.
+TEST_F(ReportWindowTest, AnAnimatedPngDroppedCountsEveryFrame) {
+    constexpr std::uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    Apng apng;
+    apng.base.width = 4;
+    apng.base.height = 2;
+    apng.frames = {{0, 0, 0, 0, RgbaPicture(4, 2, std::vector<std::uint32_t>(8, kBlack))},
+                   {2, 0, 0, 0, RgbaPicture(2, 2, std::vector<std::uint32_t>(4, kWhite))},
+                   {1, 0, 0, 1, RgbaPicture(1, 2, {kWhite, kWhite})}};
+    const std::wstring image = folder.Path() + L"animation.png";
+    ASSERT_TRUE(ui::WriteWholeFile(image, ApngFile(apng)));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()),
+              W("4 × 2 ピクセル、3 フレーム（全フレームを数えています）"));
+    EXPECT_EQ(Cells().at(0).at(4), L"58.3") << "white text over the black pixels";
+    EXPECT_EQ(Cells().at(1).at(4), L"41.6") << "black text over the white pixels, cut";
 }
 
 // The image's transparent pixels show the page's own colour, which the
