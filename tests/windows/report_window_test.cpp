@@ -819,6 +819,13 @@ TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
               }));
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
               W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト"));
+    // A page that asks a media query: the size it was answered for follows.
+    page.mediaAnsweredFor = ViewportSize{1280, 720};
+    Report().SetPage(page);
+    app.ProcessMessages();
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
+              W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト。"
+                "@media は幅 1280、高さ 720 の画面として判断しています"));
 
     const HWND list = Report().ListView1.Handle();
     const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
