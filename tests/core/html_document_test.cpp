@@ -154,7 +154,7 @@ TEST_P(ReferencesTheCodePageLacks, StayAsWritten) {
     const Document document = Parse(PageFor(GetParam().html));
     const Node& body = document[document.Body()];
     ASSERT_NE(body.firstChild, kNoNode);
-    const std::string& text = document[body.firstChild].text;
+    const std::string_view text = document[body.firstChild].text;
     EXPECT_EQ(text.substr(0, 2 + GetParam().text.size()), "\n\n" + std::string(GetParam().text));
     for (const Node& node : document.nodes) {
         if (const Attribute* title = node.Find("title"); title != nullptr) {

@@ -46,6 +46,14 @@ struct TextRun {
     }
 };
 
+// An attribute as the tokenizer reads it, before the document keeps it.
+struct TokenAttribute {
+    std::string name;   // lower-case ASCII
+    std::string value;  // character references decoded
+    std::size_t offset = 0;
+    std::size_t sourceLength = 0;
+};
+
 struct Token {
     enum class Type : std::uint8_t {
         kCharacters,
@@ -61,7 +69,7 @@ struct Token {
     Tag tag = Tag::kUnknown;
     std::string name;
     bool selfClosing = false;
-    std::vector<Attribute> attributes;  // start tags; duplicates already dropped
+    std::vector<TokenAttribute> attributes;  // start tags; duplicates already dropped
     // Tags: where "<" stands; characters: where the first comes from; end of
     // file: the length of the input.
     std::size_t offset = 0;
@@ -74,8 +82,8 @@ struct Token {
     std::string publicId;
     std::string systemId;
 
-    const Attribute* Find(std::string_view attributeName) const {
-        for (const Attribute& attribute : attributes) {
+    const TokenAttribute* Find(std::string_view attributeName) const {
+        for (const TokenAttribute& attribute : attributes) {
             if (attribute.name == attributeName) return &attribute;
         }
         return nullptr;
