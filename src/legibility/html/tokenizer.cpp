@@ -159,7 +159,7 @@ void Tokenizer::StartAttribute() {
 }
 
 void Tokenizer::EndAttributeName() {
-    std::vector<TokenAttribute>& attributes = markup_.attributes;
+    TokenAttributes& attributes = markup_.attributes;
     TokenAttribute& attribute = attributes.back();
     for (std::size_t i = 0; i + 1 < attributes.size(); ++i) {
         if (attributes[i].name == attribute.name) duplicateAttribute_ = true;
