@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LegacyCase{"red", 0xFF0000}, LegacyCase{" Navy\t", 0x000080},
                     LegacyCase{"LightGoldenrodYellow", 0xFAFAD2}, LegacyCase{"#ff0000", 0xFF0000},
                     LegacyCase{"#FF8000", 0xFF8000}, LegacyCase{"ff8000", 0xFF8000},
+                    LegacyCase{" #00ff80\n", 0x00FF80}, LegacyCase{"\t00FF80 ", 0x00FF80},
                     LegacyCase{"#123", 0x112233}, LegacyCase{"#abc", 0xAABBCC},
                     // Not #RGB: three one-digit channels.
                     LegacyCase{"abc", 0x0A0B0C}, LegacyCase{"123", 0x010203}));
@@ -92,24 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
 // A double-byte character is one character, and no hex digit, even when its
 // trail byte is "\" or "A". The ideographic space goes from the ends as
 // Chromium strips Unicode's spaces.
-INSTANTIATE_TEST_SUITE_P(ShiftJis, LegacyColours,
-                         testing::Values(LegacyCase{Repeated(sjis::kHyo, 3), 0x000000},
-                                         LegacyCase{Cat({"ff", sjis::kHyo, "00"}), 0xFF0000},
-                                         LegacyCase{Cat({"#", Repeated(sjis::kA, 3)}), 0x000000},
-                                         LegacyCase{"\xB1\xB2\xB3",
-                                                    0x000000},  // half-width katakana
-                                         LegacyCase{"\x81\x40red\x81\x40", 0xFF0000},
-                                         LegacyCase{"\x81\x40#abc", 0xAABBCC},
-                                         LegacyCase{"re\x81\x40"
-                                                    "d",
-                                                    0x0E0D00},
-                                         LegacyCase{"#\x81\x40"
-                                                    "ab",
-                                                    0x000A0B},
-                                         // A lead byte at the end stands alone.
-                                         LegacyCase{"ff\x81", 0x0F0F00},
-                                         // "\x95\x81" + "@": that 81 is a trail byte, not a space.
-                                         LegacyCase{"ff\x95\x81\x40", 0xFF0000}));
+INSTANTIATE_TEST_SUITE_P(
+    ShiftJis, LegacyColours,
+    testing::Values(LegacyCase{Repeated(sjis::kHyo, 3), 0x000000},
+                    LegacyCase{Cat({"ff", sjis::kHyo, "00"}), 0xFF0000},
+                    LegacyCase{Cat({"#", Repeated(sjis::kA, 3)}), 0x000000},
+                    LegacyCase{"\xB1\xB2\xB3", 0x000000},  // half-width katakana
+                    LegacyCase{"\x81\x40red\x81\x40", 0xFF0000},
+                    LegacyCase{"\x81\x40#abc", 0xAABBCC}, LegacyCase{"\x81\x40#00ff80", 0x00FF80},
+                    // Six bytes, one of them no digit.
+                    LegacyCase{"ab\xB1"
+                               "cde",
+                               0xAB0CDE},
+                    LegacyCase{"re\x81\x40"
+                               "d",
+                               0x0E0D00},
+                    LegacyCase{"#\x81\x40"
+                               "ab",
+                               0x000A0B},
+                    // A lead byte at the end stands alone.
+                    LegacyCase{"ff\x81", 0x0F0F00},
+                    // "\x95\x81" + "@": that 81 is a trail byte, not a space.
+                    LegacyCase{"ff\x95\x81\x40", 0xFF0000}));
 
 }  // namespace
 }  // namespace tintframe

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "legibility/ascii.h"
 #include "legibility/colour/named_colours.h"
@@ -10,11 +11,22 @@
 namespace tintframe {
 namespace {
 
+// Each byte's value as a hex digit, or -1: one load instead of three
+// comparisons, for a page that spells thousands of colours.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+    std::array<std::int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        int value = -1;
+        if (c >= '0' && c <= '9') value = c - '0';
+        if (c >= 'a' && c <= 'f') value = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') value = c - 'A' + 10;
+        table[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(value);
+    }
+    return table;
+}();
+
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return kHexDigits[static_cast<unsigned char>(c)];
 }
 
 // Chromium strips more than the HTML Standard's ASCII white space from the
@@ -57,23 +69,34 @@ std::string_view Strip(std::string_view value, const CodePage& codePage) {
     return value;
 }
 
+std::optional<Rgb> SixDigits(std::string_view value) {
+    const std::string_view six = value.starts_with('#') ? value.substr(1) : value;
+    if (six.size() != 6) return std::nullopt;
+    std::array<int, 6> digits{};
+    int any = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        digits[i] = HexValue(six[i]);
+        any |= digits[i];
+    }
+    if (any < 0) return std::nullopt;
+    const auto pair = [&](std::size_t i) {
+        return static_cast<std::uint8_t>(digits[i] << 4 | digits[i + 1]);
+    };
+    return Rgb{pair(0), pair(2), pair(4)};
+}
+
 }  // namespace
 
 // The HTML Standard's rules for parsing a legacy colour value, a character
 // being one byte or one double-byte character of the code page.
 std::optional<Rgb> ParseLegacyColour(std::string_view value, const CodePage& codePage) {
     if (value.empty()) return std::nullopt;
-    value = Strip(value, codePage);
     // "#rrggbb" and "rrggbb", the common case, as the general rule below
-    // reads them; no colour's name is six hex digits.
-    const std::string_view six = value.starts_with('#') ? value.substr(1) : value;
-    if (six.size() == 6 &&
-        std::all_of(six.begin(), six.end(), [](char c) { return HexValue(c) >= 0; })) {
-        const auto pair = [&](std::size_t i) {
-            return static_cast<std::uint8_t>(HexValue(six[i]) << 4 | HexValue(six[i + 1]));
-        };
-        return Rgb{pair(0), pair(2), pair(4)};
-    }
+    // reads them; no colour's name is six hex digits. Written bare, there
+    // is nothing to strip from its ends.
+    if (const auto six = SixDigits(value)) return six;
+    value = Strip(value, codePage);
+    if (const auto six = SixDigits(value)) return six;
     if (ascii::EqualIgnoringCase(value, "transparent")) return std::nullopt;
     if (const auto named = ColourNamed(value)) return named;
     if (value.size() == 4 && value[0] == '#' && HexValue(value[1]) >= 0 &&

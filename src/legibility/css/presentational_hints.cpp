@@ -15,10 +15,11 @@ using html::Node;
 
 std::string HexValue(Rgb colour) {
     constexpr char kDigits[] = "0123456789abcdef";
-    std::string text = "#";
+    std::string text(7, '#');
+    std::size_t at = 1;
     for (const std::uint8_t channel : {colour.red, colour.green, colour.blue}) {
-        text += kDigits[channel >> 4];
-        text += kDigits[channel & 0xF];
+        text[at++] = kDigits[channel >> 4];
+        text[at++] = kDigits[channel & 0xF];
     }
     return text;
 }
