@@ -132,6 +132,7 @@ void TimePageReads(ui::Application& app, int runs) {
                 app.ProcessMessages();
             }
             settledMs.push_back(clock.Milliseconds());
+            app.ProcessMessages();
         }
         std::printf(
             "pageread size_mib=%zu bytes=%zu read_ms=%.1f copy_ms=%.1f blocked_ms=%.1f "
