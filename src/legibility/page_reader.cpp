@@ -9,8 +9,14 @@ namespace tintframe {
 PageReader::PageReader(Read read, Ready ready) : read_(std::move(read)), ready_(std::move(ready)) {}
 
 PageReader::~PageReader() {
-    Cancel();
-    // jthread asks its thread to stop, which wakes it, and joins.
+    {
+        const std::lock_guard lock(mutex_);
+        ++generation_;
+        waiting_.reset();
+        ending_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
 }
 
 std::uint64_t PageReader::Start(std::string html) {
@@ -24,7 +30,7 @@ std::uint64_t PageReader::Start(std::string html) {
     }
     // Made on the first read: a report never asked to read costs no thread.
     if (!thread_.joinable()) {
-        thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+        thread_ = std::thread([this] { Run(); });
     }
     wake_.notify_one();
     return generation;
@@ -52,13 +58,14 @@ std::optional<PageReader::Result> PageReader::Take(std::uint64_t generation) {
     return result;
 }
 
-void PageReader::Run(std::stop_token stop) {
+void PageReader::Run() {
     for (;;) {
         std::string html;
         std::uint64_t generation = 0;
         {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return waiting_.has_value(); })) return;
+            wake_.wait(lock, [this] { return ending_ || waiting_.has_value(); });
+            if (ending_) return;
             html = std::move(*waiting_);
             waiting_.reset();
             generation = generation_;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "legibility/page_colours.h"
 
@@ -50,20 +50,21 @@ public:
     std::optional<Result> Take(std::uint64_t generation);
 
 private:
-    void Run(std::stop_token stop);
+    void Run();
 
     Read read_;
     Ready ready_;
     mutable std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
+    // Set when this object ends: the thread stops.
+    bool ending_ = false;
     // The newest generation asked for; a result of any other is stale.
     std::uint64_t generation_ = 0;
     bool pending_ = false;
     // The newest text, till the thread takes it.
     std::optional<std::string> waiting_;
     std::optional<std::pair<std::uint64_t, Result>> result_;
-    // Last, so it is stopped and joined before what it uses goes.
-    std::jthread thread_;
+    std::thread thread_;
 };
 
 }  // namespace tintframe

@@ -993,13 +993,15 @@ TEST_F(ReportWindowTest, ALargeTextIsReadAsideAndOnlyTheLastTextsRowsLand) {
         form.Memo1.WideText().substr(0, 40),
         (L"<B>bold</B><FONT COLOR=" + suggested + L">a</FONT>" + ui::FromAnsi(body)).substr(0, 40));
 
-    // Closing the report drops a read under way; the program ends with
-    // none left.
+    // Closing the report drops a read under way; shown again, it reads
+    // afresh, and the program ends with that read under way.
     type(0, 0, L" ");
     answers([&] { return Report().ReadingPage(); });
     ASSERT_TRUE(Report().ReadingPage());
     SendMessageW(Report().Handle(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(Report().ReadingPage());
+    Choose(form.N12);
+    EXPECT_TRUE(Report().ReadingPage());
 }
 
 }  // namespace
