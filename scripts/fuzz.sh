@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
-targets=(relative_path ini_integer page_text css_sheet page_colours css_colour html_tree)
+targets=(relative_path ini_integer page_text css_sheet page_colours css_colour html_tree png_rows)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -21,9 +21,9 @@ scripts/build.sh fuzz
 # zeros; an editor text with lines past 4,096 bytes; HTML with room for
 # deep nesting and long style attributes; style sheets with room for deep
 # nesting of blocks and selectors; a colour value with room for colours and
-# calculations nested past the parser's limit of 64.
-# nesting of blocks and selectors; HTML past the 512 open elements where
-# the tree stops nesting.
+# calculations nested past the parser's limit of 64; HTML past the 512
+# open elements where the tree stops nesting; a PNG of a few frames of
+# small pictures.
 max_len() {
   case "$1" in
     relative_path) echo 600 ;;
@@ -33,6 +33,7 @@ max_len() {
     page_colours) echo 4096 ;;
     css_colour) echo 2048 ;;
     html_tree) echo 8192 ;;
+    png_rows) echo 4096 ;;
   esac
 }
 

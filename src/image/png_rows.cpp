@@ -30,6 +30,8 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes) {
 // What is wrong with the file; caught at the top.
 struct Damaged {};
 struct Stopped {};
+// Counting a still image's frames needs no more of it.
+struct Counted {};
 
 // The file, read through a buffer.
 class Input {
@@ -88,7 +90,8 @@ std::uint32_t PassSide(std::uint32_t side, std::uint32_t start, std::uint32_t st
 
 class Decoder {
 public:
-    Decoder(const ByteReader& read, PngRowSink& sink) : input_(read), sink_(sink) {}
+    Decoder(const ByteReader& read, PngRowSink& sink, std::uint32_t mostFrames, bool counting)
+        : input_(read), sink_(sink), mostFrames_(mostFrames), counting_(counting) {}
     ~Decoder() {
         if (inflating_) inflateEnd(&stream_);
     }
@@ -110,33 +113,45 @@ public:
             return PngRead::kDamaged;
         } catch (const Stopped&) {
             return PngRead::kStopped;
+        } catch (const Counted&) {
+            return PngRead::kDone;
         }
         return PngRead::kDone;
     }
 
+    void AskToGoOn(const std::function<bool()>& goOn) { goOn_ = goOn; }
+    bool Animated() const { return header_.animated; }
+    std::uint32_t FramesDone() const { return framesDone_; }
+
 private:
     void ReadChunks() {
         bool headerSeen = false;
-        while (!Finished()) {
+        for (;;) {
             std::array<std::uint8_t, 8> head{};
             input_.Read(head.data(), head.size());
             const std::uint32_t length = BigEndian32(head.data());
             const std::uint32_t type = BigEndian32(head.data() + 4);
             if (length > 0x7FFFFFFFu) throw Damaged{};
             if (!headerSeen && type != Type("IHDR")) throw Damaged{};
-            std::uint32_t crc = crc32(0, head.data() + 4, 4);
+            const std::uint32_t crc = crc32(0, head.data() + 4, 4);
             if (type == Type("IDAT")) {
-                if (!started_) Begin();
-                crc = Inflate(length, crc);
-                CheckCrc(crc);
+                ImageData(length, crc);
+                if (ImageComplete()) return;
+                continue;
+            }
+            if (type == Type("fdAT") && header_.animated && started_) {
+                FrameData(length, crc);
+                if (ImageComplete()) return;
                 continue;
             }
             if (type == Type("IEND")) throw Damaged{};  // before the last row
-            // A chunk read whole: the header, the palette, transparency; the
-            // rest is passed over, unknown critical chunks excepted.
+            // A chunk read whole: the header, the palette, transparency, the
+            // animation's; the rest is passed over, unknown critical chunks
+            // excepted.
             const bool critical = (type >> 29 & 1) == 0;
             const bool wanted = type == Type("IHDR") || type == Type("PLTE") ||
-                                type == Type("tRNS") || type == Type("acTL");
+                                type == Type("tRNS") || type == Type("acTL") ||
+                                type == Type("fcTL");
             if (!wanted) {
                 if (critical) throw Damaged{};
                 Skip(std::uint64_t{length} + 4);
@@ -145,22 +160,102 @@ private:
             if (length > 1024) throw Damaged{};
             std::vector<std::uint8_t> data(length);
             input_.Read(data.data(), data.size());
-            crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
-            CheckCrc(crc);
+            CheckCrc(crc32(crc, data.data(), static_cast<uInt>(data.size())));
             if (type == Type("IHDR")) {
                 if (headerSeen) throw Damaged{};
                 headerSeen = true;
                 Header(data);
+            } else if (type == Type("fcTL")) {
+                if (header_.animated) FrameControl(data);
             } else if (started_) {
                 continue;  // after the image data began, too late to count
             } else if (type == Type("PLTE")) {
                 Palette(data);
             } else if (type == Type("tRNS")) {
                 Transparency(data);
-            } else if (type == Type("acTL")) {
-                header_.animated = true;
+            } else if (type == Type("acTL") && data.size() == 8) {
+                frameCount_ = BigEndian32(data.data());
+                // No frames: a still image.
+                header_.animated = frameCount_ > 0;
             }
         }
+    }
+
+    // An IDAT chunk: the still image, or the animation's first frame, or a
+    // default image the animation leaves out, which is passed over.
+    void ImageData(std::uint32_t length, std::uint32_t crc) {
+        if (!started_) Begin();
+        if (!decoding_) {
+            Skip(std::uint64_t{length} + 4);
+            return;
+        }
+        CheckCrc(Inflate(length, crc));
+    }
+
+    // An fdAT chunk: a sequence number, then a frame's data.
+    void FrameData(std::uint32_t length, std::uint32_t crc) {
+        if (length < 4) throw Damaged{};
+        std::array<std::uint8_t, 4> sequence{};
+        input_.Read(sequence.data(), sequence.size());
+        crc = crc32(crc, sequence.data(), 4);
+        NextSequence(BigEndian32(sequence.data()));
+        if (framePending_) StartFrame();
+        if (!decoding_) {
+            Skip(std::uint64_t{length});  // data after its frame's last row
+            return;
+        }
+        CheckCrc(Inflate(length - 4, crc));
+    }
+
+    void NextSequence(std::uint32_t number) {
+        if (number != nextSequence_) throw Damaged{};
+        ++nextSequence_;
+    }
+
+    // A frame's place and ops (fcTL), checked as the browser checks them.
+    void FrameControl(const std::vector<std::uint8_t>& data) {
+        if (data.size() != 26) throw Damaged{};
+        NextSequence(BigEndian32(data.data()));
+        const FrameRect rect{BigEndian32(data.data() + 12), BigEndian32(data.data() + 16),
+                             BigEndian32(data.data() + 4), BigEndian32(data.data() + 8)};
+        const std::uint8_t dispose = data[24];
+        const std::uint8_t blend = data[25];
+        if (rect.width == 0 || rect.height == 0 || rect.left > header_.width ||
+            rect.width > header_.width - rect.left || rect.top > header_.height ||
+            rect.height > header_.height - rect.top || dispose > 2 || blend > 1) {
+            throw Damaged{};
+        }
+        if (framePending_ || decoding_) throw Damaged{};  // the frame before has no data
+        if (!started_) {
+            // Before the image data: the default image is the first frame.
+            if (rect.left != 0 || rect.top != 0 || rect.width != header_.width ||
+                rect.height != header_.height) {
+                throw Damaged{};
+            }
+            defaultInAnimation_ = true;
+        }
+        const std::uint32_t index = framesDone_;
+        Disposal disposal = Disposal::kNone;
+        if (dispose == 1 || (dispose == 2 && index == 0)) disposal = Disposal::kClearToTransparent;
+        if (dispose == 2 && index > 0) disposal = Disposal::kRestorePrevious;
+        frame_ = {index, rect, disposal, blend == 1 ? Blend::kOver : Blend::kSource};
+        framePending_ = true;
+    }
+
+    void StartFrame() {
+        framePending_ = false;
+        if (!counting_ && !sink_.BeginFrame(frame_)) throw Stopped{};
+        StartImage(frame_.rect.width, frame_.rect.height);
+    }
+
+    // After image data: whether the read is over.
+    bool ImageComplete() {
+        if (!decoding_ || !done_) return false;
+        decoding_ = false;
+        if (!header_.animated) return true;
+        if (!counting_ && !sink_.EndFrame()) throw Stopped{};
+        ++framesDone_;
+        return framesDone_ >= frameCount_ || framesDone_ >= mostFrames_;
     }
 
     void Skip(std::uint64_t size) {
@@ -242,9 +337,27 @@ private:
     void Begin() {
         if (colourType_ == 3 && palette_.empty()) throw Damaged{};
         started_ = true;
-        if (!sink_.Start(header_)) throw Stopped{};
-        if (inflateInit(&stream_) != Z_OK) throw Damaged{};
-        inflating_ = true;
+        if (counting_ && !header_.animated) throw Counted{};
+        if (!counting_ && !sink_.Start(header_)) throw Stopped{};
+        if (!header_.animated) {
+            StartImage(header_.width, header_.height);
+        } else if (defaultInAnimation_) {
+            StartFrame();
+        }
+    }
+
+    void StartImage(std::uint32_t width, std::uint32_t height) {
+        if (!inflating_) {
+            if (inflateInit(&stream_) != Z_OK) throw Damaged{};
+            inflating_ = true;
+        } else if (inflateReset(&stream_) != Z_OK) {
+            throw Damaged{};
+        }
+        imageWidth_ = width;
+        imageHeight_ = height;
+        streamEnded_ = false;
+        done_ = false;
+        decoding_ = true;
         pass_ = header_.interlaced ? 0 : -1;
         StartPass();
     }
@@ -255,8 +368,8 @@ private:
     void StartPass() {
         for (;;) {
             const Pass& pass = CurrentPass();
-            passWidth_ = PassSide(header_.width, pass.x0, pass.dx);
-            passRows_ = PassSide(header_.height, pass.y0, pass.dy);
+            passWidth_ = PassSide(imageWidth_, pass.x0, pass.dx);
+            passRows_ = PassSide(imageHeight_, pass.y0, pass.dy);
             row_ = 0;
             if (passWidth_ > 0 && passRows_ > 0) break;
             if (pass_ < 0 || ++pass_ == static_cast<int>(kAdam7.size())) {
@@ -271,8 +384,6 @@ private:
         out_.resize(std::size_t{passWidth_} * 4);
         filled_ = 0;
     }
-
-    bool Finished() const { return done_; }
 
     // Inflates `length` bytes of image data; returns the CRC so far.
     std::uint32_t Inflate(std::uint32_t length, std::uint32_t crc) {
@@ -305,9 +416,13 @@ private:
 
     void LineDone() {
         Unfilter();
-        Convert();
         const Pass& pass = CurrentPass();
-        if (!sink_.Row(pass.y0 + row_ * pass.dy, pass.x0, pass.dx, out_)) throw Stopped{};
+        if (!counting_) {
+            Convert();
+            if (!sink_.Row(pass.y0 + row_ * pass.dy, pass.x0, pass.dx, out_)) throw Stopped{};
+        } else if (goOn_ && !goOn_()) {
+            throw Stopped{};
+        }
         std::swap(line_, prior_);
         filled_ = 0;
         if (++row_ < passRows_) return;
@@ -429,6 +544,9 @@ private:
 
     Input input_;
     PngRowSink& sink_;
+    const std::uint32_t mostFrames_;
+    const bool counting_;  // frames counted, no pixels given
+    std::function<bool()> goOn_;
     PngHeader header_;
     std::uint8_t depth_ = 0;
     std::uint8_t colourType_ = 0;
@@ -441,6 +559,18 @@ private:
     z_stream stream_{};
     bool inflating_ = false;
     bool started_ = false;
+    // The animation: its frame count, whether the default image is its
+    // first frame, the frame announced and not yet begun.
+    std::uint32_t frameCount_ = 0;
+    bool defaultInAnimation_ = false;
+    PngFrame frame_;
+    bool framePending_ = false;
+    std::uint32_t nextSequence_ = 0;
+    std::uint32_t framesDone_ = 0;
+    // The image being decoded: the still image or a frame.
+    bool decoding_ = false;
+    std::uint32_t imageWidth_ = 0;
+    std::uint32_t imageHeight_ = 0;
     bool streamEnded_ = false;
     bool done_ = false;
     int pass_ = -1;  // the Adam7 pass, or -1 for a whole image
@@ -457,8 +587,34 @@ private:
 
 }  // namespace
 
-PngRead ReadPngRows(const ByteReader& read, PngRowSink& sink) {
-    return Decoder(read, sink).Run();
+PngRead ReadPngRows(const ByteReader& read, PngRowSink& sink, std::uint32_t mostFrames) {
+    return Decoder(read, sink, mostFrames, false).Run();
+}
+
+PngFrames CountPngFrames(const ByteReader& read, const std::function<bool()>& goOn) {
+    // Never called while counting.
+    struct NoPixels final : PngRowSink {
+        bool Start(const PngHeader&) override { return true; }
+        bool Row(std::uint32_t, std::uint32_t, std::uint32_t,
+                 std::span<const std::uint8_t>) override {
+            return true;
+        }
+    } none;
+    Decoder decoder(read, none, kEveryFrame, true);
+    decoder.AskToGoOn(goOn);
+    const PngRead result = decoder.Run();
+    PngFrames frames;
+    frames.animated = decoder.Animated();
+    if (result == PngRead::kNotPng || result == PngRead::kStopped) {
+        frames.read = result;
+    } else if (!frames.animated) {
+        frames.read = result;
+        frames.frames = result == PngRead::kDone ? 1 : 0;
+    } else {
+        frames.frames = decoder.FramesDone();
+        frames.read = frames.frames > 0 ? PngRead::kDone : PngRead::kDamaged;
+    }
+    return frames;
 }
 
 }  // namespace tintframe::image

@@ -38,7 +38,7 @@ std::string OptionLabel(const html::Document& document, html::NodeId option, std
     const Node& node = document[option];
     if (const html::Attribute* label = node.Find("label"); label && !label->value.empty()) {
         offset = label->offset;
-        return label->value;
+        return std::string(label->value);
     }
     std::string text;
     offset = node.offset;

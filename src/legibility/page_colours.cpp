@@ -291,6 +291,7 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
     css::StyleSheetSet sheets(document, codePage, {viewport.width, viewport.height});
     PageColours colours;
     colours.unread = AddPageStyleSheets(document, sheets);
+    if (sheets.AnsweredMedia()) colours.mediaAnsweredFor = viewport;
 
     css::Provenance provenance(editorBegin, editorEnd);
     css::Cascade cascade({document, sheets, codePage, provenance, editorBegin, document.quirksMode,

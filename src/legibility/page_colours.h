@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,9 @@ struct PageColours {
     // What the page's image is drawn over: its transparent pixels show this
     // (the page's canvas background, white unless the page sets one).
     Rgb pageBackground{255, 255, 255};
+    // The window size the page's media queries were answered for; none
+    // when it asks none.
+    std::optional<ViewportSize> mediaAnsweredFor;
 };
 
 // Reads the page the program writes around `editorHtml` (bytes in the ANSI

@@ -40,8 +40,12 @@ std::uint64_t TextRunBuilder::Hash(const Key& key) {
     const std::uint64_t b = PackRgba(key.backing.colour) ^
                             static_cast<std::uint64_t>(key.backing.kind) << 32 ^
                             static_cast<std::uint64_t>(key.large) << 40;
-    const std::uint64_t h = (a << 24 ^ b) * 0x9E3779B97F4A7C15ULL;
-    return h ^ h >> 29;
+    // Every input bit reaches the low bits the table is indexed by: colours
+    // that differ only in red or green must not share a probe chain.
+    std::uint64_t h = a * 0x9E3779B97F4A7C15ULL ^ b;
+    h = (h ^ h >> 33) * 0xFF51AFD7ED558CCDULL;
+    h = (h ^ h >> 33) * 0xC4CEB9FE1A85EC53ULL;
+    return h ^ h >> 33;
 }
 
 std::size_t TextRunBuilder::FindOrAdd(const Key& key, std::size_t offset) {

@@ -135,7 +135,18 @@ void TFrm_report::ShowSummary() {
             message = ui::FromUtf8("HTMLに表示される文字がありません。");
         }
     }
-    if (!imagePath_.empty() && !image_.problem) message += ui::FromUtf8(UnreadUtf8(page_.unread));
+    if (!imagePath_.empty() && !image_.problem) {
+        for (const std::string& note :
+             {UnreadUtf8(page_.unread), page_.mediaAnsweredFor
+                                            ? MediaAnsweredUtf8(*page_.mediaAnsweredFor)
+                                            : std::string()}) {
+            if (note.empty()) continue;
+            // One sentence after another, each ended once.
+            const std::wstring stop = ui::FromUtf8("。");
+            if (!message.empty() && !message.ends_with(stop)) message += stop;
+            message += ui::FromUtf8(note);
+        }
+    }
     Lbl_Size.SetText(size);
     Lbl_Darkest.SetText(darkest);
     Lbl_Lightest.SetText(lightest);

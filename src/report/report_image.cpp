@@ -68,6 +68,8 @@ public:
         return true;
     }
 
+    bool GoOn() override { return !stop_.stop_requested(); }
+
     const ui::PictureInfo& Info() const { return info_; }
     LuminanceHistogram::Builder& Builder() { return builder_; }
     const ui::BgraImage& Corner() const { return corner_; }

@@ -11,6 +11,7 @@
 
 #include "image/animation_canvas.h"
 #include "image/icon_entries.h"
+#include "image/png_animation.h"
 #include "image/png_rows.h"
 #include "ui/com_ptr.h"
 #include "ui/error.h"
@@ -182,6 +183,21 @@ ComPtr<IWICMetadataQueryReader> MetadataOf(IWICBitmapFrameDecode* frame) {
     return reader;
 }
 
+// A frame of an animation, drawn on its canvas, handed to the sink whole.
+void SendCanvas(std::uint32_t index, const image::AnimationCanvas& canvas, PictureSink& sink) {
+    const std::size_t stride = canvas.Stride();
+    const std::size_t height = canvas.Height();
+    const std::size_t bandRows = std::clamp<std::size_t>(kBandBytes / stride, 1, height);
+    const std::span<const std::uint8_t> drawn = canvas.Pixels();
+    for (std::size_t y = 0; y < height; y += bandRows) {
+        const std::size_t rows = std::min(bandRows, height - y);
+        if (!sink.Rows(index, static_cast<std::uint32_t>(y), 0, 1, canvas.Width(), rows,
+                       drawn.subspan(y * stride), stride)) {
+            throw Failed{ImageFailure::kStopped};
+        }
+    }
+}
+
 // Every frame of a GIF drawn on its logical screen with its disposal, and
 // each canvas so drawn handed to the sink whole.
 void SendGif(IWICImagingFactory& factory, IWICBitmapDecoder& decoder, PictureSink& sink) {
@@ -198,8 +214,6 @@ void SendGif(IWICImagingFactory& factory, IWICBitmapDecoder& decoder, PictureSin
     }
     Start(sink, {ImageFormat::kGif, width, height, frames});
     image::AnimationCanvas canvas(width, height);
-    const std::size_t stride = canvas.Stride();
-    const std::size_t bandRows = std::clamp<std::size_t>(kBandBytes / stride, 1, height);
     std::vector<std::uint8_t> pixels;
     for (UINT index = 0; index < frames; ++index) {
         ComPtr<IWICBitmapFrameDecode> frame;
@@ -219,14 +233,7 @@ void SendGif(IWICImagingFactory& factory, IWICBitmapDecoder& decoder, PictureSin
         canvas.Draw(
             rect, pixels, std::size_t{frameWidth} * 4,
             disposal <= 3 ? static_cast<image::Disposal>(disposal) : image::Disposal::kNone);
-        const std::span<const std::uint8_t> drawn = canvas.Pixels();
-        for (std::size_t y = 0; y < height; y += bandRows) {
-            const std::size_t rows = std::min(bandRows, height - y);
-            if (!sink.Rows(index, static_cast<std::uint32_t>(y), 0, 1, width, rows,
-                           drawn.subspan(y * stride), stride)) {
-                throw Failed{ImageFailure::kStopped};
-            }
-        }
+        SendCanvas(index, canvas, sink);
     }
 }
 
@@ -276,15 +283,37 @@ private:
     PictureSink& sink_;
 };
 
-void SendPng(OpenFile& file, PictureSink& sink) {
-    PngRowsToPicture rows(sink);
-    const image::ByteReader read = [&](std::span<std::uint8_t> out) { return file.Read(out); };
-    switch (image::ReadPngRows(read, rows)) {
+void CheckPngRead(image::PngRead read) {
+    switch (read) {
         case image::PngRead::kDone: return;
         case image::PngRead::kStopped: throw Failed{ImageFailure::kStopped};
         case image::PngRead::kNotPng:
         case image::PngRead::kDamaged: throw Failed{ImageFailure::kDamaged};
     }
+}
+
+// A still PNG row by row; an animated one's frames that the browser plays,
+// counted first, each drawn on the canvas and handed on whole.
+void SendPng(OpenFile& file, PictureSink& sink) {
+    const image::ByteReader read = [&](std::span<std::uint8_t> out) { return file.Read(out); };
+    const image::PngFrames count = image::CountPngFrames(read, [&] { return sink.GoOn(); });
+    CheckPngRead(count.read);
+    file.Rewind();
+    if (!count.animated) {
+        PngRowsToPicture rows(sink);
+        CheckPngRead(image::ReadPngRows(read, rows));
+        return;
+    }
+    image::PngAnimation animation(
+        [&](const image::PngHeader& header) {
+            ui::Start(sink, {ImageFormat::kPng, header.width, header.height, count.frames});
+            return true;
+        },
+        [&](std::uint32_t index, const image::AnimationCanvas& canvas) {
+            SendCanvas(index, canvas, sink);
+            return true;
+        });
+    CheckPngRead(image::ReadPngRows(read, animation, count.frames));
 }
 
 // The entry the browser draws, decoded from a one-entry icon in memory.

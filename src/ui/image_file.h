@@ -58,13 +58,16 @@ public:
     virtual bool Rows(std::uint32_t frame, std::uint32_t y, std::uint32_t x0, std::uint32_t step,
                       std::size_t count, std::size_t rows, std::span<const std::uint8_t> bgra,
                       std::size_t stride) = 0;
+    // Asked now and then while no rows come (an animated PNG's frames being
+    // counted); false stops the read.
+    virtual bool GoOn() { return true; }
 };
 
 // Reads the image file at `path` (any name, however long) as the browser
 // shows it as a page background, never holding a still picture whole: PNG
 // row by row with our own decoder; JPEG and BMP in bands through the Windows
-// Imaging Component; an icon's largest entry; a GIF's frames composited on
-// its logical screen, every frame; WebP and AVIF through the system's codec
+// Imaging Component; an icon's largest entry; a GIF's or an animated PNG's
+// frames composited on its canvas, every frame; WebP and AVIF through the system's codec
 // where it has one (their first frame). Formats browsers do not show, SVG,
 // and files that cannot be read give no rows and say why. Needs COM on the
 // thread.

@@ -48,9 +48,9 @@ NodeId ElementById(const Document& document, std::string_view id) {
 
 std::string NameOf(const Document& document, NodeId element) {
     for (const html::Attribute& attribute : document[element].attributes) {
-        if (attribute.name == "id") return attribute.value;
+        if (attribute.name == "id") return std::string(attribute.value);
     }
-    return document[element].name;
+    return std::string(document[element].name);
 }
 
 int ColourOf(const StyleSheetSet& sheets, const Document& document, NodeId element,

@@ -154,7 +154,7 @@ TEST_P(ReferencesTheCodePageLacks, StayAsWritten) {
     const Document document = Parse(PageFor(GetParam().html));
     const Node& body = document[document.Body()];
     ASSERT_NE(body.firstChild, kNoNode);
-    const std::string& text = document[body.firstChild].text;
+    const std::string_view text = document[body.firstChild].text;
     EXPECT_EQ(text.substr(0, 2 + GetParam().text.size()), "\n\n" + std::string(GetParam().text));
     for (const Node& node : document.nodes) {
         if (const Attribute* title = node.Find("title"); title != nullptr) {
@@ -298,6 +298,41 @@ TEST(HtmlDocument, NestsAsDeepAsChromiumDoes) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(document[text->parent].nextSibling, kNoNode);  // the last div
     EXPECT_EQ(Elements(document, "div").size(), 600u);
+}
+
+TEST(HtmlDocument, TextAndAttributesGrowOverManyTags) {
+    // Text fostered before a table gathers in one node while the cells take
+    // theirs, and each later <body> lends the body its new attributes, as
+    // the tree tables show for a few; here for many, in any order of storage.
+    constexpr int kCount = 500;
+    std::string html = "<table><tr>";
+    for (int i = 0; i < kCount; ++i) {
+        html += "<td>c" + std::to_string(i) + "</td>d";
+        html += "<body a" + std::to_string(i) + "=v" + std::to_string(i) + ">";
+    }
+    html += "</table>";
+    const Document document = Parse(PageFor(html));
+
+    const std::vector<NodeId> tables = Elements(document, "table");
+    ASSERT_EQ(tables.size(), 1u);
+    const Node& before = document[document[tables[0]].previousSibling];
+    ASSERT_EQ(before.kind, Node::Kind::kText);
+    EXPECT_TRUE(before.text.ends_with(std::string(kCount, 'd'))) << before.text;
+
+    const std::vector<NodeId> cells = Elements(document, "td");
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        const Node& cell = document[cells[i]];
+        ASSERT_NE(cell.firstChild, kNoNode);
+        EXPECT_EQ(document[cell.firstChild].text, "c" + std::to_string(i));
+    }
+
+    const Node& body = document[document.Body()];
+    for (int i = 0; i < kCount; ++i) {
+        const Attribute* attribute = body.Find("a" + std::to_string(i));
+        ASSERT_NE(attribute, nullptr) << i;
+        EXPECT_EQ(attribute->value, "v" + std::to_string(i));
+    }
 }
 
 }  // namespace

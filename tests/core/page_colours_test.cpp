@@ -156,6 +156,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "style='-webkit-text-fill-color:currentcolor'>c</span></p>",
                  {"0000FFFF image | ab", "FF0000FF image | c"}}));
 
+// Elements that match the same rules take their values from their own
+// parents, however many came before them under other parents.
+INSTANTIATE_TEST_SUITE_P(
+    SameRulesUnderOtherParents, PageColoursTable,
+    testing::Values(
+        PageCase{"inherited colour",
+                 "<style>.c{font-weight:bold}</style><div style='color:red'><p class=c>a</p><p "
+                 "class=c>b</p></div><div style='color:blue'><p class=c>c</p></div><div "
+                 "style='color:red'><p class=c>d</p></div>",
+                 {"FF0000FF image | abd", "0000FFFF image | c"}},
+        PageCase{"custom properties",
+                 "<style>.a{--x:red}.b{--x:blue}.v{color:var(--x)}</style><div class=a><p "
+                 "class=v>a</p></div><div class=b><p class=v>b</p></div><div class=a><p "
+                 "class=v>c</p></div>",
+                 {"FF0000FF image | ac", "0000FFFF image | b"}},
+        PageCase{"a size relative to the parent's",
+                 "<style>.s{font-size:150%}</style><div style='font-size:10px'><span "
+                 "class=s>a</span></div><div style='font-size:20px'><span class=s>b</span></div>",
+                 {"000000FF image | a", "000000FF image large | b"}}));
+
 INSTANTIATE_TEST_SUITE_P(
     StyleSheets, PageColoursTable,
     testing::Values(
@@ -575,6 +595,33 @@ TEST(PageColours, SaysWhatItCannotReadOnceEach) {
     EXPECT_TRUE(Read("<script type=text/template>x</script><script></script>"
                      "<link rel=icon href=i.png><template><script>x</script></template>")
                     .unread.empty());
+}
+
+// The report says what window size it answered media queries for, only
+// when the page asks one: in a sheet, nested, or in a media attribute,
+// whether or not it holds; the browser's own sheet does not count.
+TEST(PageColours, SaysWhenItAnsweredMediaQueries) {
+    const struct {
+        const char* html;
+        bool asked;
+    } cases[] = {
+        {"<p>x", false},
+        {"<style>p{color:red}</style><p style='color:blue'>x", false},
+        {"<style>@media (min-width: 2000px) { p { color: red } }</style><p>x", true},
+        {"<style>@supports (color: red) { @media screen { p { color: red } } }</style><p>x", true},
+        {"<style media=print>p{color:red}</style><p>x", true},
+        {"<style media=''>p{color:red}</style><p>x", false},
+        {"<template><style>@media screen{p{color:red}}</style></template><p>x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.html);
+        const PageColours colours = Read(c.html);
+        ASSERT_EQ(colours.mediaAnsweredFor.has_value(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(colours.mediaAnsweredFor->width, 1280);
+            EXPECT_EQ(colours.mediaAnsweredFor->height, 720);
+        }
+    }
 }
 
 TEST(PageColours, NoBreakSpacesShiftJisCannotHoldDrawNothing) {

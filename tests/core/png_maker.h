@@ -106,28 +106,9 @@ inline std::string Scanlines(const PngPicture& p, std::uint32_t width,
 
 }  // namespace png
 
-inline std::string PngFile(const PngPicture& p) {
+// The picture's scanlines, filtered and compressed.
+inline std::string ImageData(const PngPicture& p) {
     using namespace png;
-    std::string header;
-    Add32(header, p.width);
-    Add32(header, p.height);
-    header += static_cast<char>(p.depth);
-    header += static_cast<char>(p.colourType);
-    header += '\0';
-    header += '\0';
-    header += static_cast<char>(p.interlaced ? 1 : 0);
-    std::string file = "\x89PNG\r\n\x1a\n";
-    file += Chunk("IHDR", header);
-    for (const std::string& chunk : p.extraChunks) file += chunk;
-    if (!p.palette.empty()) {
-        std::string plte;
-        for (const auto& c : p.palette)
-            plte.append(
-                {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
-        file += Chunk("PLTE", plte);
-    }
-    if (!p.transparency.empty()) file += Chunk("tRNS", p.transparency);
-
     std::string raw;
     int nextFilter = 0;
     const auto pass = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t dx, std::uint32_t dy) {
@@ -159,6 +140,39 @@ inline std::string PngFile(const PngPicture& p) {
     compress(reinterpret_cast<Bytef*>(packed.data()), &size,
              reinterpret_cast<const Bytef*>(raw.data()), raw.size());
     packed.resize(size);
+    return packed;
+}
+
+// The file up to its image data: the signature, header, extra chunks,
+// palette and transparency.
+inline std::string PngPrelude(const PngPicture& p) {
+    using namespace png;
+    std::string header;
+    Add32(header, p.width);
+    Add32(header, p.height);
+    header += static_cast<char>(p.depth);
+    header += static_cast<char>(p.colourType);
+    header += '\0';
+    header += '\0';
+    header += static_cast<char>(p.interlaced ? 1 : 0);
+    std::string file = "\x89PNG\r\n\x1a\n";
+    file += Chunk("IHDR", header);
+    for (const std::string& chunk : p.extraChunks) file += chunk;
+    if (!p.palette.empty()) {
+        std::string plte;
+        for (const auto& c : p.palette)
+            plte.append(
+                {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2])});
+        file += Chunk("PLTE", plte);
+    }
+    if (!p.transparency.empty()) file += Chunk("tRNS", p.transparency);
+    return file;
+}
+
+inline std::string PngFile(const PngPicture& p) {
+    using namespace png;
+    std::string file = PngPrelude(p);
+    const std::string packed = ImageData(p);
     // In two chunks, to be read across a chunk's end.
     const std::size_t half = packed.size() / 2;
     file += Chunk("IDAT", packed.substr(0, half));

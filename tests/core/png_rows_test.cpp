@@ -260,11 +260,17 @@ TEST(PngRows, StopsWhenTheSinkSaysSo) {
 }
 
 TEST(PngRows, TellsAnAnimatedPng) {
+    // One frame, the default image.
     PngPicture picture = Noise(4, 4, 7);
-    picture.extraChunks.push_back(png::Chunk("acTL", std::string("\0\0\0\2\0\0\0\0", 8)));
+    picture.extraChunks.push_back(png::Chunk("acTL", std::string("\0\0\0\1\0\0\0\0", 8)));
+    std::string control(4, '\0');
+    for (const std::uint32_t side : {4u, 4u, 0u, 0u}) png::Add32(control, side);
+    control += std::string("\0\1\0\x64\0\0", 6);
+    picture.extraChunks.push_back(png::Chunk("fcTL", control));
     Assembled sink;
     ASSERT_EQ(Decode(PngFile(picture), sink), PngRead::kDone);
     EXPECT_TRUE(sink.header.animated);
+    EXPECT_EQ(std::count(sink.visits.begin(), sink.visits.end(), 1), 16);
 }
 
 }  // namespace

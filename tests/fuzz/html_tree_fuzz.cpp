@@ -55,7 +55,10 @@ std::string Shape(const Document& document, NodeId parent, std::size_t depth) {
         }
         shape += static_cast<char>('0' + static_cast<int>(node.ns));
         shape += node.name;
-        for (const Attribute& attribute : node.attributes) shape += ' ' + attribute.name;
+        for (const Attribute& attribute : node.attributes) {
+            shape += ' ';
+            shape += attribute.name;
+        }
         shape += '\n';
         shape += Shape(document, id, depth + 1);
     }

@@ -116,8 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const tintframe::html::Document document =
                 tintframe::html::ParseDocument(page, codePage, encoder);
             for (const auto& node : document.nodes) {
-                for (const auto& attribute : node.attributes) decoded.push_back(attribute.value);
-                if (!node.text.empty()) decoded.push_back(node.text);
+                for (const auto& attribute : node.attributes) decoded.emplace_back(attribute.value);
+                if (!node.text.empty()) decoded.emplace_back(node.text);
             }
         }
         bool produced = false;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_maker.h"
 #include "report/report_image.h"
 #include "temp_folder.h"
 #include "test_images.h"
@@ -121,6 +122,44 @@ TEST_F(BrowserPictureTest, AnAnimatedGifCountsEveryFrameWithItsDisposal) {
     EXPECT_EQ(PixelsOf(*image.histogram, 0x0000FF), 4u) << "the second, over nothing";
     EXPECT_EQ(PixelsOf(*image.histogram, 0x000000), 4u) << "the third, the blue cleared";
     EXPECT_EQ(PixelsOf(*image.histogram, 0xFFFFFF), 8u) << "the page where nothing is";
+}
+
+// An animated PNG as Chromium plays it: its default image, left out of the
+// animation, not shown; a blue frame cleared after it; a black half put
+// back to the cleared canvas after it; a yellow half over that. A sequence
+// number out of turn before the third frame leaves two played.
+TEST_F(BrowserPictureTest, AnAnimatedPngCountsTheFramesChromiumPlays) {
+    Apng apng;
+    apng.base.width = 4;
+    apng.base.height = 2;
+    apng.defaultInAnimation = false;
+    apng.base.samples = RgbaPicture(4, 2, std::vector<std::uint32_t>(8, 0xFFFF0000)).samples;
+    apng.frames = {{0, 0, 1, 0, RgbaPicture(4, 2, std::vector<std::uint32_t>(8, 0xFF0000FF))},
+                   {2, 0, 2, 1, RgbaPicture(2, 2, std::vector<std::uint32_t>(4, 0xFF000000))},
+                   {0, 0, 0, 1, RgbaPicture(2, 2, std::vector<std::uint32_t>(4, 0xFFFFFF00))}};
+    const ReportImage image = ReadReportImage(Write(L"animation.png", ApngFile(apng)));
+    ASSERT_FALSE(image.problem);
+    ASSERT_TRUE(image.histogram);
+    EXPECT_EQ(image.width, 4u);
+    EXPECT_EQ(image.frames, 3u);
+    EXPECT_EQ(image.histogram->PixelCount(), 24u);
+    EXPECT_EQ(PixelsOf(*image.histogram, 0xFF0000), 0u) << "the default image";
+    EXPECT_EQ(PixelsOf(*image.histogram, 0x0000FF), 8u) << "the first frame";
+    EXPECT_EQ(PixelsOf(*image.histogram, 0x000000), 4u) << "the second, over nothing";
+    EXPECT_EQ(PixelsOf(*image.histogram, 0xFFFF00), 4u) << "the third, the black put back";
+    EXPECT_EQ(PixelsOf(*image.histogram, 0xFFFFFF), 8u) << "the page where nothing is";
+
+    apng.sequenceOutOfTurn = 4;  // the third frame's fcTL
+    const ReportImage damaged = ReadReportImage(Write(L"damaged.png", ApngFile(apng)));
+    ASSERT_FALSE(damaged.problem);
+    ASSERT_TRUE(damaged.histogram);
+    EXPECT_EQ(damaged.frames, 2u);
+    EXPECT_EQ(damaged.histogram->PixelCount(), 16u);
+    EXPECT_EQ(PixelsOf(*damaged.histogram, 0xFFFF00), 0u);
+
+    apng.sequenceOutOfTurn = 0;  // the first frame's fcTL: nothing plays
+    const ReportImage nothing = ReadReportImage(Write(L"nothing.png", ApngFile(apng)));
+    EXPECT_EQ(nothing.problem, ImageProblem::kDamagedFile);
 }
 
 // Translucent pixels over BODY BGCOLOR=#336699, as Chromium drew them.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "apng_maker.h"
 #include "expected_page.h"
 #include "layout_expectations.h"
 #include "legibility/measure/colour_suggestion.h"
@@ -646,6 +647,30 @@ TEST_F(ReportWindowTest, AnImageThatChangedOnDiskGivesNewNumbersWithF5) {
     EXPECT_EQ(Cells().at(1).at(4), L"75.0");
 }
 
+// Every frame an animated PNG plays counts, as its canvas shows it: black,
+// then its right half white, then one more column white; 14 black pixels of
+// 24, where the first frame alone would have been all black.
+TEST_F(ReportWindowTest, AnAnimatedPngDroppedCountsEveryFrame) {
+    constexpr std::uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+    Apng apng;
+    apng.base.width = 4;
+    apng.base.height = 2;
+    apng.frames = {{0, 0, 0, 0, RgbaPicture(4, 2, std::vector<std::uint32_t>(8, kBlack))},
+                   {2, 0, 0, 0, RgbaPicture(2, 2, std::vector<std::uint32_t>(4, kWhite))},
+                   {1, 0, 0, 1, RgbaPicture(1, 2, {kWhite, kWhite})}};
+    const std::wstring image = folder.Path() + L"animation.png";
+    ASSERT_TRUE(ui::WriteWholeFile(image, ApngFile(apng)));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({image}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()),
+              W("4 × 2 ピクセル、3 フレーム（全フレームを数えています）"));
+    EXPECT_EQ(Cells().at(0).at(4), L"58.3") << "white text over the black pixels";
+    EXPECT_EQ(Cells().at(1).at(4), L"41.6") << "black text over the white pixels, cut";
+}
+
 // The image's transparent pixels show the page's own colour, which the
 // reader gives: a BGCOLOR typed into the editor counts the image again.
 TEST_F(ReportWindowTest, TransparentPixelsShowThePageColourTheHtmlSets) {
@@ -796,6 +821,13 @@ TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
               }));
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
               W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト"));
+    // A page that asks a media query: the size it was answered for follows.
+    page.mediaAnsweredFor = ViewportSize{1280, 720};
+    Report().SetPage(page);
+    app.ProcessMessages();
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
+              W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト。"
+                "@media は幅 1280、高さ 720 の画面として判断しています"));
 
     const HWND list = Report().ListView1.Handle();
     const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));

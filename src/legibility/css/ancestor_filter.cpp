@@ -38,23 +38,23 @@ const AncestorFilter& AncestorFilters::Of(html::NodeId element) {
         filters_.assign(document_.nodes.size(), AncestorFilter{});
         ready_.assign(document_.nodes.size(), false);
     }
+    const html::NodeId parent = tree::ParentElement(document_, element);
+    if (parent == html::kNoNode) return none_;
     // Up to the nearest element whose filter is made, then down again.
     chain_.clear();
-    for (html::NodeId at = element; at != html::kNoNode && !ready_[at];
+    for (html::NodeId at = parent; at != html::kNoNode && !ready_[at];
          at = tree::ParentElement(document_, at)) {
         chain_.push_back(at);
     }
     for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-        const html::NodeId parent = tree::ParentElement(document_, *it);
+        const html::NodeId above = tree::ParentElement(document_, *it);
         AncestorFilter filter;
-        if (parent != html::kNoNode) {
-            filter = filters_[parent];
-            AddOwnNames(parent, filter);
-        }
+        if (above != html::kNoNode) filter = filters_[above];
+        AddOwnNames(*it, filter);
         filters_[*it] = filter;
         ready_[*it] = true;
     }
-    return filters_[element];
+    return filters_[parent];
 }
 
 }  // namespace tintframe::css

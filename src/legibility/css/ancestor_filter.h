@@ -46,7 +46,10 @@ private:
 
     const html::Document& document_;
     const CodePage& codePage_;
+    // Each element's filter with its own names added, what its children
+    // start from: a parent's names are hashed once, not once per child.
     std::vector<AncestorFilter> filters_;
+    AncestorFilter none_;
     std::vector<bool> ready_;
     std::vector<html::NodeId> chain_;
 };

@@ -1,6 +1,7 @@
 #include "legibility/css/cascade.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -248,9 +249,73 @@ ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent
     return unvisited;
 }
 
+namespace {
+
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    return (hash ^ value) * 0x100000001B3ULL + (hash >> 29);
+}
+
+std::uint64_t Bits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint64_t HashOf(const TracedColour& colour) {
+    return std::uint64_t{colour.rgba.red} | std::uint64_t{colour.rgba.green} << 8 |
+           std::uint64_t{colour.rgba.blue} << 16 | std::uint64_t{colour.rgba.alpha} << 24 |
+           std::uint64_t{colour.provenance} << 32;
+}
+
+std::uint64_t HashOf(const ComputedStyle& style) {
+    std::uint64_t h = 0xCBF29CE484222325ULL;
+    h = Mix(h, HashOf(style.colour));
+    h = Mix(h, HashOf(style.textFill.colour) ^ static_cast<std::uint64_t>(style.textFill.kind));
+    h = Mix(h, HashOf(style.fill.colour) ^ static_cast<std::uint64_t>(style.fill.kind));
+    h = Mix(h, Bits(style.fillOpacity) ^ static_cast<std::uint64_t>(style.visibility) << 32);
+    h = Mix(h, Bits(style.fontSize.px) ^ Bits(style.fontSize.factor) << 32);
+    h = Mix(h, static_cast<std::uint64_t>(style.fontSize.keyword) ^
+                   (static_cast<std::uint64_t>(style.monospace) << 8) ^
+                   (static_cast<std::uint64_t>(style.fontWeight) << 16));
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(style.custom));
+    h = Mix(h, HashOf(style.backgroundColour));
+    h = Mix(h, static_cast<std::uint64_t>(style.backgroundImage) |
+                   static_cast<std::uint64_t>(style.display) << 8 |
+                   static_cast<std::uint64_t>(style.contentHidden) << 16 |
+                   Bits(style.opacity) << 32);
+    return h;
+}
+
+}  // namespace
+
 ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle& parent,
                                       LinkState state) {
     Collect(element, state);
+    // Hints and the style attribute are the element's own; only what the
+    // style sheets give is shared.
+    if (!hints_.empty() || !inline_.empty()) return FromEntries(parent);
+    sharedKey_.clear();
+    std::uint64_t hash = HashOf(parent);
+    hash = Mix(hash, Bits(rootFontPx_));
+    hash = Mix(hash, HashOf(bodyColour_));
+    for (const Entry& entry : entries_) {
+        sharedKey_.push_back(entry.declaration);
+        hash = Mix(hash, reinterpret_cast<std::uintptr_t>(entry.declaration));
+    }
+    const auto [first, last] = shared_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        const Shared& shared = it->second;
+        if (shared.declarations == sharedKey_ && shared.parent == parent &&
+            shared.rootFontPx == rootFontPx_ && shared.bodyColour == bodyColour_) {
+            return shared.style;
+        }
+    }
+    ComputedStyle style = FromEntries(parent);
+    shared_.emplace(hash, Shared{parent, rootFontPx_, bodyColour_, sharedKey_, style});
+    return style;
+}
+
+ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     Provenance& provenance = context_.provenance;
 
     // Inherited properties start as the parent's, the others as initial.

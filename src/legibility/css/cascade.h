@@ -68,6 +68,8 @@ private:
     ComputedStyle ComputeInState(html::NodeId element, const ComputedStyle& parent,
                                  LinkState state);
     void Collect(html::NodeId element, LinkState state);
+    // The computed style from the collected entries under `parent`'s.
+    ComputedStyle FromEntries(const ComputedStyle& parent);
 
     CascadeContext context_;
     html::NodeId html_;
@@ -95,6 +97,18 @@ private:
     std::unordered_map<ReadKey, std::optional<Substituted>, ReadKeyHash> substitutedOf_;
     std::unordered_map<ReadKey, std::optional<Rgba>, ReadKeyHash> colourOf_;
     std::unordered_map<ReadKey, std::optional<values::Background>, ReadKeyHash> backgroundOf_;
+    // Styles made from style sheet declarations alone, by everything they
+    // depend on: a page repeats the same elements under the same parent
+    // styles, and the declarations need reading only once for them all.
+    struct Shared {
+        ComputedStyle parent;
+        float rootFontPx;
+        TracedColour bodyColour;
+        std::vector<const Declaration*> declarations;  // in cascade order
+        ComputedStyle style;
+    };
+    std::unordered_multimap<std::uint64_t, Shared> shared_;
+    std::vector<const Declaration*> sharedKey_;
 };
 
 }  // namespace tintframe::css

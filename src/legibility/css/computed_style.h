@@ -13,6 +13,8 @@ namespace tintframe::css {
 struct TracedColour {
     Rgba rgba{0, 0, 0, 255};
     Provenance::Id provenance = Provenance::kNone;
+
+    friend bool operator==(const TracedColour&, const TracedColour&) = default;
 };
 
 // A paint that may follow the element's own `color` (SVG's fill, the text
@@ -22,6 +24,8 @@ struct Paint {
     enum class Kind : std::uint8_t { kCurrentColour, kColour, kNone };
     Kind kind = Kind::kCurrentColour;
     TracedColour colour;
+
+    friend bool operator==(const Paint&, const Paint&) = default;
 };
 
 enum class Display : std::uint8_t { kShown, kNone, kContents };
@@ -52,6 +56,8 @@ struct ComputedStyle {
     Display display = Display::kShown;
     float opacity = 1;
     bool contentHidden = false;  // content-visibility: hidden
+
+    friend bool operator==(const ComputedStyle&, const ComputedStyle&) = default;
 };
 
 // The paint's colour for an element whose own colour is `colour`.

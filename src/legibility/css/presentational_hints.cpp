@@ -73,17 +73,18 @@ void AppendPresentationalHints(const html::Document& document, html::NodeId id, 
     if (element.ns == html::Namespace::kSvg) {
         for (const Attribute& attribute : element.attributes) {
             for (const std::string_view property : kSvgPresentation) {
-                if (attribute.name == property) Add(out, property, attribute.value, attribute);
+                if (attribute.name == property)
+                    Add(out, property, std::string(attribute.value), attribute);
             }
         }
         return;
     }
     if (element.ns == html::Namespace::kMathMl) {
         if (const Attribute* colour = element.Find("mathcolor")) {
-            Add(out, "color", colour->value, *colour);
+            Add(out, "color", std::string(colour->value), *colour);
         }
         if (const Attribute* background = element.Find("mathbackground")) {
-            Add(out, "background-color", background->value, *background);
+            Add(out, "background-color", std::string(background->value), *background);
         }
         return;
     }

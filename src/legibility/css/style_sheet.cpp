@@ -99,6 +99,7 @@ struct SetData {
     const CodePage& codePage;
     const AnsiEncoder* encoder;
     MediaContext media;
+    bool answeredMedia = false;  // for an author
     SelectorStore selectors;
     std::deque<Declaration> declarations;  // stays where it is as more are added
     std::vector<Rule> rules;
@@ -190,6 +191,7 @@ private:
     bool GroupRuleApplies(const std::string& name, const RuleSyntax& rule, std::uint32_t layer,
                           std::uint32_t& inner) {
         if (name == "media") {
+            if (origin_ == Origin::kAuthor) set_.answeredMedia = true;
             return rule.hasBlock && MediaQueryListMatches(syntax_, rule.prelude, set_.media);
         }
         if (name == "supports") {
@@ -450,7 +452,12 @@ StyleSheetNotes StyleSheetSet::Add(std::string_view css, std::size_t baseOffset,
 bool StyleSheetSet::MediaMatches(std::string_view mediaQueryList) const {
     const TokenList tokens = Tokenize(mediaQueryList, impl_->codePage, impl_->encoder);
     const SyntaxParser syntax(tokens);
+    impl_->answeredMedia = true;
     return MediaQueryListMatches(syntax, syntax.All(), impl_->media);
+}
+
+bool StyleSheetSet::AnsweredMedia() const {
+    return impl_->answeredMedia;
 }
 
 void StyleSheetSet::Match(html::NodeId element, LinkState state,

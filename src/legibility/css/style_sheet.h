@@ -105,6 +105,11 @@ public:
     // its @import and @namespace rules would lose their place.
     bool MediaMatches(std::string_view mediaQueryList) const;
 
+    // Whether an author's sheet or media attribute asked a media query,
+    // answered for the set's media context: the report says what it
+    // assumed.
+    bool AnsweredMedia() const;
+
     // Appends every declaration of every rule whose selector matches the
     // element, for the given link state (:link matches unvisited links,
     // :visited visited ones; dynamic states such as :hover never match).

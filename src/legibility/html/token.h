@@ -46,6 +46,45 @@ struct TextRun {
     }
 };
 
+// An attribute as the tokenizer reads it, before the document keeps it.
+struct TokenAttribute {
+    std::string name;   // lower-case ASCII
+    std::string value;  // character references decoded
+    std::size_t offset = 0;
+    std::size_t sourceLength = 0;
+};
+
+// The attributes of one tag. Their strings keep their room from tag to tag,
+// so that reading a page allocates for its longest values, not for each.
+class TokenAttributes {
+public:
+    TokenAttribute* begin() { return items_.data(); }
+    TokenAttribute* end() { return items_.data() + size_; }
+    const TokenAttribute* begin() const { return items_.data(); }
+    const TokenAttribute* end() const { return items_.data() + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    TokenAttribute& operator[](std::size_t i) { return items_[i]; }
+    const TokenAttribute& operator[](std::size_t i) const { return items_[i]; }
+    TokenAttribute& back() { return items_[size_ - 1]; }
+
+    void clear() { size_ = 0; }
+    void pop_back() { --size_; }
+    TokenAttribute& emplace_back() {
+        if (size_ == items_.size()) items_.emplace_back();
+        TokenAttribute& attribute = items_[size_++];
+        attribute.name.clear();
+        attribute.value.clear();
+        attribute.offset = 0;
+        attribute.sourceLength = 0;
+        return attribute;
+    }
+
+private:
+    std::vector<TokenAttribute> items_;
+    std::size_t size_ = 0;
+};
+
 struct Token {
     enum class Type : std::uint8_t {
         kCharacters,
@@ -61,7 +100,7 @@ struct Token {
     Tag tag = Tag::kUnknown;
     std::string name;
     bool selfClosing = false;
-    std::vector<Attribute> attributes;  // start tags; duplicates already dropped
+    TokenAttributes attributes;  // start tags; duplicates already dropped
     // Tags: where "<" stands; characters: where the first comes from; end of
     // file: the length of the input.
     std::size_t offset = 0;
@@ -74,8 +113,8 @@ struct Token {
     std::string publicId;
     std::string systemId;
 
-    const Attribute* Find(std::string_view attributeName) const {
-        for (const Attribute& attribute : attributes) {
+    const TokenAttribute* Find(std::string_view attributeName) const {
+        for (const TokenAttribute& attribute : attributes) {
             if (attribute.name == attributeName) return &attribute;
         }
         return nullptr;

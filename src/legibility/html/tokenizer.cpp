@@ -159,8 +159,8 @@ void Tokenizer::StartAttribute() {
 }
 
 void Tokenizer::EndAttributeName() {
-    std::vector<Attribute>& attributes = markup_.attributes;
-    Attribute& attribute = attributes.back();
+    TokenAttributes& attributes = markup_.attributes;
+    TokenAttribute& attribute = attributes.back();
     for (std::size_t i = 0; i + 1 < attributes.size(); ++i) {
         if (attributes[i].name == attribute.name) duplicateAttribute_ = true;
     }

@@ -163,7 +163,7 @@ private:
         markup_.attributes.back().value.append(input_.data() + from, to - from);
     }
     void EndValue() {
-        Attribute& attribute = markup_.attributes.back();
+        TokenAttribute& attribute = markup_.attributes.back();
         attribute.offset = valueStart_;
         attribute.sourceLength = pos_ - valueStart_;
     }

@@ -1,5 +1,6 @@
 #include "legibility/html/tree_builder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "legibility/ascii.h"
@@ -378,27 +379,28 @@ NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
     const auto id = static_cast<NodeId>(document_.nodes.size());
     Node& node = NewNode(Node::Kind::kElement, token.tag, token.offset);
     node.ns = ns;
-    if (ns == Namespace::kSvg) {
-        node.name = AdjustSvgTagName(token.name);
-    } else {
-        node.name = token.name;
+    const std::string_view name = ns == Namespace::kSvg ? AdjustSvgTagName(token.name) : token.name;
+    // Known names share one copy of the name.
+    const std::string_view known = TagName(token.tag);
+    node.name = token.tag != Tag::kUnknown && known == name ? known : document_.arena_.Copy(name);
+    const std::span<Attribute> attributes =
+        document_.arena_.Array<Attribute>(token.attributes.size());
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        attributes[i] = KeepAttribute(token.attributes[i]);
     }
-    // Moved one by one into a vector of their number: the token keeps its
-    // room for the next tag's attributes.
-    node.attributes.reserve(token.attributes.size());
-    for (Attribute& attribute : token.attributes) node.attributes.push_back(std::move(attribute));
-    token.attributes.clear();
+    node.attributes = attributes;
     bool integrationPoint = false;
     if (ns == Namespace::kSvg) {
         integrationPoint =
             token.tag == Tag::kForeignObject || token.tag == Tag::kDesc || token.tag == Tag::kTitle;
     } else if (ns == Namespace::kMathMl && token.tag == Tag::kAnnotationXml) {
-        const Attribute* encoding = document_.nodes[id].Find("encoding");
+        const TokenAttribute* encoding = token.Find("encoding");
         integrationPoint = encoding != nullptr &&
                            (ascii::EqualIgnoringCase(encoding->value, "text/html") ||
                             ascii::EqualIgnoringCase(encoding->value, "application/xhtml+xml"));
     }
     state_[id].htmlIntegrationPoint = integrationPoint;
+    token.attributes.clear();  // the element has them now
     return id;
 }
 
@@ -415,9 +417,15 @@ NodeId TreeBuilder::CloneElement(NodeId element) {
     const Node& original = document_.nodes[element];  // after the vector may have grown
     clone.ns = original.ns;
     clone.name = original.name;
-    clone.attributes = original.attributes;
+    clone.attributes = original.attributes;  // never changed in place: shared
     state_[id].htmlIntegrationPoint = state.htmlIntegrationPoint;
     return id;
+}
+
+Attribute TreeBuilder::KeepAttribute(const TokenAttribute& attribute) {
+    Arena& arena = document_.arena_;
+    return {arena.Copy(attribute.name), arena.Copy(attribute.value), attribute.offset,
+            attribute.sourceLength};
 }
 
 TreeBuilder::InsertionPlace TreeBuilder::AppropriatePlace(NodeId overrideTarget) const {
@@ -545,11 +553,13 @@ void TreeBuilder::InsertText(std::string_view bytes, std::size_t offset, Inserti
                                                     : nodes[place.before].previousSibling;
     if (previous != kNoNode && nodes[previous].kind == Node::Kind::kText &&
         !state_[previous].beforeComment) {
-        nodes[previous].text.append(bytes);
+        nodes[previous].text =
+            document_.arena_.Extend(nodes[previous].text, state_[previous].room, bytes);
         return;
     }
     const auto id = static_cast<NodeId>(nodes.size());
-    NewNode(Node::Kind::kText, Tag::kUnknown, offset).text.assign(bytes);
+    NewNode(Node::Kind::kText, Tag::kUnknown, offset).text = document_.arena_.Copy(bytes);
+    state_[id].room = bytes.size();
     InsertAt(id, place);
 }
 
@@ -564,15 +574,30 @@ void TreeBuilder::InsertComment(InsertionPlace place) {
 }
 
 void TreeBuilder::MergeAttributes(Token& token, NodeId element) {
-    std::vector<Attribute>& attributes = document_.nodes[element].attributes;
-    for (Attribute& attribute : token.attributes) {
+    std::vector<Attribute> merged;
+    const std::span<const Attribute> existing = document_.nodes[element].attributes;
+    for (const TokenAttribute& attribute : token.attributes) {
         bool present = false;
-        for (const Attribute& existing : attributes) {
-            if (existing.name == attribute.name) present = true;
+        for (const Attribute& other : existing) {
+            if (other.name == attribute.name) present = true;
         }
-        if (!present) attributes.push_back(std::move(attribute));
+        if (!present) merged.push_back(KeepAttribute(attribute));
     }
     token.attributes.clear();
+    if (merged.empty()) return;
+    // Room to spare, so that a page of many such tags costs no more than
+    // their attributes; a list the merge did not make may be another
+    // element's too, and is left as it is.
+    std::size_t& room = state_[element].room;
+    const std::size_t size = existing.size() + merged.size();
+    Attribute* at = const_cast<Attribute*>(existing.data());
+    if (size > room) {
+        room = std::max<std::size_t>(size * 2, 8);
+        at = document_.arena_.Array<Attribute>(room).data();
+        std::copy(existing.begin(), existing.end(), at);
+    }
+    std::copy(merged.begin(), merged.end(), at + existing.size());
+    document_.nodes[element].attributes = std::span<const Attribute>(at, size);
 }
 
 // The list of active formatting elements.

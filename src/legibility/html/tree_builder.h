@@ -87,6 +87,9 @@ private:
         bool open = false;           // on the stack of open elements
         bool beforeComment = false;  // text followed by a comment: takes no more text
         bool htmlIntegrationPoint = false;
+        // The room in the document's arena that the node's own text (text
+        // nodes) or merged attributes (elements) may grow into.
+        std::size_t room = 0;
     };
 
     // tree_builder.cpp: the dispatcher and the algorithms the modes share.
@@ -131,6 +134,7 @@ private:
     void InsertText(std::string_view bytes, std::size_t offset, InsertionPlace place);
     void InsertComment(InsertionPlace place);
     void MergeAttributes(Token& token, NodeId element);
+    Attribute KeepAttribute(const TokenAttribute& attribute);
 
     void PushFormatting(NodeId element);
     void InsertMarker() { formatting_.push_back(kNoNode); }

@@ -228,7 +228,7 @@ void TreeBuilder::InBodyStartTag(Token& token) {
             // Chromium's customizable select: an input closes an open select.
             if (InScope(Tag::kSelect, Scope::kDefault)) PopUntil(Tag::kSelect);
             ReconstructFormatting();
-            const Attribute* type = token.Find("type");
+            const TokenAttribute* type = token.Find("type");
             const bool hidden = type != nullptr && ascii::EqualIgnoringCase(type->value, "hidden");
             InsertVoidElement(token);
             if (!hidden) framesetOk_ = false;

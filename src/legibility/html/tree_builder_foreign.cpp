@@ -17,7 +17,7 @@ bool IsSpace(char c) {
 void TreeBuilder::AdjustForeignAttributes(Token& token, Namespace ns) {
     // The foreign attributes (xlink:href, xml:lang, xmlns) keep their
     // qualified names; only the namespaces' own tables change a name.
-    for (Attribute& attribute : token.attributes) {
+    for (TokenAttribute& attribute : token.attributes) {
         if (ns == Namespace::kSvg) {
             const std::string_view adjusted = AdjustSvgAttributeName(attribute.name);
             if (adjusted.data() != attribute.name.data()) attribute.name = adjusted;

@@ -86,7 +86,7 @@ void TreeBuilder::InTable(Token& token) {
                 case Tag::kScript:
                 case Tag::kTemplate: return Process(token, Mode::kInHead);
                 case Tag::kInput: {
-                    const Attribute* type = token.Find("type");
+                    const TokenAttribute* type = token.Find("type");
                     if (type == nullptr || !ascii::EqualIgnoringCase(type->value, "hidden")) break;
                     return InsertVoidElement(token);
                 }

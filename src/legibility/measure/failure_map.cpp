@@ -1,7 +1,6 @@
 #include "legibility/measure/failure_map.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 #include "legibility/colour/blend.h"
@@ -29,8 +28,10 @@ Span Covered(std::size_t index, std::size_t shown, std::size_t image) {
 }  // namespace
 
 LuminanceKey KeyOf(Rgb pixel) {
-    const double scaled = std::floor(RelativeLuminance(pixel) * 65536);
-    return static_cast<LuminanceKey>(std::min(scaled, 65535.0));
+    // Truncation is the floor of a luminance, which is never negative; no
+    // call into the maths library for each pixel of a map.
+    const double scaled = RelativeLuminance(pixel) * 65536;
+    return scaled >= 65535.0 ? LuminanceKey{65535} : static_cast<LuminanceKey>(scaled);
 }
 
 ReadingByKey::ReadingByKey(Rgba text, const LuminanceHistogram& image,

@@ -49,6 +49,10 @@ MapPictureBuilder::MapPictureBuilder(std::size_t width, std::size_t height, std:
     picture_.width = std::max<std::size_t>(1, width * side / longest);
     picture_.height = std::max<std::size_t>(1, height * side / longest);
     sums_.assign(picture_.width * picture_.height * 4, 0);
+    shownColumn_.resize(width);
+    for (std::size_t x = 0; x < width; ++x) {
+        shownColumn_[x] = static_cast<std::uint32_t>(ShownIndex(x, width, picture_.width));
+    }
 }
 
 void MapPictureBuilder::AddBgraRows(std::size_t y, std::size_t x0, std::size_t step,
@@ -69,7 +73,7 @@ void MapPictureBuilder::AddBgraRows(std::size_t y, std::size_t x0, std::size_t s
         for (std::size_t i = 0; i < count; ++i, pixel += 4) {
             const Rgba straight{pixel[2], pixel[1], pixel[0], pixel[3]};
             const Rgb shown = straight.Opaque() ? straight.Channels() : Over(straight, background_);
-            std::uint32_t* sum = line + ShownIndex(x0 + i * step, width_, picture_.width) * 4;
+            std::uint32_t* sum = line + std::size_t{shownColumn_[x0 + i * step]} * 4;
             sum[0] += shown.blue;
             sum[1] += shown.green;
             sum[2] += shown.red;

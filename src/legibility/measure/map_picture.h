@@ -44,7 +44,8 @@ private:
     std::size_t height_;
     Rgb background_;
     MapPicture picture_;
-    std::vector<std::uint32_t> sums_;  // blue, green, red and how many, a pixel
+    std::vector<std::uint32_t> sums_;         // blue, green, red and how many, a pixel
+    std::vector<std::uint32_t> shownColumn_;  // of each image column: no division a pixel
 };
 
 // The size of the largest picture of `width` x `height` that fits in a pane

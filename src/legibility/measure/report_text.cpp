@@ -144,6 +144,11 @@ std::string UnreadUtf8(std::span<const Unread> unread) {
     return text;
 }
 
+std::string MediaAnsweredUtf8(const ViewportSize& viewport) {
+    return "@media は幅 " + std::to_string(viewport.width) + "、高さ " +
+           std::to_string(viewport.height) + " の画面として判断しています";
+}
+
 std::string ReportTsvUtf8(std::span<const LegibilityRow> rows) {
     std::string text;
     const auto line = [&](auto cell) {

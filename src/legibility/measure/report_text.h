@@ -45,6 +45,10 @@ std::string SuggestedBackingUtf8(const std::optional<Rgba>& backing);
 // cannot read, each named once in the order given; empty for nothing.
 std::string UnreadUtf8(std::span<const Unread> unread);
 
+// What the summary line says of the window size the page's media queries
+// were answered for.
+std::string MediaAnsweredUtf8(const ViewportSize& viewport);
+
 // Tab-separated: the column titles, then a line per row in the order given,
 // every line ended by CR LF.
 std::string ReportTsvUtf8(std::span<const LegibilityRow> rows);
