@@ -173,7 +173,8 @@ echo "measure: samples in $raw"
 report_timer="$programs/report_timer.exe"
 [[ -e "$report_timer" ]] || fail "$report_timer is missing; build it with scripts/build.sh windows"
 "$tree/wine-run" "$report_timer" "$runs" >>"$raw" || fail "the legibility report could not be timed"
-grep -E '^(report|rows|suggestions|map|held|huge) ' "$raw" | tr -d '\r' | awk '
+grep -E '^(pageread|report|rows|suggestions|map|held|huge) ' "$raw" | tr -d '\r' | awk '
+  $1 == "pageread" { split($2, s, "="); split($6, b, "="); printf "a pause in the typing with the report open, %s: %s %s %s %s (aim: window held < 50 ms: %s)\n", s[2] == 0 ? "the default body" : s[2] " MiB", $4, $5, $6, $7, b[2] + 0 < 50 ? "met" : "missed" }
   $1 == "huge" { split($3, h, "="); split($4, j, "="); printf "20000 x 20000 PNG counted whole: %s %s vs the JPEG %s (aim: no higher: %s)\n", $2, $3, $4, h[2] + 0 <= j[2] + 0 ? "met" : "missed" }
   $1 == "report" { split($4, r, "="); printf "legibility report vs decoding alone: %s %s %s (aim <= 1.3: %s)\n", $2, $3, $4, r[2] <= 1.3 ? "met" : "missed" }
   $1 == "rows" { split($4, m, "="); printf "rows for the default body: %s %s %s (aim < 1 ms: %s)\n", $2, $3, $4, m[2] < 1 ? "met" : "missed" }

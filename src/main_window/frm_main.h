@@ -100,7 +100,14 @@ private:
     void HideReport();
     void ReportClosed();
     // Brings a shown report up to date; a hidden one is, when next shown.
-    void UpdateReport(bool imageChanged);
+    // A large text is read aside unless the rows are wanted now.
+    enum class ReadNow { kNo, kYes };
+    void UpdateReport(bool imageChanged, ReadNow now = ReadNow::kNo);
+    // The report's page, once read: the image counted again if the page's
+    // colour changed, and the rows made for `textHash`'s text.
+    void ShowPageInReport(PageColours page, std::size_t textHash);
+    // Whether the report's rows were made from the editor's text as it is.
+    bool ReportIsOfEditorText();
     // The report's rows acted on in the editor (frm_main_fix.cpp): the caret
     // to where a run's colour is set, and its spellings rewritten.
     void ShowPlaceInEditor(const TextRun& run);
@@ -109,6 +116,10 @@ private:
     void SaveReportSettings(ui::IniFile& settings);
 
     bool reportImageDue_ = false;
+    // Hashes of the editor's text the report's rows were made from, and of
+    // the one being read for it.
+    std::optional<std::size_t> reportTextHash_;
+    std::size_t readTextHash_ = 0;
     // The page colour the report's image was counted over.
     Rgb reportBackground_{255, 255, 255};
     // Its keys are written once the report has been shown, or when the

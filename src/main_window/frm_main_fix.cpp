@@ -26,6 +26,13 @@ void TForm1::ShowPlaceInEditor(const TextRun& run) {
 }
 
 void TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
+    // The places are bytes of the text the rows were read from: never
+    // rewrite another.
+    if (!ReportIsOfEditorText()) {
+        ShowError(ui::FromUtf8(
+            "HTMLが表の読み取り後に変わったため、書き換えませんでした。もう一度お試しください。"));
+        return;
+    }
     const std::wstring text = Memo1.WideText();
     // One edit from the first spelling to the last, so one undo takes it back.
     const std::optional<SpellingEdit> edit =

@@ -2,7 +2,11 @@
 // it up to date, and its state in the settings file.
 #include <array>
 #include <climits>
+#include <cstddef>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "legibility/page_colours.h"
@@ -20,6 +24,14 @@ constexpr wchar_t kSection[] = L"Settings";
 constexpr wchar_t kShownKey[] = L"Legibility";
 constexpr std::array<const wchar_t*, 4> kPlaceKeys = {L"LegibilityLeft", L"LegibilityTop",
                                                       L"LegibilityWidth", L"LegibilityHeight"};
+// A text this long or longer is read on the report's thread: the read costs
+// tens of milliseconds a mebibyte. A shorter one is read at once, which
+// keeps the rows in step with the typing without a round trip.
+constexpr std::size_t kReadAsideFrom = std::size_t{64} << 10;
+
+std::size_t HashOf(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
+}
 
 }  // namespace
 
@@ -32,7 +44,10 @@ void TForm1::N12Click() {
 }
 
 void TForm1::Memo1Change() {
-    if (N12.Checked()) Timer1.Restart();
+    if (!N12.Checked()) return;
+    Timer1.Restart();
+    // A read of the text before this edit would only give stale rows.
+    if (Frm_report) Frm_report->CancelPageRead();
 }
 
 void TForm1::Timer1Timer() {
@@ -49,9 +64,15 @@ void TForm1::ShowReport(int showCommand) {
             if (!InModalState()) WMDropFiles(name);
         };
         Frm_report->SetAcceptFiles(true);
-        // Rows acted on are rows of the editor's text as it is now.
+        // Rows acted on are rows of the editor's text as it is now: a read
+        // still to come, or under way, is made at once.
         Frm_report->OnWantCurrentRows = [this] {
-            if (Timer1.Pending()) UpdateReport(false);
+            if (Timer1.Pending() || Frm_report->ReadingPage() || !ReportIsOfEditorText()) {
+                UpdateReport(false, ReadNow::kYes);
+            }
+        };
+        Frm_report->OnPageRead = [this](PageColours page) {
+            if (N12.Checked()) ShowPageInReport(std::move(page), readTextHash_);
         };
         Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
         Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
@@ -81,7 +102,10 @@ void TForm1::PlaceReport() {
 }
 
 void TForm1::HideReport() {
-    if (Frm_report) Frm_report->Hide();
+    if (Frm_report) {
+        Frm_report->CancelPageRead();
+        Frm_report->Hide();
+    }
     N12.SetChecked(false);
 }
 
@@ -89,13 +113,29 @@ void TForm1::ReportClosed() {
     N12.SetChecked(false);
 }
 
-void TForm1::UpdateReport(bool imageChanged) {
+void TForm1::UpdateReport(bool imageChanged, ReadNow now) {
     // An image deleted since its numbers were counted has none any more.
     reportImageDue_ = reportImageDue_ || imageChanged ||
                       (!LastImagePath.empty() && ui::IsMissingPath(LastImagePath));
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
-    PageColours page = ReadPageColours(Memo1.AnsiText(), SystemCodePage(), SystemAnsiEncoder());
+    const std::string_view html = Memo1.ReadAnsiText();
+    const std::size_t hash = HashOf(html);
+    if (html.size() >= kReadAsideFrom && now == ReadNow::kNo) {
+        readTextHash_ = hash;
+        // A copy of its own: the read may outlive the next edit.
+        Frm_report->ReadPage(std::string(html));
+        return;
+    }
+    Frm_report->CancelPageRead();
+    ShowPageInReport(ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder()), hash);
+}
+
+bool TForm1::ReportIsOfEditorText() {
+    return reportTextHash_ && *reportTextHash_ == HashOf(Memo1.ReadAnsiText());
+}
+
+void TForm1::ShowPageInReport(PageColours page, std::size_t textHash) {
     // The image's transparent pixels show the page's colour: a new colour
     // counts the image again.
     reportImageDue_ = reportImageDue_ || page.pageBackground != reportBackground_;
@@ -104,6 +144,7 @@ void TForm1::UpdateReport(bool imageChanged) {
         reportBackground_ = page.pageBackground;
     }
     reportImageDue_ = false;
+    reportTextHash_ = textHash;
     Frm_report->SetPage(std::move(page));
 }
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "legibility/measure/report_text.h"
+#include "text/ansi_encoder.h"
+#include "text/code_page.h"
 #include "ui/clipboard.h"
 #include "ui/wide_text.h"
 
@@ -34,7 +36,15 @@ std::wstring SizeText(std::size_t width, std::size_t height) {
 
 }  // namespace
 
-TFrm_report::TFrm_report(ui::Form& owner) : Form(owner.App(), owner.Services()) {
+TFrm_report::TFrm_report(ui::Form& owner)
+    : Form(owner.App(), owner.Services()),
+      pageReader_(
+          [](std::string_view html) {
+              return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder());
+          },
+          [this](std::uint64_t generation) {
+              PostMessageW(Handle(), kPageReadMessage, static_cast<WPARAM>(generation), 0);
+          }) {
     LayOut(owner.Handle());
     ShowSummary();
 }
@@ -54,11 +64,16 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
         CountDone(wParam);
         return 0;
     }
+    if (message == kPageReadMessage) {
+        PageRead(wParam);
+        return 0;
+    }
     return std::nullopt;
 }
 
 void TFrm_report::CloseByUser() {
     count_.Cancel();
+    pageReader_.Cancel();
     Prg_Count.SetShown(false);
     DropMapImage();
     Hide();

@@ -9,6 +9,7 @@
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
+#include "legibility/page_reader.h"
 #include "report/image_count.h"
 #include "report/map_pane.h"
 #include "report/report_image.h"
@@ -58,6 +59,8 @@ public:
     std::function<void(const TextRun& run)> OnShowPlace;
     // 提案色を使う: every spelling of the row's colour becomes `colour`.
     std::function<void(const TextRun& run, Rgb colour)> OnUseColour;
+    // The page of the newest text given to ReadPage, on the window's thread.
+    std::function<void(PageColours page)> OnPageRead;
 
     // Reads the image afresh, for the file may have changed since, counting
     // it on a thread of its own over the page's `background`; the rows come
@@ -71,6 +74,13 @@ public:
     // The page's text runs to report on, in order of first appearance, and
     // what it could not read.
     void SetPage(PageColours page);
+    // Reads the editor's `html` on a thread of its own, superseding any read
+    // before, for a text too large to read without holding up the window;
+    // OnPageRead gets its page. Closing the window cancels it.
+    void ReadPage(std::string html);
+    void CancelPageRead();
+    // True from ReadPage till its page is given or the read cancelled.
+    bool ReadingPage() const;
 
     // What コピー puts on the clipboard: the table as tab-separated lines,
     // of the given rows only (as shown) if any are given; without rows, the
@@ -113,6 +123,8 @@ private:
     // Posted by the count's thread.
     static constexpr UINT kCountProgressMessage = WM_APP + 0x200;
     static constexpr UINT kCountDoneMessage = WM_APP + 0x201;
+    // Posted by the page reader's thread.
+    static constexpr UINT kPageReadMessage = WM_APP + 0x202;
 
     void LayOut(HWND owner);
     // The rows from the histogram and the colours, in the chosen order.
@@ -123,6 +135,8 @@ private:
     // The count's messages (report_count.cpp).
     void CountProgress(WPARAM ticket, LPARAM done);
     void CountDone(WPARAM ticket);
+    // The page reader's message (report_page_read.cpp).
+    void PageRead(WPARAM generation);
     // The suggestions of the rows, from advisors made once per image.
     void AdviseShownRows();
     // The chosen row selected again in the new rows; the map and buttons.
@@ -166,6 +180,8 @@ private:
     // The suggestion cell the pointer is over.
     int hotRow_ = -1;
     int hotColumn_ = -1;
+    // Last, so its thread is joined before what it posts to goes.
+    PageReader pageReader_;
 };
 
 }  // namespace tintframe

@@ -8,8 +8,12 @@
 // line for the map of a 4,096 x 4,096 image for one row (and the count of
 // that image with and without its plane), and a "held ..." line: the
 // working set the report keeps of the image after it is built, against the
-// image's own size in pixels. Exits non-zero when a measurement cannot be
-// made.
+// image's own size in pixels; then a "pageread ..." line for each size of
+// editor text (the default body, 1 MiB and 10 MiB of it): the page read
+// alone, the copy of the editor's text, how long the main window's thread
+// is held by a pause in the typing while the report is open, and how long
+// till the rows for the text are in place.
+// Exits non-zero when a measurement cannot be made.
 #include <windows.h>
 // After windows.h, which they need.
 #include <psapi.h>
@@ -22,11 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "editor_text.h"
 #include "legibility/measure/failure_map.h"
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
+#include "main_window/frm_main.h"
+#include "recording_desktop.h"
 #include "report/report_image.h"
 #include "stand_in_pictures.h"
 #include "temp_folder.h"
@@ -84,8 +91,59 @@ std::size_t WorkingSetKib() {
     return memory.WorkingSetSize / 1024;
 }
 
+// What a pause in the typing costs the main window with the report open,
+// for the default body and for 1 and 10 MiB of it in the editor.
+void TimePageReads(ui::Application& app, int runs) {
+    testing::TempFolder folder(L"tintframe page read");
+    testing::RecordingDesktop desktop(folder.Path() + L"tintframe.exe");
+    TForm1 form(app, desktop);
+    form.Show();
+    form.N12Click();
+    app.ProcessMessages();
+    Check(form.Frm_report.has_value(), "the report did not open");
+    for (const std::size_t mib : {std::size_t{0}, std::size_t{1}, std::size_t{10}}) {
+        const std::string text =
+            mib == 0 ? DefaultEditorText() : MakeEditorText(mib << 20, EditorTextShape::kHtmlLines);
+        form.Memo1.SetAnsiText(text);
+        Check(static_cast<std::size_t>(GetWindowTextLengthW(form.Memo1.Handle())) == text.size(),
+              "the editor did not take the text");
+        std::vector<double> readMs, copyMs, blockedMs, settledMs;
+        for (int round = 0; round < runs; ++round) {
+            {
+                const Stopwatch clock;
+                const PageColours page =
+                    ReadPageColours(text, SystemCodePage(), SystemAnsiEncoder());
+                readMs.push_back(clock.Milliseconds());
+                Check(!page.runs.empty(), "the page read found no text");
+            }
+            {
+                const Stopwatch clock;
+                const std::string copy(form.Memo1.ReadAnsiText());
+                copyMs.push_back(clock.Milliseconds());
+                Check(copy.size() == text.size(), "the editor's text came back short");
+            }
+            // The pause's timer, as the window runs it, and the rows in
+            // place once the read is done.
+            const Stopwatch clock;
+            form.Timer1Timer();
+            blockedMs.push_back(clock.Milliseconds());
+            while (form.Frm_report->ReadingPage()) {
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000, QS_ALLINPUT);
+                app.ProcessMessages();
+            }
+            settledMs.push_back(clock.Milliseconds());
+            app.ProcessMessages();
+        }
+        std::printf(
+            "pageread size_mib=%zu bytes=%zu read_ms=%.1f copy_ms=%.1f blocked_ms=%.1f "
+            "settled_ms=%.1f\n",
+            mib, text.size(), Median(readMs), Median(copyMs), Median(blockedMs), Median(settledMs));
+    }
+}
+
 int Time(int runs) {
     ui::Application app;
+    TimePageReads(app, runs);
     testing::TempFolder folder(L"tintframe report");
     const std::wstring photo = folder.Path() + L"photo.jpg";
     {

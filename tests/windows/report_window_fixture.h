@@ -60,16 +60,19 @@ protected:
         }
         return cells;
     }
-    // Handles the program's messages until the report's count has ended
-    // (at most 20 s); true when it has.
+    // Handles the program's messages until the report has read the page it
+    // is reading and counted the image (at most 20 s); true when it has.
     bool WaitForCount() {
+        const auto busy = [&] {
+            return form.Frm_report && (Report().ReadingPage() || Report().Counting());
+        };
         const DWORD start = GetTickCount();
-        while (form.Frm_report && Report().Counting() && GetTickCount() - start < 20000) {
+        while (busy() && GetTickCount() - start < 20000) {
             app.ProcessMessages();
             Sleep(1);
         }
         app.ProcessMessages();
-        return !form.Frm_report || !Report().Counting();
+        return !busy();
     }
     // The rows once the count is done.
     std::vector<std::vector<std::wstring>> Cells() {

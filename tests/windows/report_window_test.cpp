@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "legibility/measure/report_text.h"
 #include "pixels.h"
 #include "report_window_fixture.h"
+#include "test_page/default_body.h"
 #include "ui/wide_text.h"
 #include "window_queries.h"
 
@@ -935,6 +937,103 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     EXPECT_FALSE(Report().Counting());
     Choose(form.N12);
     EXPECT_TRUE(Report().Counting());
+}
+
+// 10 MiB in the editor, as a pasted page may be: a pause in the typing
+// reads the page without holding up the window, an edit made meanwhile
+// drops that read, and the rows that land are those of the last text.
+TEST_F(ReportWindowTest, ALargeTextIsReadAsideAndOnlyTheLastTextsRowsLand) {
+    const std::string body = DefaultEditorText();
+    std::string text;
+    while (text.size() < (std::size_t{10} << 20)) text += body;
+    form.Memo1.SetAnsiText(text);
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    ASSERT_TRUE(WaitForCount());
+    const auto shows = [&](Rgba colour) {
+        return std::any_of(Report().Rows().begin(), Report().Rows().end(),
+                           [&](const LegibilityRow& row) { return row.run.colour == colour; });
+    };
+    ASSERT_GT(Report().Rows().size(), 100u);
+    constexpr Rgba kTyped{0x01, 0x02, 0x03, 255};
+    constexpr Rgba kRetyped{0x04, 0x05, 0x06, 255};
+    ASSERT_FALSE(shows(kTyped));
+    ASSERT_FALSE(shows(kRetyped));
+
+    // How long each turn of the program's loop takes, answering a message
+    // sent to the window, until `done`; sorted. Whether `kTyped` ever showed.
+    bool typedShown = false;
+    const auto answers = [&](const std::function<bool()>& done) {
+        std::vector<DWORD> took;
+        const DWORD start = GetTickCount();
+        while (!done() && GetTickCount() - start < 20000) {
+            const DWORD sent = GetTickCount();
+            SendMessageW(form.Handle(), WM_NULL, 0, 0);
+            app.ProcessMessages();
+            took.push_back(GetTickCount() - sent);
+            typedShown = typedShown || shows(kTyped);
+            Sleep(5);
+        }
+        std::sort(took.begin(), took.end());
+        return took;
+    };
+    const HWND editor = form.Memo1.Handle();
+    const auto type = [&](DWORD from, DWORD to, const wchar_t* typed) {
+        SendMessageW(editor, EM_SETSEL, from, to);
+        SendMessageW(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+    };
+    const std::wstring typed = L"<FONT COLOR=#010203>a</FONT>";
+    type(0, 0, typed.c_str());
+    // The pause ends and the read begins; typing on drops it.
+    const std::vector<DWORD> paused = answers([&] { return Report().ReadingPage(); });
+    ASSERT_TRUE(Report().ReadingPage());
+    type(12, 19, L"#040506");
+    EXPECT_FALSE(Report().ReadingPage()) << "the edit drops the read of the text before it";
+    std::vector<DWORD> reading =
+        answers([&] { return shows(kRetyped) && !Report().ReadingPage() && !Report().Counting(); });
+    ASSERT_TRUE(shows(kRetyped)) << "the last text's rows land";
+    EXPECT_FALSE(typedShown) << "the superseded text's rows never show";
+    EXPECT_FALSE(shows(kTyped));
+    reading.insert(reading.end(), paused.begin(), paused.end());
+    std::sort(reading.begin(), reading.end());
+    ASSERT_GE(reading.size(), 10u);
+    std::printf("answers while reading 10 MiB: median %lu ms, slowest %lu ms\n",
+                reading[reading.size() / 2], reading.back());
+    // The window's own share is the copy of the text; a read on its
+    // thread would hold it for half a second and more.
+    EXPECT_LT(reading[reading.size() / 2], 100u);
+    EXPECT_LT(reading.back(), 300u) << "the window waited for the read";
+
+    // 提案色を使う right after an edit, before the pause ends: the rows are
+    // made afresh from the text as it is, so the places rewritten are those
+    // of this text, not of the one read before the edit.
+    const std::vector<LegibilityRow>& rows = Report().Rows();
+    const auto retyped = std::find_if(rows.begin(), rows.end(), [&](const LegibilityRow& row) {
+        return row.run.colour == kRetyped;
+    });
+    ASSERT_NE(retyped, rows.end());
+    ASSERT_TRUE(retyped->advice);
+    const std::wstring suggested = ui::FromUtf8(HexText(retyped->advice->colour.colour));
+    const int chosen = static_cast<int>(retyped - rows.begin());
+    Report().ListView1.SelectRows({&chosen, 1}, chosen);
+    app.ProcessMessages();
+    ASSERT_TRUE(Report().Btn_UseColour.Enabled());
+    type(0, 0, L"<B>bold</B>");
+    Click(Report().Btn_UseColour);
+    EXPECT_EQ(
+        form.Memo1.WideText().substr(0, 40),
+        (L"<B>bold</B><FONT COLOR=" + suggested + L">a</FONT>" + ui::FromAnsi(body)).substr(0, 40));
+
+    // Closing the report drops a read under way; shown again, it reads
+    // afresh, and the program ends with that read under way.
+    type(0, 0, L" ");
+    answers([&] { return Report().ReadingPage(); });
+    ASSERT_TRUE(Report().ReadingPage());
+    SendMessageW(Report().Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Report().ReadingPage());
+    Choose(form.N12);
+    EXPECT_TRUE(Report().ReadingPage());
 }
 
 }  // namespace
