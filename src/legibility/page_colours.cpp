@@ -289,6 +289,7 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
 
     const html::Document document = html::ParseDocument(page, codePage, encoder);
     css::StyleSheetSet sheets(document, codePage, {viewport.width, viewport.height});
+    sheets.KeepOnly(css::CascadeReads);
     PageColours colours;
     colours.unread = AddPageStyleSheets(document, sheets);
     if (sheets.AnsweredMedia()) colours.mediaAnsweredFor = viewport;

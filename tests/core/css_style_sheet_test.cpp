@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "css_test_page.h"
+#include "legibility/css/cascade.h"
 #include "legibility/css/selector.h"
 #include "text/code_page.h"
 
@@ -141,6 +142,19 @@ TEST(StyleSheetSet, AnElementWithManyClassesFindsEachRuleOnce) {
     sheets.set.Add(".x.y { a: 1 } .z, .x { b: 2 } #a.x { c: 3 } p { d: 4 } * { e: 5 }", 0,
                    Origin::kAuthor);
     EXPECT_EQ(Values(sheets.Match("a")), "1 2 3 4 5");
+}
+
+TEST(StyleSheetSet, KeepsOnlyWhatTheCascadeReads) {
+    Sheets sheets("<p id=a class=x></p>");
+    sheets.set.KeepOnly(CascadeReads);
+    sheets.set.Add(
+        "p { padding: 1px; width: var(--w) } "
+        ".x { margin: 0; color: rgb(1,1,1); border: 1px solid } "
+        "#a { --Ink: red; all: unset; font: 12px serif; background: none; opacity: .5 } "
+        "p { display: block; visibility: hidden; -webkit-text-fill-color: red; fill: red }",
+        0, Origin::kAuthor);
+    EXPECT_EQ(Values(sheets.Match("a")),
+              "rgb(1,1,1) red unset 12px serif none .5 block hidden red red");
 }
 
 }  // namespace

@@ -76,6 +76,14 @@ PropertyName Lookup(std::string_view name) {
     return {name, 0, Shorthand::kNone};
 }
 
+}  // namespace
+
+bool CascadeReads(std::string_view name) {
+    return Lookup(name).mask != 0;
+}
+
+namespace {
+
 // Origin and importance, from the lowest precedence up.
 enum Bucket : std::uint8_t {
     kUserAgentNormal,

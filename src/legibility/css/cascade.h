@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct CascadeContext {
     int viewportWidth = 1280;
     int viewportHeight = 720;
 };
+
+// Whether the cascade reads declarations of this property (lower-case, a
+// custom property as written) at all: the others can be left out of the
+// style sheets as they are read.
+bool CascadeReads(std::string_view name);
 
 // CSS Cascade for one element at a time: the matched rules of the style
 // sheets, the presentational hints and the style attribute, ordered by

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "legibility/ascii.h"
 #include "legibility/css/ancestor_filter.h"
@@ -99,7 +100,8 @@ struct SetData {
     const CodePage& codePage;
     const AnsiEncoder* encoder;
     MediaContext media;
-    bool answeredMedia = false;  // for an author
+    bool answeredMedia = false;                      // for an author
+    bool (*reads)(std::string_view name) = nullptr;  // the properties kept; null keeps all
     SelectorStore selectors;
     std::deque<Declaration> declarations;  // stays where it is as more are added
     std::vector<Rule> rules;
@@ -386,11 +388,14 @@ private:
                 rule.scope = scope;
                 rule.firstDeclaration = static_cast<std::uint32_t>(set_.declarations.size());
                 for (; i < items.size() && items[i].isDeclaration; ++i) {
-                    set_.declarations.push_back(
-                        MakeDeclaration(tokens_, items[i].declaration, baseOffset_, set_.codePage));
+                    Declaration declaration =
+                        MakeDeclaration(tokens_, items[i].declaration, baseOffset_, set_.codePage);
+                    if (set_.reads != nullptr && !set_.reads(declaration.name)) continue;
+                    set_.declarations.push_back(std::move(declaration));
                 }
                 rule.declarationCount =
                     static_cast<std::uint32_t>(set_.declarations.size()) - rule.firstDeclaration;
+                if (rule.declarationCount == 0) continue;  // nothing to apply
                 const auto index = static_cast<std::uint32_t>(set_.rules.size());
                 set_.rules.push_back(rule);
                 set_.index.Add(set_.selectors, index, list);
@@ -458,6 +463,10 @@ bool StyleSheetSet::MediaMatches(std::string_view mediaQueryList) const {
 
 bool StyleSheetSet::AnsweredMedia() const {
     return impl_->answeredMedia;
+}
+
+void StyleSheetSet::KeepOnly(bool (*reads)(std::string_view name)) {
+    impl_->reads = reads;
 }
 
 void StyleSheetSet::Match(html::NodeId element, LinkState state,

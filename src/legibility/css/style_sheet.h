@@ -110,6 +110,11 @@ public:
     // assumed.
     bool AnsweredMedia() const;
 
+    // Keeps, of the sheets added after it, only the declarations whose
+    // property `reads` says is read; a rule left with none is never tried
+    // against an element.
+    void KeepOnly(bool (*reads)(std::string_view name));
+
     // Appends every declaration of every rule whose selector matches the
     // element, for the given link state (:link matches unvisited links,
     // :visited visited ones; dynamic states such as :hover never match).
