@@ -44,21 +44,10 @@ export DISPLAY
 # A program that receives the page, so that no browser's message box stands
 # in the picture.
 drive_c="$prefix/drive_c"
-cat >"$work/browser.reg" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CLASSES_ROOT\.htm]
-@="htmlfile"
-
-[HKEY_CLASSES_ROOT\htmlfile\shell\open\command]
-@="\"C:\\Browser\\record_command_line.exe\" \"%1\""
-REG
-{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/browser.reg"; } >"$drive_c/browser.reg"
-timeout 60 "${wine[@]}" regedit /S 'C:\browser.reg' </dev/null >/dev/null 2>&1 || fail "regedit failed"
+register_recording_browser "$drive_c" "$recorder" || fail "regedit failed"
 
 folder="$drive_c/Tintframe"
-mkdir -p "$drive_c/Browser" "$folder/images"
-cp "$recorder" "$drive_c/Browser/"
+mkdir -p "$folder/images"
 cp "$program" "$folder/"
 # The report open from the start, where it first stands: beside the main window.
 printf '[Settings]\r\nIEPath=\r\nNNPath=\r\nTopMost=0\r\nSaveHTML=0\r\nRerativePath=0\r\nOpenWay=0\r\nLegibility=1\r\n' >"$folder/tintframe.ini"

@@ -231,3 +231,28 @@ photograph_painted() { # id png
   screen_report "window $1 did not finish painting ($try pictures)"
   return 1
 }
+
+# Makes record_command_line.exe, copied to C:\Browser, the opener of .htm
+# pages in the prefix (the `wine` array runs in it), with any further
+# registry lines given; the file it imported from is removed again.
+register_recording_browser() { # drive_c recorder [more .reg lines]
+  local reg="$1/recording-browser.reg" status=0
+  mkdir -p "$1/Browser"
+  cp "$2" "$1/Browser/"
+  {
+    printf '\xff\xfe'
+    iconv -f UTF-8 -t UTF-16LE <<REG
+Windows Registry Editor Version 5.00
+
+[HKEY_CLASSES_ROOT\\.htm]
+@="htmlfile"
+
+[HKEY_CLASSES_ROOT\\htmlfile\\shell\\open\\command]
+@="\\"C:\\\\Browser\\\\record_command_line.exe\\" \\"%1\\""
+${3:-}
+REG
+  } >"$reg"
+  timeout 60 "${wine[@]}" regedit /S 'C:\recording-browser.reg' </dev/null >/dev/null 2>&1 || status=$?
+  rm -f "$reg"
+  return "$status"
+}

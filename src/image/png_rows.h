@@ -62,7 +62,7 @@ enum class PngRead {
 
 constexpr std::uint32_t kEveryFrame = std::numeric_limits<std::uint32_t>::max();
 
-// Decodes a PNG file (the PNG Specification, Third Edition) row by row as
+// Decodes a PNG file (PNG, Third Edition, as the W3C publishes it) row by row as
 // the browser shows it, holding only two rows and the compressed stream's
 // window: every bit depth and colour type, tRNS transparency, Adam7
 // interlacing. 16-bit samples keep their high byte, as Chromium's decoder

@@ -102,31 +102,20 @@ spare_key=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 && !key { key = $2 } END { pri
 [[ -n "$spare_key" ]] || fail "no spare key code on the display's keyboard"
 xmodmap -e "keycode $spare_key = U8868" || fail "xmodmap could not give 表 a key"
 
-# The recording program as the opener of .htm pages.
-cat >"$work/settings.reg" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CLASSES_ROOT\.htm]
-@="htmlfile"
-
-[HKEY_CLASSES_ROOT\htmlfile\shell\open\command]
-@="\"C:\\Browser\\record_command_line.exe\" \"%1\""
-
-; Wine's Notepad, an ordinary window of another program, at 700,600 and 400 x
-; 300: clear of the main window and of the report beside it.
+# The recording program as the opener of .htm pages; Wine's Notepad, an
+# ordinary window of another program, at 700,600 and 400 x 300: clear of the
+# main window and of the report beside it.
+drive_c="$prefix/drive_c"
+register_recording_browser "$drive_c" "$recorder" '
 [HKEY_CURRENT_USER\Software\Microsoft\Notepad]
 "iWindowPosX"=dword:000002bc
 "iWindowPosY"=dword:00000258
 "iWindowPosDX"=dword:00000190
-"iWindowPosDY"=dword:0000012c
-REG
-drive_c="$prefix/drive_c"
-{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/settings.reg"; } >"$drive_c/e2e.reg"
-timeout 60 "${wine[@]}" regedit /S 'C:\e2e.reg' </dev/null >/dev/null 2>&1 || fail "regedit failed"
+"iWindowPosDY"=dword:0000012c' || fail "regedit failed"
 
 folder="$drive_c/Tintframe"
-mkdir -p "$drive_c/Browser" "$folder/images/表"
-cp "$recorder" "$window_stack" "$drive_c/Browser/"
+mkdir -p "$folder/images/表"
+cp "$window_stack" "$drive_c/Browser/"
 cp "$program" "$folder/"
 received="$drive_c/Browser/received.txt"
 

@@ -122,21 +122,9 @@ export DISPLAY
 
 # The stand-in browser as the opener of .htm pages; an image in a folder of
 # its own.
-cat >"$work/settings.reg" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_CLASSES_ROOT\.htm]
-@="htmlfile"
-
-[HKEY_CLASSES_ROOT\htmlfile\shell\open\command]
-@="\"C:\\Browser\\record_command_line.exe\" \"%1\""
-REG
-{ printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE "$work/settings.reg"; } >"$drive_c/package.reg"
-timeout 60 "${wine[@]}" regedit /S 'C:\package.reg' </dev/null >/dev/null 2>&1 || fail "regedit failed"
-rm -f "$drive_c/package.reg"
 rm -rf "$drive_c/Browser" "$drive_c/画像" "$drive_c/ツール フォルダ"
-mkdir -p "$drive_c/Browser" "$drive_c/画像"
-cp "$recorder" "$drive_c/Browser/"
+mkdir -p "$drive_c/画像"
+register_recording_browser "$drive_c" "$recorder" || fail "regedit failed"
 received="$drive_c/Browser/received-utf8.txt"
 image="$drive_c/画像/tile.bmp"
 convert -size 32x32 xc:#E04010 xc:#2050D0 +append -type TrueColor "BMP3:$image"
