@@ -1,5 +1,6 @@
 #include "legibility/page_colours.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,9 @@ public:
     Rgb Walk();
 
 private:
-    void Element(Frame& parent, NodeId id, bool visitedPass);
+    // `unvisited`: in the visited pass, the link's style from the first.
+    void Element(Frame& parent, NodeId id, bool visitedPass,
+                 const ComputedStyle* unvisited = nullptr);
     void Text(const Frame& parent, const Node& text);
     void Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
               css::Provenance::Id where);
@@ -111,8 +114,10 @@ Rgb PageWalk::Walk() {
             if (frame.revisitVisited) {
                 // The same link again as visited: both states can show.
                 const NodeId link = frame.element;
+                std::optional<ComputedStyle> unvisited;
+                if (frame.state == LinkState::kUnvisited) unvisited = std::move(frame.style);
                 stack_.pop_back();
-                Element(stack_.back(), link, true);
+                Element(stack_.back(), link, true, unvisited ? &*unvisited : nullptr);
             } else {
                 stack_.pop_back();
             }
@@ -130,7 +135,8 @@ Rgb PageWalk::Walk() {
     return pageBackground_;
 }
 
-void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
+void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
+                       const ComputedStyle* unvisited) {
     const Node& node = document_[id];
     if (node.inTemplateContents) return;
     const bool html = node.ns == html::Namespace::kHtml;
@@ -156,7 +162,9 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass) {
 
     const bool link = html && css::IsLink(node);
     const LinkState state = visitedPass ? LinkState::kVisited : parent.state;
-    ComputedStyle style = cascade_.Compute(id, parent.style, state);
+    ComputedStyle style = unvisited != nullptr
+                              ? cascade_.ComputeVisited(id, parent.style, *unvisited)
+                              : cascade_.Compute(id, parent.style, state);
     if (id == cascade_.HtmlElement()) cascade_.SetRootFontSize(style.fontSize.px);
     if (id == cascade_.Body()) cascade_.SetBodyColour(style.colour);
 

@@ -97,12 +97,9 @@ std::vector<Unread> AddPageStyleSheets(const html::Document& document, css::Styl
     if (document.quirksMode) {
         sheets.Add(css::QuirksUserAgentStyleSheet(), kUserAgentOffset, css::Origin::kUserAgent);
     }
-    for (html::NodeId id = 0; id < document.nodes.size(); ++id) {
+    for (const html::NodeId id : document.sheetElements) {
         const Node& node = document[id];
-        if (node.kind != Node::Kind::kElement || node.inTemplateContents) continue;
-        // Only <style>, <link> and <script> matter here.
-        const std::string_view name = node.name;
-        if (name.size() < 4 || name.size() > 6 || (name[0] != 's' && name[0] != 'l')) continue;
+        if (node.inTemplateContents) continue;
         const bool html = node.ns == html::Namespace::kHtml;
         const bool svg = node.ns == html::Namespace::kSvg;
         if ((html || svg) && node.name == "style") {

@@ -272,7 +272,19 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"an anchor without href is no link", "<a name=x>a</a>", {"000000FF image | a"}},
         PageCase{"visited takes the alpha of unvisited",
                  "<style>a{color:rgba(255,0,0,.5)} a:visited{color:blue}</style><a href=x>a</a>",
-                 {"FF000080 image | a", "0000FF80 image | a"}}));
+                 {"FF000080 image | a", "0000FF80 image | a"}},
+        // Chromium draws the unvisited background where no :visited rule
+        // gives one (its visited background is then transparent).
+        PageCase{"a background for :link alone shows behind visited links too",
+                 "<style>a:link{background:#223344;color:#fff} :link>b{background:#ffeecc}"
+                 "</style><a href=x>a<b>b</b></a>",
+                 {"FFFFFFFF opaque 223344FF | a", "FFFFFFFF opaque FFEECCFF | b",
+                  "551A8BFF opaque 223344FF | a", "551A8BFF opaque FFEECCFF | b"}},
+        PageCase{"a state the rules never ask of a link's text changes nothing",
+                 "<style>a b{color:green} :visited i{color:teal}</style>"
+                 "<a href=x><b>b</b><i>i</i><u>u</u></a>",
+                 {"008000FF image | b", "0000EEFF image | iu", "008080FF image | i",
+                  "551A8BFF image | u"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Hidden, PageColoursTable,

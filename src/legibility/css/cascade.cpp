@@ -186,9 +186,10 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
     inline_.clear();
     entries_.clear();
     present_ = 0;
-    context_.sheets.Match(element, state, matched_);
-    AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
     const html::Node& node = context_.document[element];
+    // A link's own hints (BODY LINK and VLINK) differ by state too.
+    linkStateMatters_ = context_.sheets.Match(element, state, matched_) || IsLink(node);
+    AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
     if (const html::Attribute* style = node.Find("style")) {
         inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
     }
@@ -239,7 +240,13 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
 
 ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent, LinkState state) {
     ComputedStyle unvisited = ComputeInState(element, parent, LinkState::kUnvisited);
-    if (state == LinkState::kUnvisited) return unvisited;
+    // Nothing that was collected asked the state: the visited style is the same.
+    if (state == LinkState::kUnvisited || !linkStateMatters_) return unvisited;
+    return ComputeVisited(element, parent, std::move(unvisited));
+}
+
+ComputedStyle Cascade::ComputeVisited(html::NodeId element, const ComputedStyle& parent,
+                                      ComputedStyle unvisited) {
     const ComputedStyle visited = ComputeInState(element, parent, LinkState::kVisited);
     const auto blend = [](const TracedColour& shown, const TracedColour& alphaFrom) {
         TracedColour colour = shown;
@@ -247,7 +254,11 @@ ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent
         return colour;
     };
     unvisited.colour = blend(visited.colour, unvisited.colour);
-    unvisited.backgroundColour = blend(visited.backgroundColour, unvisited.backgroundColour);
+    // A visited background left transparent counts as none given: the
+    // unvisited one shows, as Chromium draws it.
+    if (visited.backgroundColour.rgba != Rgba{0, 0, 0, 0}) {
+        unvisited.backgroundColour = blend(visited.backgroundColour, unvisited.backgroundColour);
+    }
     if (visited.fill.kind == unvisited.fill.kind) {
         unvisited.fill.colour = blend(visited.fill.colour, unvisited.fill.colour);
     }

@@ -54,6 +54,10 @@ public:
     // the alpha of the unvisited one (so nothing the page could measure
     // tells the states apart).
     ComputedStyle Compute(html::NodeId element, const ComputedStyle& parent, LinkState state);
+    // The same for the visited state, from the element's unvisited style
+    // under the same parent, already known.
+    ComputedStyle ComputeVisited(html::NodeId element, const ComputedStyle& parent,
+                                 ComputedStyle unvisited);
 
     // The style of the root element is what rem refers to, and the body's
     // colour is what a quirks-mode table takes; the walk sets them as it
@@ -87,6 +91,7 @@ private:
     std::vector<Declaration> inline_;
     std::vector<Entry> entries_;
     std::uint16_t present_ = 0;  // the properties some entry sets
+    bool linkStateMatters_ = false;  // the other link state may collect otherwise
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;
     // What a style sheet's declaration gives under one set of custom

@@ -1,5 +1,7 @@
 #include "legibility/css/rule_index.h"
 
+#include <algorithm>
+
 #include "legibility/css/text_match.h"
 
 namespace tintframe::css {
@@ -15,6 +17,8 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
         const SimpleSelector* id = nullptr;
         const SimpleSelector* className = nullptr;
         const SimpleSelector* type = nullptr;
+        const SimpleSelector* attribute = nullptr;
+        bool root = false;
         for (std::uint32_t i = 0; i < subject.simpleCount; ++i) {
             const SimpleSelector& simple = store.simples[subject.firstSimple + i];
             if (simple.kind == SimpleSelector::Kind::kId && id == nullptr) id = &simple;
@@ -22,6 +26,13 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
                 className = &simple;
             }
             if (simple.kind == SimpleSelector::Kind::kType) type = &simple;
+            if (simple.kind == SimpleSelector::Kind::kAttribute && attribute == nullptr) {
+                attribute = &simple;
+            }
+            if (simple.kind == SimpleSelector::Kind::kPseudoClass &&
+                simple.pseudo == PseudoClass::kRoot) {
+                root = true;
+            }
         }
         IndexedSelector entry{rule, complex, {}, 0};
         // Every compound left of a descendant or child combinator stands on
@@ -50,6 +61,18 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
             classes_[Key(className->name, quirksMode_)].push_back(entry);
         } else if (type != nullptr) {
             types_[Key(type->lowerName, false)].push_back(entry);
+        } else if (attribute != nullptr) {
+            // Names as written: HTML's are matched case-blind, the others
+            // exactly, and a folded key serves both.
+            const std::uint64_t key = Key(attribute->name, true);
+            auto bucket = std::find_if(attributes_.begin(), attributes_.end(),
+                                       [&](const auto& b) { return b.first == key; });
+            if (bucket == attributes_.end()) {
+                bucket = attributes_.insert(attributes_.end(), {key, {}});
+            }
+            bucket->second.push_back(entry);
+        } else if (root) {
+            root_.push_back(entry);
         } else {
             universal_.push_back(entry);
         }

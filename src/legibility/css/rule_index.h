@@ -32,8 +32,9 @@ struct IndexedSelector {
 };
 
 // The rules' selectors by their subject compound's id, else a class, else
-// its type, else with those that may match any element: an element need
-// only be tried against the selectors of its own id, classes and type.
+// its type, else an attribute it must have, else whether it must be the
+// root, else with those that may match any element: an element need only be
+// tried against the selectors of its own id, classes, type and attributes.
 class RuleIndex {
 public:
     RuleIndex(const CodePage& codePage, bool quirksMode);
@@ -66,12 +67,22 @@ private:
     Buckets ids_;
     Buckets classes_;
     Buckets types_;
+    // By attribute name, ASCII case folded: few names, so searched in turn.
+    std::vector<std::pair<std::uint64_t, std::vector<IndexedSelector>>> attributes_;
+    std::vector<IndexedSelector> root_;
     std::vector<IndexedSelector> universal_;
 };
 
 template <typename Visit>
 void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
     for (const html::Attribute& attribute : element.attributes) {
+        if (!attributes_.empty()) {
+            const std::uint64_t key = Key(attribute.name, true);
+            for (const auto& [name, selectors] : attributes_) {
+                if (name != key) continue;
+                for (const IndexedSelector& selector : selectors) visit(selector);
+            }
+        }
         if (std::string_view(attribute.name) == "id") {
             VisitBucket(ids_, Key(attribute.value, quirksMode_), visit);
         } else if (std::string_view(attribute.name) == "class") {
@@ -93,6 +104,9 @@ void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
     }
     // Types by their lower-case names: HTML elements' are already.
     VisitBucket(types_, Key(element.name, element.ns != html::Namespace::kHtml), visit);
+    if (element.parent == 0) {  // the document's own element
+        for (const IndexedSelector& selector : root_) visit(selector);
+    }
     for (const IndexedSelector& selector : universal_) visit(selector);
 }
 

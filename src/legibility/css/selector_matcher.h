@@ -25,6 +25,12 @@ public:
     bool MatchesList(std::uint32_t list, html::NodeId element, LinkState link,
                      html::NodeId scopeRoot = html::kNoNode) const;
 
+    // Whether :link or :visited was asked of a link since the last
+    // ForgetLinkStateRead(): when it was not, the other link state would
+    // have given every answer the same.
+    bool LinkStateRead() const { return linkStateRead_; }
+    void ForgetLinkStateRead() const { linkStateRead_ = false; }
+
     // The id and class tests, as the page's mode compares them: ASCII case
     // does not count in quirks mode.
     bool QuirksMode() const { return document_.quirksMode; }
@@ -64,6 +70,7 @@ private:
     const CodePage& codePage_;
     // Found once, when :lang() first needs it.
     mutable std::optional<std::string_view> defaultLanguage_;
+    mutable bool linkStateRead_ = false;
 };
 
 // Whether an HTML element's attribute of this name compares its value

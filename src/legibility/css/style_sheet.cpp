@@ -469,10 +469,11 @@ void StyleSheetSet::KeepOnly(bool (*reads)(std::string_view name)) {
     impl_->reads = reads;
 }
 
-void StyleSheetSet::Match(html::NodeId element, LinkState state,
+bool StyleSheetSet::Match(html::NodeId element, LinkState state,
                           std::vector<MatchedDeclaration>& out) const {
     const html::Node& node = impl_->document[element];
-    if (node.kind != html::Node::Kind::kElement || node.inTemplateContents) return;
+    if (node.kind != html::Node::Kind::kElement || node.inTemplateContents) return false;
+    impl_->matcher.ForgetLinkStateRead();
     std::vector<SetData::Found>& found = impl_->found;
     found.clear();
     const AncestorFilter& ancestors = impl_->filters.Of(element);
@@ -498,7 +499,7 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
             }
         }
     });
-    if (found.empty()) return;
+    if (found.empty()) return impl_->matcher.LinkStateRead();
     // A rule applies once, with the most specific of its selectors that
     // match; rules in the order they were read.
     std::sort(found.begin(), found.end(), [](const SetData::Found& a, const SetData::Found& b) {
@@ -523,6 +524,7 @@ void StyleSheetSet::Match(html::NodeId element, LinkState state,
             out.push_back(matched);
         }
     }
+    return impl_->matcher.LinkStateRead();
 }
 
 std::vector<Declaration> ParseStyleAttribute(std::string_view css, std::size_t baseOffset,

@@ -121,7 +121,9 @@ public:
     // A rule whose selector list matches more than once counts once, with
     // its most specific matching selector. Elements in a template's
     // contents match nothing. Not safe to call from two threads at once.
-    void Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out) const;
+    // Returns whether the other link state could have matched differently
+    // (a selector asked :link or :visited of a link on the way).
+    bool Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out) const;
 
 private:
     struct Impl;

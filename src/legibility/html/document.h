@@ -73,6 +73,9 @@ public:
     // (every node is in the tree, and ids follow tree order).
     std::vector<Node> nodes;
     bool quirksMode = false;  // the page as written has no DOCTYPE: quirks mode
+    // Every style, link and script element, in any namespace, in tree order:
+    // what decides the page's style sheets, found without a walk.
+    std::vector<NodeId> sheetElements;
 
     const Node& operator[](NodeId id) const { return nodes[id]; }
     NodeId Root() const { return 0; }

@@ -90,6 +90,11 @@ void TreeBuilder::PutInTreeOrder() {
         node.nextSibling = map(node.nextSibling);
     }
     nodes = std::move(sorted);
+    // Those left out of the tree go; the others follow their new order.
+    std::vector<NodeId>& sheets = document_.sheetElements;
+    for (NodeId& id : sheets) id = map(id);
+    sheets.erase(std::remove(sheets.begin(), sheets.end(), kNoNode), sheets.end());
+    std::sort(sheets.begin(), sheets.end());
 }
 
 // The tree construction dispatcher.
@@ -400,6 +405,9 @@ NodeId TreeBuilder::CreateElement(Token& token, Namespace ns) {
                             ascii::EqualIgnoringCase(encoding->value, "application/xhtml+xml"));
     }
     state_[id].htmlIntegrationPoint = integrationPoint;
+    if (token.tag == Tag::kStyle || token.tag == Tag::kLink || token.tag == Tag::kScript) {
+        document_.sheetElements.push_back(id);
+    }
     token.attributes.clear();  // the element has them now
     return id;
 }
