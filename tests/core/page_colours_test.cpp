@@ -71,6 +71,12 @@ TEST_P(PageColoursTable, DrawsTextAsChromium) {
 INSTANTIATE_TEST_SUITE_P(
     Cascade, PageColoursTable,
     testing::Values(
+        // The div is put before the table it was written in, and so is its
+        // sheet: the table's own sheet comes later and wins.
+        PageCase{"style sheets in tree order, not the order they were written",
+                 "<table><style>p{color:red}</style><div><style>p{color:blue}</style>"
+                 "</div></table><p>t",
+                 {"FF0000FF image | t"}},
         PageCase{"specificity: id over class over type",
                  "<style>#i{color:red} .c{color:blue} p{color:green}</style><p id=i "
                  "class=c>id</p><p class=c>class</p><p>type</p>",
