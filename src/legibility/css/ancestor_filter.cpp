@@ -5,17 +5,17 @@
 
 namespace tintframe::css {
 
-std::uint32_t FilterHash(const CodePage& codePage, std::string_view name) {
-    const std::uint64_t hash = HashText(codePage, name, true);
+std::uint32_t FilterHash(std::string_view name) {
+    const std::uint64_t hash = HashText(name, true);
     return static_cast<std::uint32_t>(hash ^ hash >> 32);
 }
 
 void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) const {
     const html::Node& node = document_[element];
-    filter.Add(FilterHash(codePage_, node.name));
+    filter.Add(FilterHash(node.name));
     for (const html::Attribute& attribute : node.attributes) {
         if (std::string_view(attribute.name) == "id") {
-            filter.Add(FilterHash(codePage_, attribute.value));
+            filter.Add(FilterHash(attribute.value));
         } else if (std::string_view(attribute.name) == "class") {
             const std::string_view classes = attribute.value;
             std::size_t pos = 0;
@@ -27,7 +27,7 @@ void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) 
                 const std::size_t start = pos;
                 while (pos < classes.size() && !space(classes[pos])) ++pos;
                 if (pos > start)
-                    filter.Add(FilterHash(codePage_, classes.substr(start, pos - start)));
+                    filter.Add(FilterHash(classes.substr(start, pos - start)));
             }
         }
     }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "legibility/html/document.h"
-#include "text/code_page.h"
 
 namespace tintframe::css {
 
@@ -30,13 +29,12 @@ private:
 
 // The hash a name goes into the filter by: ASCII case folded, so one hash
 // serves both modes and every namespace (a filter only rules out).
-std::uint32_t FilterHash(const CodePage& codePage, std::string_view name);
+std::uint32_t FilterHash(std::string_view name);
 
 // The filters of a page's elements, each made once from its parent's.
 class AncestorFilters {
 public:
-    AncestorFilters(const html::Document& document, const CodePage& codePage)
-        : document_(document), codePage_(codePage) {}
+    explicit AncestorFilters(const html::Document& document) : document_(document) {}
 
     // The filter of `element`'s ancestors.
     const AncestorFilter& Of(html::NodeId element);
@@ -45,7 +43,6 @@ private:
     void AddOwnNames(html::NodeId element, AncestorFilter& filter) const;
 
     const html::Document& document_;
-    const CodePage& codePage_;
     // Each element's filter with its own names added, what its children
     // start from: a parent's names are hashed once, not once per child.
     std::vector<AncestorFilter> filters_;

@@ -6,8 +6,7 @@
 
 namespace tintframe::css {
 
-RuleIndex::RuleIndex(const CodePage& codePage, bool quirksMode)
-    : codePage_(codePage), quirksMode_(quirksMode) {}
+RuleIndex::RuleIndex(bool quirksMode) : quirksMode_(quirksMode) {}
 
 void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list) {
     for (const std::uint32_t complex : store.lists[list]) {
@@ -50,7 +49,7 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
                     if ((typesToo ? type : name) &&
                         entry.ancestorNameCount < entry.ancestorNames.size()) {
                         entry.ancestorNames[entry.ancestorNameCount++] =
-                            FilterHash(codePage_, simple.name);
+                            FilterHash(simple.name);
                     }
                 }
             }

@@ -11,7 +11,6 @@
 #include "legibility/css/selector.h"
 #include "legibility/css/text_match.h"
 #include "legibility/html/document.h"
-#include "text/code_page.h"
 
 namespace tintframe::css {
 
@@ -37,7 +36,7 @@ struct IndexedSelector {
 // tried against the selectors of its own id, classes, type and attributes.
 class RuleIndex {
 public:
-    RuleIndex(const CodePage& codePage, bool quirksMode);
+    explicit RuleIndex(bool quirksMode);
 
     void Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list);
 
@@ -53,7 +52,7 @@ private:
     using Buckets = std::unordered_map<std::uint64_t, std::vector<IndexedSelector>>;
 
     std::uint64_t Key(std::string_view name, bool caseBlind) const {
-        return HashText(codePage_, name, caseBlind);
+        return HashText(name, caseBlind);
     }
 
     static void VisitBucket(const Buckets& buckets, std::uint64_t key, auto& visit) {
@@ -62,7 +61,6 @@ private:
         for (const IndexedSelector& selector : found->second) visit(selector);
     }
 
-    const CodePage& codePage_;
     bool quirksMode_;
     Buckets ids_;
     Buckets classes_;

@@ -38,9 +38,9 @@ struct SetData {
           codePage(codePage),
           encoder(encoder),
           media(media),
-          index(codePage, document.quirksMode),
+          index(document.quirksMode),
           matcher(document, selectors, codePage),
-          filters(document, codePage) {}
+          filters(document) {}
 
     struct Rule {
         std::uint32_t selectors = kNoList;

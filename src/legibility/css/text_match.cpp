@@ -73,21 +73,17 @@ bool ContainsText(const CodePage& codePage, std::string_view text, std::string_v
     return false;
 }
 
-std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind) {
-    if (!caseBlind) {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return hash;
-    }
-    // FNV-1a over the bytes, letters folded outside double-byte characters.
+std::uint64_t HashText(std::string_view text, bool caseBlind) {
+    // FNV-1a. Folding trail bytes as well keeps the hash agreeing with
+    // EqualText, which never needs it to tell such names apart, and spares
+    // finding where each character starts.
     std::uint64_t hash = 14695981039346656037ull;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t length = caseBlind ? CharLength(codePage, text, pos) : 1;
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = length == 1 && caseBlind ? ascii::Lower(text[pos]) : text[pos + i];
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    if (caseBlind) {
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(ascii::Lower(c))) * 1099511628211ull;
         }
-        pos += length;
+    } else {
+        for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
     return hash;
 }

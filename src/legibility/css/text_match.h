@@ -33,6 +33,6 @@ bool ContainsText(const CodePage& codePage, std::string_view text, std::string_v
 
 // A hash that agrees with EqualText: ASCII letters folded when caseBlind,
 // so a name hashes alike folded and already in lower case.
-std::uint64_t HashText(const CodePage& codePage, std::string_view text, bool caseBlind);
+std::uint64_t HashText(std::string_view text, bool caseBlind);
 
 }  // namespace tintframe::css
