@@ -34,7 +34,7 @@ enum class SvgContext : std::uint8_t {
 struct Frame {
     NodeId element = html::kNoNode;
     NodeId next = html::kNoNode;  // the next child to walk
-    ComputedStyle style;
+    css::Styled styled;
     Backing backing;    // what lies behind the element's content
     float opacity = 1;  // the product of its and its ancestors' opacity
     LinkState state = LinkState::kUnvisited;
@@ -104,7 +104,7 @@ Rgb PageWalk::Walk() {
     Frame root;
     root.element = document_.Root();
     root.next = document_[root.element].firstChild;
-    root.style = css::Cascade::InitialStyle();
+    root.styled.style = css::Cascade::InitialStyle();
     // The canvas: white unless the page gives its root or body a colour.
     root.backing = {Backing::Kind::kOpaque, {255, 255, 255, 255}};
     stack_.push_back(std::move(root));
@@ -115,7 +115,7 @@ Rgb PageWalk::Walk() {
                 // The same link again as visited: both states can show.
                 const NodeId link = frame.element;
                 std::optional<ComputedStyle> unvisited;
-                if (frame.state == LinkState::kUnvisited) unvisited = std::move(frame.style);
+                if (frame.state == LinkState::kUnvisited) unvisited = std::move(frame.styled.style);
                 stack_.pop_back();
                 Element(stack_.back(), link, true, unvisited ? &*unvisited : nullptr);
             } else {
@@ -162,9 +162,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
 
     const bool link = html && css::IsLink(node);
     const LinkState state = visitedPass ? LinkState::kVisited : parent.state;
-    ComputedStyle style = unvisited != nullptr
-                              ? cascade_.ComputeVisited(id, parent.style, *unvisited)
-                              : cascade_.Compute(id, parent.style, state);
+    css::Styled styled = unvisited != nullptr
+                             ? cascade_.ComputeVisited(id, parent.styled, *unvisited)
+                             : cascade_.Compute(id, parent.styled, state);
+    ComputedStyle& style = styled.style;
     if (id == cascade_.HtmlElement()) cascade_.SetRootFontSize(style.fontSize.px);
     if (id == cascade_.Body()) cascade_.SetBodyColour(style.colour);
 
@@ -207,8 +208,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
             }
         }
     }
-    frame.style = std::move(style);
-    const ComputedStyle& s = frame.style;
+    frame.styled = std::move(styled);
+    const ComputedStyle& s = frame.styled.style;
 
     if (html && (node.name == "input" || node.name == "select")) {
         const ControlText text = TextOfControl(document_, id, encoder_);
@@ -263,7 +264,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
 
 void PageWalk::Text(const Frame& parent, const Node& text) {
     if (!parent.drawsText || text.inTemplateContents) return;
-    const ComputedStyle& s = parent.style;
+    const ComputedStyle& s = parent.styled.style;
     if (s.visibility != css::Visibility::kVisible) return;
     if (!runs_.HasInk(text.text)) return;
     css::TracedColour colour;
@@ -280,10 +281,10 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
                     css::Provenance::Id where) {
     // Text at size 0 draws no ink.
-    if (frame.style.fontSize.px <= 0) return;
+    if (frame.styled.style.fontSize.px <= 0) return;
     colour = WithOpacity(colour, frame.opacity);
     if (colour.alpha == 0) return;  // no ink
-    runs_.Add(text, offset, colour, frame.backing, Large(frame.style), where);
+    runs_.Add(text, offset, colour, frame.backing, Large(frame.styled.style), where);
 }
 
 }  // namespace

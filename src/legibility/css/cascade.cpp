@@ -238,16 +238,16 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
     std::sort(entries_.begin(), entries_.end());
 }
 
-ComputedStyle Cascade::Compute(html::NodeId element, const ComputedStyle& parent, LinkState state) {
-    ComputedStyle unvisited = ComputeInState(element, parent, LinkState::kUnvisited);
+Styled Cascade::Compute(html::NodeId element, const Styled& parent, LinkState state) {
+    Styled unvisited = ComputeInState(element, parent, LinkState::kUnvisited);
     // Nothing that was collected asked the state: the visited style is the same.
     if (state == LinkState::kUnvisited || !linkStateMatters_) return unvisited;
-    return ComputeVisited(element, parent, std::move(unvisited));
+    return ComputeVisited(element, parent, std::move(unvisited.style));
 }
 
-ComputedStyle Cascade::ComputeVisited(html::NodeId element, const ComputedStyle& parent,
-                                      ComputedStyle unvisited) {
-    const ComputedStyle visited = ComputeInState(element, parent, LinkState::kVisited);
+Styled Cascade::ComputeVisited(html::NodeId element, const Styled& parent,
+                               ComputedStyle unvisited) {
+    const ComputedStyle visited = ComputeInState(element, parent, LinkState::kVisited).style;
     const auto blend = [](const TracedColour& shown, const TracedColour& alphaFrom) {
         TracedColour colour = shown;
         colour.rgba.alpha = alphaFrom.rgba.alpha;
@@ -265,7 +265,7 @@ ComputedStyle Cascade::ComputeVisited(html::NodeId element, const ComputedStyle&
     if (visited.textFill.kind == unvisited.textFill.kind) {
         unvisited.textFill.colour = blend(visited.textFill.colour, unvisited.textFill.colour);
     }
-    return unvisited;
+    return {std::move(unvisited), 0};
 }
 
 namespace {
@@ -307,31 +307,36 @@ std::uint64_t HashOf(const ComputedStyle& style) {
 
 }  // namespace
 
-ComputedStyle Cascade::ComputeInState(html::NodeId element, const ComputedStyle& parent,
-                                      LinkState state) {
+Styled Cascade::ComputeInState(html::NodeId element, const Styled& parent, LinkState state) {
     Collect(element, state);
     // Hints and the style attribute are the element's own; only what the
     // style sheets give is shared.
-    if (!hints_.empty() || !inline_.empty()) return FromEntries(parent);
+    if (!hints_.empty() || !inline_.empty()) return {FromEntries(parent.style), 0};
     sharedKey_.clear();
-    std::uint64_t hash = HashOf(parent);
+    std::uint64_t hash = parent.shared != 0 ? Mix(0xCBF29CE484222325ULL, parent.shared)
+                                            : HashOf(parent.style);
     hash = Mix(hash, Bits(rootFontPx_));
     hash = Mix(hash, HashOf(bodyColour_));
     for (const Entry& entry : entries_) {
         sharedKey_.push_back(entry.declaration);
         hash = Mix(hash, reinterpret_cast<std::uintptr_t>(entry.declaration));
     }
-    const auto [first, last] = shared_.equal_range(hash);
+    const auto [first, last] = sharedByKey_.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        const Shared& shared = it->second;
-        if (shared.declarations == sharedKey_ && shared.parent == parent &&
-            shared.rootFontPx == rootFontPx_ && shared.bodyColour == bodyColour_) {
-            return shared.style;
+        const Shared& shared = shared_[it->second];
+        if (shared.parentShared == parent.shared &&
+            (parent.shared != 0 || shared.parent == parent.style) &&
+            shared.declarations == sharedKey_ && shared.rootFontPx == rootFontPx_ &&
+            shared.bodyColour == bodyColour_) {
+            return {shared.style, it->second + 1};
         }
     }
-    ComputedStyle style = FromEntries(parent);
-    shared_.emplace(hash, Shared{parent, rootFontPx_, bodyColour_, sharedKey_, style});
-    return style;
+    ComputedStyle style = FromEntries(parent.style);
+    const auto index = static_cast<std::uint32_t>(shared_.size());
+    shared_.push_back({parent.shared, parent.shared != 0 ? ComputedStyle{} : parent.style,
+                       rootFontPx_, bodyColour_, sharedKey_, style});
+    sharedByKey_.emplace(hash, index);
+    return {std::move(style), index + 1};
 }
 
 ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {

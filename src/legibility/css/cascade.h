@@ -36,6 +36,14 @@ struct CascadeContext {
 // style sheets as they are read.
 bool CascadeReads(std::string_view name);
 
+// A computed style and which of the cascade's shared styles it is, if it
+// is one: a child's shared style is then found by that number instead of by
+// comparing every value of its parent's.
+struct Styled {
+    ComputedStyle style;
+    std::uint32_t shared = 0;  // 1 + its index among the shared styles, or 0
+};
+
 // CSS Cascade for one element at a time: the matched rules of the style
 // sheets, the presentational hints and the style attribute, ordered by
 // origin and importance, element-attached styles, layers, specificity and
@@ -53,11 +61,10 @@ public:
     // :visited rules, everything else as if unvisited, and each colour keeps
     // the alpha of the unvisited one (so nothing the page could measure
     // tells the states apart).
-    ComputedStyle Compute(html::NodeId element, const ComputedStyle& parent, LinkState state);
+    Styled Compute(html::NodeId element, const Styled& parent, LinkState state);
     // The same for the visited state, from the element's unvisited style
     // under the same parent, already known.
-    ComputedStyle ComputeVisited(html::NodeId element, const ComputedStyle& parent,
-                                 ComputedStyle unvisited);
+    Styled ComputeVisited(html::NodeId element, const Styled& parent, ComputedStyle unvisited);
 
     // The style of the root element is what rem refers to, and the body's
     // colour is what a quirks-mode table takes; the walk sets them as it
@@ -75,8 +82,7 @@ public:
     struct Entry;
 
 private:
-    ComputedStyle ComputeInState(html::NodeId element, const ComputedStyle& parent,
-                                 LinkState state);
+    Styled ComputeInState(html::NodeId element, const Styled& parent, LinkState state);
     void Collect(html::NodeId element, LinkState state);
     // The computed style from the collected entries under `parent`'s.
     ComputedStyle FromEntries(const ComputedStyle& parent);
@@ -112,13 +118,15 @@ private:
     // depend on: a page repeats the same elements under the same parent
     // styles, and the declarations need reading only once for them all.
     struct Shared {
-        ComputedStyle parent;
+        std::uint32_t parentShared;  // the parent's number, when it had one
+        ComputedStyle parent;        // else its values
         float rootFontPx;
         TracedColour bodyColour;
         std::vector<const Declaration*> declarations;  // in cascade order
         ComputedStyle style;
     };
-    std::unordered_multimap<std::uint64_t, Shared> shared_;
+    std::vector<Shared> shared_;
+    std::unordered_multimap<std::uint64_t, std::uint32_t> sharedByKey_;  // index into shared_
     std::vector<const Declaration*> sharedKey_;
 };
 
