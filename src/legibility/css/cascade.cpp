@@ -187,8 +187,7 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
     entries_.clear();
     present_ = 0;
     const html::Node& node = context_.document[element];
-    // A link's own hints (BODY LINK and VLINK) differ by state too.
-    linkStateMatters_ = context_.sheets.Match(element, state, matched_) || IsLink(node);
+    matchReadLinkState_ = context_.sheets.Match(element, state, matched_);
     AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
     if (const html::Attribute* style = node.Find("style")) {
         inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
@@ -241,7 +240,11 @@ void Cascade::Collect(html::NodeId element, LinkState state) {
 Styled Cascade::Compute(html::NodeId element, const Styled& parent, LinkState state) {
     Styled unvisited = ComputeInState(element, parent, LinkState::kUnvisited);
     // Nothing that was collected asked the state: the visited style is the same.
-    if (state == LinkState::kUnvisited || !linkStateMatters_) return unvisited;
+    // A link's own hints (BODY LINK and VLINK) differ by state too.
+    if (state == LinkState::kUnvisited ||
+        (!matchReadLinkState_ && !IsLink(context_.document[element]))) {
+        return unvisited;
+    }
     return ComputeVisited(element, parent, std::move(unvisited.style));
 }
 

@@ -97,7 +97,7 @@ private:
     std::vector<Declaration> inline_;
     std::vector<Entry> entries_;
     std::uint16_t present_ = 0;  // the properties some entry sets
-    bool linkStateMatters_ = false;  // the other link state may collect otherwise
+    bool matchReadLinkState_ = false;  // the other link state may match otherwise
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;
     // What a style sheet's declaration gives under one set of custom

@@ -33,8 +33,10 @@ bool AtCharBoundary(const CodePage& codePage, std::string_view text, std::size_t
 
 bool EqualText(const CodePage& codePage, std::string_view a, std::string_view b, bool caseBlind) {
     if (a.size() != b.size()) return false;
-    if (!caseBlind) return a == b;
-    return SameAt(codePage, a, 0, b, true);
+    // The same bytes are the same characters in any case: the usual answer,
+    // found without walking the characters.
+    if (a == b) return true;
+    return caseBlind && SameAt(codePage, a, 0, b, true);
 }
 
 bool StartsWithText(const CodePage& codePage, std::string_view text, std::string_view prefix,

@@ -6,10 +6,12 @@ namespace tintframe::html {
 
 const Attribute* Node::Find(std::string_view attributeName) const {
     for (const Attribute& attribute : attributes) {
-        const bool same = ns == Namespace::kHtml
-                              ? ascii::EqualIgnoringCase(attribute.name, attributeName)
-                              : attribute.name == attributeName;
-        if (same) return &attribute;
+        const std::string_view name = attribute.name;
+        if (name.size() != attributeName.size()) continue;
+        if (name == attributeName ||
+            (ns == Namespace::kHtml && ascii::EqualIgnoringCase(name, attributeName))) {
+            return &attribute;
+        }
     }
     return nullptr;
 }

@@ -134,7 +134,11 @@ void Tokenizer::AppendName(std::string& name, const std::array<bool, 256>& stops
     name.resize(first + (end - pos_));
     const char* in = input_.data() + pos_;
     char* out = name.data() + first;
-    for (std::size_t i = 0; i < end - pos_; ++i) out[i] = Lower(static_cast<unsigned char>(in[i]));
+    // Without a branch, so that the loop runs on whole words.
+    for (std::size_t i = 0; i < end - pos_; ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        out[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+    }
     pos_ = end;
 }
 
