@@ -45,10 +45,21 @@ struct Frame {
 
 bool IsReplaced(const Node& node) {
     if (node.ns != html::Namespace::kHtml) return false;
-    const std::string_view n = node.name;
-    return n == "img" || n == "video" || n == "audio" || n == "canvas" || n == "iframe" ||
-           n == "embed" || n == "meter" || n == "progress" || n == "frame" ||
-           (n == "object" && node.Find("data"));
+    using enum html::Tag;
+    switch (node.tag) {
+        case kImg:
+        case kIframe:
+        case kEmbed:
+        case kFrame: return true;
+        case kObject: return node.Find("data") != nullptr;
+        case kUnknown: {
+            // Names tree construction has no rule of its own for.
+            const std::string_view n = node.name;
+            return n == "video" || n == "audio" || n == "canvas" || n == "meter" ||
+                   n == "progress";
+        }
+        default: return false;
+    }
 }
 
 bool IsSvgNeverDrawn(std::string_view name) {
@@ -172,7 +183,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
     if (style.display == css::Display::kNone) return;
     // Replaced elements and form controls have no contents to show through.
     const bool control =
-        html && (node.name == "input" || node.name == "select" || node.name == "textarea");
+        node.Is(html::Tag::kInput) || node.Is(html::Tag::kSelect) || node.Is(html::Tag::kTextarea);
     if (style.display == css::Display::kContents && (control || IsReplaced(node))) return;
     const float opacity = parent.opacity * style.opacity;
     if (opacity <= 0) return;
@@ -211,7 +222,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
     frame.styled = std::move(styled);
     const ComputedStyle& s = frame.styled.style;
 
-    if (html && (node.name == "input" || node.name == "select")) {
+    if (node.Is(html::Tag::kInput) || node.Is(html::Tag::kSelect)) {
         const ControlText text = TextOfControl(document_, id, encoder_);
         // A blank value draws no ink (an empty one shows the placeholder).
         const bool drawn = s.visibility == css::Visibility::kVisible && runs_.HasInk(text.text);
@@ -226,7 +237,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
             return;
         }
     }
-    if (html && node.name == "textarea") {
+    if (node.Is(html::Tag::kTextarea)) {
         bool hasText = false;
         for (NodeId c = node.firstChild; c != html::kNoNode; c = document_[c].nextSibling) {
             if (document_[c].kind == Node::Kind::kText && runs_.HasInk(document_[c].text)) {
@@ -243,11 +254,11 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
         }
     }
     if (IsReplaced(node) || s.contentHidden) return;
-    if (html && node.name == "details" && !node.Find("open")) {
+    if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.
         NodeId summary = html::kNoNode;
         for (NodeId c = node.firstChild; c != html::kNoNode; c = document_[c].nextSibling) {
-            if (document_[c].IsHtml("summary")) {
+            if (document_[c].Is(html::Tag::kSummary)) {
                 summary = c;
                 break;
             }

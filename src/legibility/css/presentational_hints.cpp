@@ -48,13 +48,6 @@ void AddBackgroundImage(std::vector<Hint>& out, const Attribute* attribute) {
     Add(out, "background-image", "url(image)", *attribute);
 }
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    for (const std::string_view n : names) {
-        if (name == n) return true;
-    }
-    return false;
-}
-
 // SVG presentation attributes, parsed as CSS values of the same name.
 constexpr std::array<std::string_view, 9> kSvgPresentation = {
     "fill",    "fill-opacity", "color",       "display",    "visibility",
@@ -63,7 +56,8 @@ constexpr std::array<std::string_view, 9> kSvgPresentation = {
 }  // namespace
 
 bool IsLink(const Node& element) {
-    return (element.IsHtml("a") || element.IsHtml("area")) && element.Find("href") != nullptr;
+    return (element.Is(html::Tag::kA) || element.Is(html::Tag::kArea)) &&
+           element.Find("href") != nullptr;
 }
 
 void AppendPresentationalHints(const html::Document& document, html::NodeId id, LinkState state,
@@ -90,22 +84,24 @@ void AppendPresentationalHints(const html::Document& document, html::NodeId id, 
         return;
     }
 
-    const std::string_view name = element.name;
-    if (name == "font") {
+    using enum html::Tag;
+    const html::Tag tag = element.tag;
+    if (tag == kFont) {
         AddLegacyColour(out, "color", element.Find("color"), codePage);
         if (const Attribute* size = element.Find("size")) {
             if (const auto keyword = LegacyFontSizeKeyword(size->value)) {
                 Add(out, "font-size", std::string(FontSizeKeywordName(*keyword)), *size);
             }
         }
-    } else if (name == "body") {
+    } else if (tag == kBody) {
         AddLegacyColour(out, "color", element.Find("text"), codePage);
         AddLegacyColour(out, "background-color", element.Find("bgcolor"), codePage);
         AddBackgroundImage(out, element.Find("background"));
-    } else if (IsOneOf(name, {"table", "thead", "tbody", "tfoot", "tr", "td", "th"})) {
+    } else if (tag == kTable || tag == kThead || tag == kTbody || tag == kTfoot || tag == kTr ||
+               tag == kTd || tag == kTh) {
         AddLegacyColour(out, "background-color", element.Find("bgcolor"), codePage);
         AddBackgroundImage(out, element.Find("background"));
-    } else if (name == "marquee") {
+    } else if (tag == kMarquee) {
         AddLegacyColour(out, "background-color", element.Find("bgcolor"), codePage);
     }
 

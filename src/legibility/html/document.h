@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "legibility/html/arena.h"
+#include "legibility/html/tag_id.h"
 
 namespace tintframe::html {
 
@@ -35,6 +36,9 @@ struct Node {
     // Inside a <template>'s contents: never rendered, never matched by
     // selectors of the document.
     bool inTemplateContents = false;
+    // Elements: the name as one of those tree construction knows, whatever
+    // the namespace (kUnknown for the others and for text).
+    Tag tag = Tag::kUnknown;
     NodeId parent = kNoNode;
     NodeId firstChild = kNoNode;
     NodeId lastChild = kNoNode;
@@ -52,6 +56,7 @@ struct Node {
     // The value of the first attribute of that name (ASCII, compared
     // case-blind for HTML elements), or null.
     const Attribute* Find(std::string_view attributeName) const;
+    bool Is(Tag t) const { return tag == t && ns == Namespace::kHtml && kind == Kind::kElement; }
     bool IsHtml(std::string_view localName) const {
         return kind == Kind::kElement && ns == Namespace::kHtml && name == localName;
     }

@@ -129,17 +129,25 @@ std::size_t Tokenizer::ScanTo(const std::array<bool, 256>& stops) const {
 }
 
 void Tokenizer::AppendName(std::string& name, const std::array<bool, 256>& stops) {
-    const std::size_t end = ScanTo(stops);
-    const std::size_t first = name.size();
-    name.resize(first + (end - pos_));
-    const char* in = input_.data() + pos_;
-    char* out = name.data() + first;
-    // Without a branch, so that the loop runs on whole words.
-    for (std::size_t i = 0; i < end - pos_; ++i) {
-        const auto c = static_cast<unsigned char>(in[i]);
-        out[i] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+    // Lowered as it is read, a word at a time into the name: most names are
+    // a few letters, too short for a separate scan to pay.
+    const char* const data = input_.data();
+    const std::size_t size = input_.size();
+    std::size_t p = pos_;
+    char buffer[32];
+    std::size_t n = 0;
+    while (p < size) {
+        const auto c = static_cast<unsigned char>(data[p]);
+        if (stops[c]) break;
+        buffer[n++] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+        ++p;
+        if (n == sizeof buffer) {
+            name.append(buffer, n);
+            n = 0;
+        }
     }
-    pos_ = end;
+    name.append(buffer, n);
+    pos_ = p;
 }
 
 void Tokenizer::AppendNameCharacter(std::string& name) {

@@ -375,6 +375,7 @@ void TreeBuilder::ClearStackBackTo(std::initializer_list<Tag> context) {
 Node& TreeBuilder::NewNode(Node::Kind kind, Tag tag, std::size_t offset) {
     Node& node = document_.nodes.emplace_back();
     node.kind = kind;
+    node.tag = tag;
     node.offset = offset;
     state_.push_back({tag});
     return node;
