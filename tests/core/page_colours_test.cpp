@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The div is put before the table it was written in, and so is its
         // sheet: the table's own sheet comes later and wins.
+        // Descendant rules as the walk goes down, back up several levels
+        // and into the next branch: each text sees its own ancestors only.
+        PageCase{"descendant rules across branches",
+                 "<style>.a span{color:red} .b span{color:blue} .b i{color:green}</style>"
+                 "<div class=a><p><span>1</span></p></div><div class=b><p><b><span>2</span>"
+                 "</b></p><i>3</i></div><p><span>4</span></p><a href=x class=a><span>5</span></a>",
+                 {"FF0000FF image | 15", "0000FFFF image | 2", "008000FF image | 3",
+                  "000000FF image | 4"}},
         PageCase{"style sheets in tree order, not the order they were written",
                  "<table><style>p{color:red}</style><div><style>p{color:blue}</style>"
                  "</div></table><p>t",

@@ -34,27 +34,36 @@ void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) 
 }
 
 const AncestorFilter& AncestorFilters::Of(html::NodeId element) {
-    if (filters_.size() != document_.nodes.size()) {
-        filters_.assign(document_.nodes.size(), AncestorFilter{});
-        ready_.assign(document_.nodes.size(), false);
-    }
     const html::NodeId parent = tree::ParentElement(document_, element);
     if (parent == html::kNoNode) return none_;
-    // Up to the nearest element whose filter is made, then down again.
-    chain_.clear();
-    for (html::NodeId at = parent; at != html::kNoNode && !ready_[at];
-         at = tree::ParentElement(document_, at)) {
-        chain_.push_back(at);
+    if (!chain_.empty() && chain_.back().element == parent) return chain_.back().filter;
+    // One level down from the last element asked: the usual step.
+    if (!chain_.empty() && tree::ParentElement(document_, parent) == chain_.back().element) {
+        Level level{parent, chain_.back().filter};
+        AddOwnNames(parent, level.filter);
+        chain_.push_back(level);
+        return chain_.back().filter;
     }
-    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
-        const html::NodeId above = tree::ParentElement(document_, *it);
-        AncestorFilter filter;
-        if (above != html::kNoNode) filter = filters_[above];
-        AddOwnNames(*it, filter);
-        filters_[*it] = filter;
-        ready_[*it] = true;
+    // Up from the parent to the nearest element still on the chain, which
+    // then ends there, and down again adding the ones that were not.
+    missing_.clear();
+    html::NodeId at = parent;
+    for (; at != html::kNoNode; at = tree::ParentElement(document_, at)) {
+        std::size_t level = chain_.size();
+        while (level > 0 && chain_[level - 1].element != at) --level;
+        if (level > 0) {
+            chain_.resize(level);
+            break;
+        }
+        missing_.push_back(at);
     }
-    return filters_[parent];
+    if (at == html::kNoNode) chain_.clear();
+    for (auto it = missing_.rbegin(); it != missing_.rend(); ++it) {
+        Level level{*it, chain_.empty() ? AncestorFilter{} : chain_.back().filter};
+        AddOwnNames(*it, level.filter);
+        chain_.push_back(level);
+    }
+    return chain_.back().filter;
 }
 
 }  // namespace tintframe::css

@@ -31,24 +31,29 @@ private:
 // serves both modes and every namespace (a filter only rules out).
 std::uint32_t FilterHash(std::string_view name);
 
-// The filters of a page's elements, each made once from its parent's.
+// The filters of a page's elements, made along the chain of ancestors of
+// the element asked last: elements are asked in tree order, so each
+// element's names are hashed once for all its descendants, and nothing is
+// kept per element of the page.
 class AncestorFilters {
 public:
     explicit AncestorFilters(const html::Document& document) : document_(document) {}
 
-    // The filter of `element`'s ancestors.
+    // The filter of `element`'s ancestors (valid until the next call).
     const AncestorFilter& Of(html::NodeId element);
 
 private:
     void AddOwnNames(html::NodeId element, AncestorFilter& filter) const;
 
+    struct Level {
+        html::NodeId element;
+        AncestorFilter filter;  // its ancestors' names and its own
+    };
+
     const html::Document& document_;
-    // Each element's filter with its own names added, what its children
-    // start from: a parent's names are hashed once, not once per child.
-    std::vector<AncestorFilter> filters_;
+    std::vector<Level> chain_;  // from an element to its parent, its parent's parent...
+    std::vector<html::NodeId> missing_;
     AncestorFilter none_;
-    std::vector<bool> ready_;
-    std::vector<html::NodeId> chain_;
 };
 
 }  // namespace tintframe::css
