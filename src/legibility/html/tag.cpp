@@ -96,6 +96,36 @@ constexpr std::array<std::uint8_t, kSlots> MakeNameTable() {
 
 constexpr std::array<std::uint8_t, kSlots> kNameTable = MakeNameTable();
 
+// Each name as two words, zero-padded: a lookup compares words, not bytes.
+struct NameWords {
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+};
+constexpr std::size_t kMaxNameLength = 16;
+
+constexpr NameWords WordsOf(std::string_view name) {
+    NameWords words;
+    for (std::size_t i = 0; i < name.size() && i < kMaxNameLength; ++i) {
+        const std::uint64_t byte = static_cast<unsigned char>(name[i]);
+        (i < 8 ? words.first : words.second) |= byte << (8 * (i % 8));
+    }
+    return words;
+}
+
+constexpr std::array<NameWords, kTags> MakeNameWords() {
+    std::array<NameWords, kTags> words{};
+    for (std::size_t tag = 1; tag < kTags; ++tag) words[tag] = WordsOf(kNames[tag]);
+    return words;
+}
+
+constexpr std::array<NameWords, kTags> kNameWords = MakeNameWords();
+static_assert([] {
+    for (const std::string_view name : kNames) {
+        if (name.size() > kMaxNameLength) return false;
+    }
+    return true;
+}());
+
 enum Flag : std::uint16_t {
     kSpecial = 1 << 0,
     kFormatting = 1 << 1,
@@ -175,15 +205,16 @@ bool IsForeignBoundary(ElementKind element) {
 }  // namespace
 
 Tag LookupTag(std::string_view lowerCaseName) {
-    if (lowerCaseName.empty()) return Tag::kUnknown;
+    if (lowerCaseName.empty() || lowerCaseName.size() > kMaxNameLength) return Tag::kUnknown;
+    const NameWords words = WordsOf(lowerCaseName);
     for (std::size_t slot = NameHash(lowerCaseName);; slot = (slot + 1) % kSlots) {
         const std::uint8_t tag = kNameTable[slot];
         if (tag == 0) return Tag::kUnknown;
-        const std::string_view name = kNames[tag];
-        if (name.size() != lowerCaseName.size()) continue;
-        std::size_t i = 0;
-        while (i < name.size() && name[i] == lowerCaseName[i]) ++i;
-        if (i == name.size()) return static_cast<Tag>(tag);
+        // No name holds a NUL byte, so equal words are equal names.
+        if (kNameWords[tag].first == words.first && kNameWords[tag].second == words.second &&
+            kNames[tag].size() == lowerCaseName.size()) {
+            return static_cast<Tag>(tag);
+        }
     }
 }
 
