@@ -476,13 +476,9 @@ bool StyleSheetSet::Match(html::NodeId element, LinkState state,
     impl_->matcher.ForgetLinkStateRead();
     std::vector<SetData::Found>& found = impl_->found;
     found.clear();
-    // Made only when a candidate names ancestors: most elements meet none.
-    const AncestorFilter* ancestors = nullptr;
+    const AncestorFilter& ancestors = impl_->filters.Of(element);
     impl_->index.ForEachCandidate(node, [&](const IndexedSelector& selector) {
-        if (selector.ancestorNameCount != 0) {
-            if (ancestors == nullptr) ancestors = &impl_->filters.Of(element);
-            if (!selector.MayMatchBelow(*ancestors)) return;
-        }
+        if (!selector.MayMatchBelow(ancestors)) return;
         const Specificity specificity = impl_->selectors.complexes[selector.complex].specificity;
         const std::uint32_t scope = impl_->rules[selector.rule].scope;
         if (scope == SetData::kNoScope) {
