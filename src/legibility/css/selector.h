@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "legibility/css/style_sheet.h"
+#include "legibility/html/tag_id.h"
 
 namespace tintframe::css {
 
@@ -97,6 +98,7 @@ struct SimpleSelector {
     // name as written; :lang(): the range. Bytes as the page holds them.
     std::string name;
     std::string lowerName;  // type and attribute names, ASCII lower-case
+    html::Tag tag = html::Tag::kUnknown;  // type selectors: lowerName's tag, if it has one
     std::string value;      // attribute value
     int a = 0;              // An+B
     int b = 0;

@@ -176,10 +176,12 @@ bool SelectorMatcher::MatchSimple(const SimpleSelector& simple, NodeId element,
     switch (simple.kind) {
         case Kind::kUniversal: return NamespaceMatches(simple.ns, node.ns);
         case Kind::kType:
-            // HTML elements' names are compared in lower case; others' as written.
-            return NamespaceMatches(simple.ns, node.ns) &&
-                   node.name ==
-                       (node.ns == html::Namespace::kHtml ? simple.lowerName : simple.name);
+            if (!NamespaceMatches(simple.ns, node.ns)) return false;
+            // HTML elements' names are compared in lower case, by their tag
+            // where the name has one; others' as written.
+            if (node.ns != html::Namespace::kHtml) return node.name == simple.name;
+            if (simple.tag != html::Tag::kUnknown) return node.tag == simple.tag;
+            return node.name == simple.lowerName;
         case Kind::kId: {
             const html::Attribute* id = tree::FindAttribute(node, "id");
             return id != nullptr &&

@@ -8,6 +8,7 @@
 #include "legibility/ascii.h"
 #include "legibility/css/pseudo_names.h"
 #include "legibility/css/text_match.h"
+#include "legibility/html/tag.h"
 
 namespace tintframe::css {
 namespace {
@@ -226,6 +227,7 @@ bool SelectorParser::ParseTypeSelector(std::size_t& index, std::size_t end, Part
         simple.kind = SimpleSelector::Kind::kType;
         simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
         simple.lowerName = Lowered(simple.name);
+        simple.tag = html::LookupTag(simple.lowerName);
     }
     index = at + 1;
     return true;
