@@ -55,8 +55,7 @@ bool IsReplaced(const Node& node) {
         case kUnknown: {
             // Names tree construction has no rule of its own for.
             const std::string_view n = node.name;
-            return n == "video" || n == "audio" || n == "canvas" || n == "meter" ||
-                   n == "progress";
+            return n == "video" || n == "audio" || n == "canvas" || n == "meter" || n == "progress";
         }
         default: return false;
     }
@@ -146,8 +145,7 @@ Rgb PageWalk::Walk() {
     return pageBackground_;
 }
 
-void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass,
-                       const ComputedStyle* unvisited) {
+void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const ComputedStyle* unvisited) {
     const Node& node = document_[id];
     if (node.inTemplateContents) return;
     const bool html = node.ns == html::Namespace::kHtml;

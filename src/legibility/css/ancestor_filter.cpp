@@ -26,8 +26,7 @@ void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) 
                 while (pos < classes.size() && space(classes[pos])) ++pos;
                 const std::size_t start = pos;
                 while (pos < classes.size() && !space(classes[pos])) ++pos;
-                if (pos > start)
-                    filter.Add(FilterHash(classes.substr(start, pos - start)));
+                if (pos > start) filter.Add(FilterHash(classes.substr(start, pos - start)));
             }
         }
     }

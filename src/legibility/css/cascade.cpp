@@ -316,8 +316,8 @@ Styled Cascade::ComputeInState(html::NodeId element, const Styled& parent, LinkS
     // style sheets give is shared.
     if (!hints_.empty() || !inline_.empty()) return {FromEntries(parent.style), 0};
     sharedKey_.clear();
-    std::uint64_t hash = parent.shared != 0 ? Mix(0xCBF29CE484222325ULL, parent.shared)
-                                            : HashOf(parent.style);
+    std::uint64_t hash =
+        parent.shared != 0 ? Mix(0xCBF29CE484222325ULL, parent.shared) : HashOf(parent.style);
     hash = Mix(hash, Bits(rootFontPx_));
     hash = Mix(hash, HashOf(bodyColour_));
     for (const Entry& entry : entries_) {

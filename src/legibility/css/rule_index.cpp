@@ -48,8 +48,7 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
                     const bool type = simple.kind == SimpleSelector::Kind::kType;
                     if ((typesToo ? type : name) &&
                         entry.ancestorNameCount < entry.ancestorNames.size()) {
-                        entry.ancestorNames[entry.ancestorNameCount++] =
-                            FilterHash(simple.name);
+                        entry.ancestorNames[entry.ancestorNameCount++] = FilterHash(simple.name);
                     }
                 }
             }

@@ -97,10 +97,10 @@ struct SimpleSelector {
     // Type: the name as written; id and class: the name; attribute: the
     // name as written; :lang(): the range. Bytes as the page holds them.
     std::string name;
-    std::string lowerName;  // type and attribute names, ASCII lower-case
+    std::string lowerName;                // type and attribute names, ASCII lower-case
     html::Tag tag = html::Tag::kUnknown;  // type selectors: lowerName's tag, if it has one
-    std::string value;      // attribute value
-    int a = 0;              // An+B
+    std::string value;                    // attribute value
+    int a = 0;                            // An+B
     int b = 0;
     std::uint32_t list = kNoList;  // the selectors in its parentheses
 };
