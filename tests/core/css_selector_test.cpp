@@ -125,8 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShiftJisCase{"the i flag folds no trail byte", "<p id=a title=" + sjis::kTsu + "></p>",
                      "[title=\"" + sjis::kA + "\" i]", false, ""},
         ShiftJisCase{"an escape does not come from a trail byte",
-                     "<p id=a class=" + sjis::kSo + "41></p>", "." + sjis::kSo + "41", false,
-                     "a"}));
+                     "<p id=a class=" + sjis::kSo + "41></p>", "." + sjis::kSo + "41", false, "a"},
+        // A name whose trail byte is an ASCII capital ("ア" is 0x83 0x41),
+        // on an ancestor and on the element itself, in either mode.
+        ShiftJisCase{"a double-byte element name above",
+                     "<x-" + sjis::kA + "><p id=b></p></x-" + sjis::kA + ">",
+                     "x-" + sjis::kA + " p", false, "b"},
+        ShiftJisCase{"the same in quirks mode",
+                     "<x-" + sjis::kA + "><p id=b></p></x-" + sjis::kA + ">",
+                     "x-" + sjis::kA + " > p", true, "b"},
+        ShiftJisCase{"and as the subject", "<x-" + sjis::kA + " id=c></x-" + sjis::kA + ">",
+                     "x-" + sjis::kA, false, "c"}));
 
 }  // namespace
 }  // namespace tintframe::css

@@ -12,7 +12,13 @@ std::uint32_t FilterHash(std::string_view name) {
 
 void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) const {
     const html::Node& node = document_[element];
-    filter.Add(FilterHash(node.name));
+    if (node.ns == html::Namespace::kHtml && node.tag != html::Tag::kUnknown) {
+        // A known tag's name is lower-case ASCII: its hash is the folded one.
+        const std::uint64_t name = ElementNameHash(node);
+        filter.Add(static_cast<std::uint32_t>(name ^ name >> 32));
+    } else {
+        filter.Add(FilterHash(node.name));
+    }
     for (const html::Attribute& attribute : node.attributes) {
         if (std::string_view(attribute.name) == "id") {
             filter.Add(FilterHash(attribute.value));

@@ -101,7 +101,7 @@ void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
         }
     }
     // Types by their lower-case names: HTML elements' are already.
-    VisitBucket(types_, Key(element.name, element.ns != html::Namespace::kHtml), visit);
+    VisitBucket(types_, ElementNameHash(element), visit);
     if (element.parent == 0) {  // the document's own element
         for (const IndexedSelector& selector : root_) visit(selector);
     }

@@ -19,6 +19,19 @@ std::string Lowered(std::string_view text) {
     return lower;
 }
 
+// A type or attribute name in ASCII lower case, as the HTML tokenizer
+// lowers an element's: a double-byte character's trail byte stays as it is,
+// even where it is an ASCII capital ("ア" is 0x83 0x41).
+std::string LoweredName(const CodePage& codePage, std::string_view text) {
+    std::string lower(text);
+    for (std::size_t i = 0; i < lower.size();) {
+        const std::size_t length = CharLength(codePage, lower, i);
+        if (length == 1) lower[i] = ascii::Lower(lower[i]);
+        i += length;
+    }
+    return lower;
+}
+
 // A resolved name (see TokenList) as the bytes an attribute would hold:
 // "\\" is a backslash; "\hex " stays, a code point no page byte can equal.
 std::string MatchText(const CodePage& codePage, std::string_view resolved) {
@@ -226,7 +239,7 @@ bool SelectorParser::ParseTypeSelector(std::size_t& index, std::size_t end, Part
     } else {
         simple.kind = SimpleSelector::Kind::kType;
         simple.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
-        simple.lowerName = Lowered(simple.name);
+        simple.lowerName = LoweredName(*tokens_.codePage, simple.name);
         simple.tag = html::LookupTag(simple.lowerName);
     }
     index = at + 1;
@@ -307,7 +320,7 @@ bool SelectorParser::ParseAttribute(TokenRange inside, SimpleSelector& out) {
     }
     if (!ident(at)) return false;
     out.name = MatchText(*tokens_.codePage, tokens_.Value(tokens_[at]));
-    out.lowerName = Lowered(out.name);
+    out.lowerName = LoweredName(*tokens_.codePage, out.name);
     at = syntax_.SkipWhitespace(at + 1, end);
     if (at >= end) return true;
 

@@ -1,6 +1,9 @@
 #include "legibility/css/text_match.h"
 
+#include <array>
+
 #include "legibility/ascii.h"
+#include "legibility/html/tag.h"
 
 namespace tintframe::css {
 namespace {
@@ -88,6 +91,21 @@ std::uint64_t HashText(std::string_view text, bool caseBlind) {
         for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
     return hash;
+}
+
+std::uint64_t ElementNameHash(const html::Node& element) {
+    constexpr auto kTags = static_cast<std::size_t>(html::Tag::kCount);
+    static const std::array<std::uint64_t, kTags> kHashes = [] {
+        std::array<std::uint64_t, kTags> hashes{};
+        for (std::size_t tag = 0; tag < kTags; ++tag) {
+            hashes[tag] = HashText(html::TagName(static_cast<html::Tag>(tag)), false);
+        }
+        return hashes;
+    }();
+    if (element.ns == html::Namespace::kHtml && element.tag != html::Tag::kUnknown) {
+        return kHashes[static_cast<std::size_t>(element.tag)];
+    }
+    return HashText(element.name, element.ns != html::Namespace::kHtml);
 }
 
 }  // namespace tintframe::css

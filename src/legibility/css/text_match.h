@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "legibility/html/document.h"
 #include "text/code_page.h"
 
 // Comparisons of names and attribute values as selectors make them: over
@@ -34,5 +35,9 @@ bool ContainsText(const CodePage& codePage, std::string_view text, std::string_v
 // A hash that agrees with EqualText: ASCII letters folded when caseBlind,
 // so a name hashes alike folded and already in lower case.
 std::uint64_t HashText(std::string_view text, bool caseBlind);
+
+// The hash of an HTML element's name, from a table for the names of known
+// tags (lower-case already, so the same either way of HashText).
+std::uint64_t ElementNameHash(const html::Node& element);
 
 }  // namespace tintframe::css
