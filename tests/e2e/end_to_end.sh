@@ -216,12 +216,27 @@ open_about_box() {
 handover_ms=0
 
 # Waits until the page has gone to the registered browser.
-wait_handover() {
+# Given the dropped files: Wine has once failed to start the registered
+# stand-in browser after many good starts (the program said so in its message
+# box, as it should). When no browser comes and a box is up, the box is
+# answered and the drop made once more; a drop that fails for a reason of the
+# program's fails again.
+wait_handover() { # [dropped unix paths]
   local from took
   from=$(drive_now_ms)
   if ! wait_until 20 test -f "$received"; then
     screen_report "the browser to receive the page"
-    fail "no browser was started for the page (nothing in $received)"
+    if (($# == 0)) || ! answer_box "$program_pid" '^Orvenna Tintframe$' Return "$window"; then
+      fail "no browser was started for the page (nothing in $received)"
+    fi
+    say "no browser came, and the program said so in a message box: the drop once more"
+    rm -f "$received"
+    drag_files "$@"
+    from=$(drive_now_ms)
+    if ! wait_until 20 test -f "$received"; then
+      screen_report "the browser to receive the page, the drop made again"
+      fail "no browser was started for the page, twice (nothing in $received)"
+    fi
   fi
   took=$(($(drive_now_ms) - from))
   if ((took > handover_ms)); then handover_ms=$took; fi
@@ -249,7 +264,7 @@ drag_files() { # unix paths...
 drop_files() { # unix paths...
   rm -f "$received"
   drag_files "$@"
-  wait_handover
+  wait_handover "$@"
 }
 
 # Long enough for a page and a browser that should not come to show: the
