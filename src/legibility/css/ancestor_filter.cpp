@@ -5,20 +5,24 @@
 
 namespace tintframe::css {
 
-std::uint32_t FilterHash(std::string_view name) {
-    const std::uint64_t hash = HashText(name, true);
+namespace {
+
+std::uint32_t Folded(std::uint64_t hash) {
     return static_cast<std::uint32_t>(hash ^ hash >> 32);
+}
+
+}  // namespace
+
+std::uint32_t FilterHash(std::string_view name) {
+    return Folded(HashText(name, true));
 }
 
 void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) const {
     const html::Node& node = document_[element];
-    if (node.ns == html::Namespace::kHtml && node.tag != html::Tag::kUnknown) {
-        // A known tag's name is lower-case ASCII: its hash is the folded one.
-        const std::uint64_t name = ElementNameHash(node);
-        filter.Add(static_cast<std::uint32_t>(name ^ name >> 32));
-    } else {
-        filter.Add(FilterHash(node.name));
-    }
+    // A known tag's name is lower-case ASCII: its hash from the table is
+    // the case-folded one the filter needs.
+    const bool knownTag = node.ns == html::Namespace::kHtml && node.tag != html::Tag::kUnknown;
+    filter.Add(knownTag ? Folded(ElementNameHash(node)) : FilterHash(node.name));
     for (const html::Attribute& attribute : node.attributes) {
         if (std::string_view(attribute.name) == "id") {
             filter.Add(FilterHash(attribute.value));
@@ -44,9 +48,7 @@ const AncestorFilter& AncestorFilters::Of(html::NodeId element) {
     if (!chain_.empty() && chain_.back().element == parent) return chain_.back().filter;
     // One level down from the last element asked: the usual step.
     if (!chain_.empty() && tree::ParentElement(document_, parent) == chain_.back().element) {
-        Level level{parent, chain_.back().filter};
-        AddOwnNames(parent, level.filter);
-        chain_.push_back(level);
+        Push(parent);
         return chain_.back().filter;
     }
     // Up from the parent to the nearest element still on the chain, which
@@ -63,12 +65,14 @@ const AncestorFilter& AncestorFilters::Of(html::NodeId element) {
         missing_.push_back(at);
     }
     if (at == html::kNoNode) chain_.clear();
-    for (auto it = missing_.rbegin(); it != missing_.rend(); ++it) {
-        Level level{*it, chain_.empty() ? AncestorFilter{} : chain_.back().filter};
-        AddOwnNames(*it, level.filter);
-        chain_.push_back(level);
-    }
+    for (auto it = missing_.rbegin(); it != missing_.rend(); ++it) Push(*it);
     return chain_.back().filter;
+}
+
+void AncestorFilters::Push(html::NodeId element) {
+    Level level{element, chain_.empty() ? AncestorFilter{} : chain_.back().filter};
+    AddOwnNames(element, level.filter);
+    chain_.push_back(level);
 }
 
 }  // namespace tintframe::css

@@ -44,6 +44,9 @@ public:
 
 private:
     void AddOwnNames(html::NodeId element, AncestorFilter& filter) const;
+    // Puts `element`, a child of the chain's last element (or a root), at
+    // the chain's end.
+    void Push(html::NodeId element);
 
     struct Level {
         html::NodeId element;
@@ -51,7 +54,7 @@ private:
     };
 
     const html::Document& document_;
-    std::vector<Level> chain_;  // from an element to its parent, its parent's parent...
+    std::vector<Level> chain_;  // the root-most first, each the parent of the next
     std::vector<html::NodeId> missing_;
     AncestorFilter none_;
 };

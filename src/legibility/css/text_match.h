@@ -32,12 +32,14 @@ bool EndsWithText(const CodePage& codePage, std::string_view text, std::string_v
 bool ContainsText(const CodePage& codePage, std::string_view text, std::string_view part,
                   bool caseBlind);
 
-// A hash that agrees with EqualText: ASCII letters folded when caseBlind,
-// so a name hashes alike folded and already in lower case.
+// A hash that agrees with EqualText: ASCII letters folded when caseBlind
+// (trail bytes too, which only ever makes more names share a hash), so a
+// name hashes alike folded and already in lower case.
 std::uint64_t HashText(std::string_view text, bool caseBlind);
 
-// The hash of an HTML element's name, from a table for the names of known
-// tags (lower-case already, so the same either way of HashText).
+// HashText of an element's name as type selectors compare it: exact for an
+// HTML element, folded for others; the names of known HTML tags (lower-case
+// already) from a table.
 std::uint64_t ElementNameHash(const html::Node& element);
 
 }  // namespace tintframe::css
