@@ -37,17 +37,31 @@ max_len() {
   esac
 }
 
-failed=()
-for target in "${targets[@]}"; do
-  run=build/fuzz/runs/$target
+# Each target is one process on one core: they run side by side, as many at
+# once as there are cores, each for its full time.
+fuzz_one() { # target
+  local target=$1 run=build/fuzz/runs/$1 status=0
   mkdir -p "$run/corpus" "$run/findings"
   cp tests/fuzz/corpus/"$target"/* "$run/corpus/"
-  log=$run/fuzz.log
-  status=0
   "build/fuzz/tests/fuzz/${target}_fuzz" "$run/corpus" \
     -dict="tests/fuzz/$target.dict" -max_len="$(max_len "$target")" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$run/findings/" -print_final_stats=1 >"$log" 2>&1 || status=$?
+    -artifact_prefix="$run/findings/" -print_final_stats=1 >"$run/fuzz.log" 2>&1 || status=$?
+  echo "$status" >"$run/status"
+}
+at_once=$(nproc 2>/dev/null || echo 1)
+for target in "${targets[@]}"; do
+  rm -f "build/fuzz/runs/$target/status"
+  while (($(jobs -rp | wc -l) >= at_once)); do wait -n || true; done
+  fuzz_one "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+  run=build/fuzz/runs/$target
+  log=$run/fuzz.log
+  status=$(cat "$run/status" 2>/dev/null || echo "none")
 
   # "#123 DONE cov: 422 ft: 1906 corp: 425/46Kb ..." and the final statistics.
   done_line=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1 || true)
@@ -56,7 +70,7 @@ for target in "${targets[@]}"; do
   cov=$(sed -n 's/.* cov: \([0-9]*\).*/\1/p' <<<"$done_line")
   features=$(sed -n 's/.* ft: \([0-9]*\).*/\1/p' <<<"$done_line")
   corpus=$(sed -n 's/.* corp: \([0-9]*\)\/.*/\1/p' <<<"$done_line")
-  if [ "$status" -eq 0 ] && [ -n "$done_line" ]; then
+  if [ "$status" = 0 ] && [ -n "$done_line" ]; then
     echo "fuzz: $target: ${runs} runs, ${rate}/s, cov ${cov}, ft ${features}," \
       "corpus ${corpus}: no findings"
   else
@@ -66,7 +80,8 @@ for target in "${targets[@]}"; do
     sed -n 's/.*Test unit written to \(.*\)/fuzz: the input is saved in \1/p' "$log" >&2
   fi
 done
-echo "fuzz: ${#targets[@]} targets, ${seconds} s each; $((SECONDS - started)) s in all with the build"
+echo "fuzz: ${#targets[@]} targets, ${seconds} s each, ${at_once} at a time;" \
+  "$((SECONDS - started)) s in all with the build"
 
 if [ "${#failed[@]}" -gt 0 ]; then
   echo "fuzz: findings in ${failed[*]}; rerun one with build/fuzz/tests/fuzz/<target>_fuzz <input>" >&2

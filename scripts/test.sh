@@ -19,22 +19,27 @@ results=build/test-summary
 rm -rf "$results"
 mkdir -p "$results"
 
+# Each stage's wall time goes into the summary, so growth shows at every run.
 failed_stages=()
+stage_times=()
 stage() { # name command...
-  local name=$1
+  local name=$1 began=$SECONDS
   shift
   if ! "$@"; then
     failed_stages+=("$name")
     echo "test: the $name stage FAILED; going on to the others" >&2
   fi
+  stage_times+=("$name $((SECONDS - began))")
 }
 
 # Builds a tree and runs its tests with CTest, keeping the log and a JUnit
-# report; a tree with no tests at all is an error.
+# report; a tree with no tests at all is an error. Each GoogleTest program
+# leaves its own reports: old ones must not stand in for one that did not run.
 build_and_test() { # tree [ctest options...]
   local tree=$1
   shift
   scripts/build.sh "$tree" || return 1
+  rm -rf "build/$tree/test-results"
   ctest --test-dir "build/$tree" --no-tests=error --output-on-failure \
     --output-junit "$PWD/$results/$tree.junit.xml" "$@" 2>&1 | tee "$results/$tree.log"
 }
@@ -50,9 +55,6 @@ sanitize_seconds=$((SECONDS - started))
 fuzz() { scripts/fuzz.sh 2>&1 | tee "$results/fuzz.log"; }
 stage fuzz fuzz
 
-# Each Windows test program leaves a GoogleTest report; old ones must not
-# stand in for a program that did not run this time.
-rm -rf build/windows/test-results
 stage windows build_and_test windows
 
 # The real program driven by keys under Wine, its page opened in Chromium.
@@ -90,6 +92,7 @@ xml_sum() { # file element attribute
 # elements named last. A report that is missing or holds no tests counts as
 # one failed case, so that the failed count shows it, and is named.
 not_run=()
+failed_after=()
 report_counts() { # report total-element skipped-element label
   local tests failures errors disabled skipped
   tests=$(if [[ -f "$1" ]]; then xml_number "$1" "$2" tests; fi)
@@ -106,28 +109,71 @@ report_counts() { # report total-element skipped-element label
   counts=($((tests - failures - ${disabled:-0} - skipped)) "$failures" "$skipped" "$tests")
 }
 
-# The native trees register every case with CTest: its JUnit report counts them.
-report_counts "$results/native.junit.xml" testsuite testsuite "the native tree"
-read -r native_passed native_failed native_skipped native_ran <<<"${counts[*]}"
-report_counts "$results/sanitize.junit.xml" testsuite testsuite "the sanitized tree"
-read -r sanitize_passed sanitize_failed _ <<<"${counts[*]}"
+# Every tree registers its GoogleTest programs whole (or in shards), each
+# writing a GoogleTest report to the place its command line names: every one
+# must be there and hold tests. Under Wine the place is on drive Z:. A program
+# that CTest saw fail after a report without failures (a leak found at exit)
+# counts one failed case more. The tree's other tests (the differential ones)
+# are counted from CTest's JUnit report; the Windows tree's others only start
+# and stop Wine and the small disk.
+tree_counts() { # tree junit label [others]: "others" counts the tests outside the programs
+  local tree=$1 junit=$2 label=$3 others=${4:-} report name status
+  local passed=0 failed=0 skipped=0 ran=0
+  local -A report_of=()
+  while IFS=$'\t' read -r name report; do
+    report_of[$name]=$report
+  done < <(ctest --test-dir "build/$tree" --show-only=json-v1 2>/dev/null |
+    node -e 'let text = "";
+process.stdin.on("data", (chunk) => (text += chunk));
+process.stdin.on("end", () => {
+  for (const test of JSON.parse(text).tests ?? []) {
+    for (const argument of test.command ?? []) {
+      const path = argument.startsWith("--gtest_output=xml:") && argument.slice(19);
+      if (path) console.log(test.name + "\t" + path.replace(/^Z:/, ""));
+    }
+  }
+});' || true)
+  if [[ ${#report_of[@]} -eq 0 ]]; then
+    not_run+=("$label (no test programs)")
+    counts=(0 1 0 0)
+    return
+  fi
+  for name in "${!report_of[@]}"; do
+    report_counts "${report_of[$name]}" testsuites testsuite "$name"
+    passed=$((passed + counts[0]))
+    failed=$((failed + counts[1]))
+    skipped=$((skipped + counts[2]))
+    ran=$((ran + counts[3]))
+  done
+  if [[ -f "$junit" ]]; then
+    while read -r name status; do
+      if [[ -n "${report_of[$name]+set}" ]]; then
+        if [[ $status == fail && -f "${report_of[$name]}" ]] &&
+          [[ "$(xml_number "${report_of[$name]}" testsuites failures)" == 0 ]]; then
+          failed=$((failed + 1))
+          failed_after+=("$name")
+        fi
+        continue
+      fi
+      [[ -n $others ]] || continue
+      ran=$((ran + 1))
+      case $status in
+        run) passed=$((passed + 1)) ;;
+        fail) failed=$((failed + 1)) ;;
+        *) skipped=$((skipped + 1)) ;;
+      esac
+    done < <(tr '\n' ' ' <"$junit" | grep -o '<testcase [^>]*>' |
+      sed -n 's/.* name="\([^"]*\)".* status="\([^"]*\)".*/\1 \2/p')
+  fi
+  counts=("$passed" "$failed" "$skipped" "$ran")
+}
 
-# The Windows tree registers whole programs, each writing a GoogleTest report
-# to the place its command line names: every one must be there and hold tests.
-windows_passed=0 windows_failed=0 windows_skipped=0 windows_ran=0
-mapfile -t reports < <(ctest --test-dir build/windows --show-only=json-v1 2>/dev/null |
-  grep -o 'gtest_output=xml:Z:[^"]*' | sed 's/^gtest_output=xml:Z://' || true)
-if [[ ${#reports[@]} -eq 0 ]]; then
-  not_run+=("the windows tree (no test programs)")
-  windows_failed=1
-fi
-for report in "${reports[@]}"; do
-  report_counts "$report" testsuites testsuite "${report##*/}"
-  windows_passed=$((windows_passed + counts[0]))
-  windows_failed=$((windows_failed + counts[1]))
-  windows_skipped=$((windows_skipped + counts[2]))
-  windows_ran=$((windows_ran + counts[3]))
-done
+tree_counts native "$results/native.junit.xml" "the native tree" others
+read -r native_passed native_failed native_skipped native_ran <<<"${counts[*]}"
+tree_counts sanitize "$results/sanitize.junit.xml" "the sanitized tree" others
+read -r sanitize_passed sanitize_failed _ <<<"${counts[*]}"
+tree_counts windows "$results/windows.junit.xml" "the windows tree"
+read -r windows_passed windows_failed windows_skipped windows_ran <<<"${counts[*]}"
 
 echo "native: ${native_ran} cases; windows: ${windows_ran} cases over both locales and" \
   "the 144-dpi run (${windows_skipped} skipped as meant for the other code page)"
@@ -140,9 +186,16 @@ sed -n 's/^package: \(PASS, [0-9]* checks.*\)/package: the release archive, \1/p
 if [[ ${#not_run[@]} -gt 0 ]]; then
   printf 'test: ran no tests: %s\n' "${not_run[@]}" >&2
 fi
+if [[ ${#failed_after[@]} -gt 0 ]]; then
+  printf 'test: failed after its cases, counted as one failed case: %s (see its log)\n' \
+    "${failed_after[@]}" >&2
+fi
 if [[ ${#failed_stages[@]} -gt 0 ]]; then
   echo "test: failed stages: ${failed_stages[*]}" >&2
 fi
+printf 'time:'
+for entry in "${stage_times[@]}"; do printf ' %s %ss,' ${entry}; done
+echo " ${SECONDS}s in all"
 passed=$((native_passed + windows_passed))
 failed=$((native_failed + windows_failed))
 skipped=$((native_skipped + windows_skipped))
