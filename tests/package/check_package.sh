@@ -234,7 +234,9 @@ handed=$(sed -n 3p "$received")
 [[ "$(sed -n 2p "$received")" == 1 && "$handed" == "$folder_windows\\test.htm" ]] ||
   fail "the browser was not handed $folder_windows\\test.htm as one argument: $(cat "$received")"
 [[ -f "$folder/test.htm" ]] || fail "no test.htm beside the program"
-iconv -f CP932 -t UTF-8 "$folder/test.htm" | grep -qF 'BACKGROUND="C:\画像\tile.bmp"' ||
+# grep reads to the end: with -q it would stop at the match, and iconv, still
+# writing, would die of SIGPIPE and fail the pipe.
+iconv -f CP932 -t UTF-8 "$folder/test.htm" | grep -F 'BACKGROUND="C:\画像\tile.bmp"' >/dev/null ||
   fail "test.htm does not have the dropped image as its background"
 ok "a dropped image gave test.htm beside the program, handed to the browser"
 
