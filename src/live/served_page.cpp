@@ -1,0 +1,48 @@
+#include "live/served_page.h"
+
+#include "live/server.h"
+#include "test_page/page.h"
+
+namespace tintframe::live {
+
+bool ReachesFromServedPage(std::string_view reference) {
+    // A colon cannot be a Shift-JIS trail byte, nor can a first byte be one:
+    // a drive ("C:\"), a scheme or a share ("\\server") shows as it is.
+    if (reference.empty() || reference.find(':') != std::string_view::npos ||
+        reference.front() == '/' || reference.front() == '\\') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = reference.find('/', start);
+        const std::string_view part = reference.substr(start, end - start);
+        if (part == ".." || part == "." || part.empty()) return false;
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+std::string ServedImageAddress(std::string_view prefix, std::string_view imageNameUtf8) {
+    return "/" + std::string(prefix) + "/*image/" + PercentEncoded(std::string(imageNameUtf8));
+}
+
+std::string LiveScript(std::string_view prefix) {
+    const std::string events = "/" + std::string(prefix) + "/*events";
+    return "<script>\r\n"
+           "(() => {\r\n"
+           "  const events = new EventSource(\"" +
+           events +
+           "\");\r\n"
+           "  events.addEventListener(\"reload\", () => location.reload());\r\n"
+           "})();\r\n"
+           "</script>\r\n";
+}
+
+std::string ServedPageText(std::string_view imageReference, std::string_view editorText,
+                           std::string_view script) {
+    std::string page = PageTextForEditor(imageReference, editorText);
+    page += script;
+    return page;
+}
+
+}  // namespace tintframe::live

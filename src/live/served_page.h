@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tintframe::live {
+
+// Whether the page's image reference, as written for the file, reaches the
+// image from the served page too: a relative one that stays under the
+// page's folder. An absolute path (a drive, a share) or one that climbs out
+// with ".." does not: an http page cannot load a file by its path, and the
+// server serves nothing outside the folder.
+bool ReachesFromServedPage(std::string_view imageReference);
+
+// The server's address for the image: "/<prefix>/*image/<name>", the name
+// (UTF-8) percent-encoded.
+std::string ServedImageAddress(std::string_view prefix, std::string_view imageNameUtf8);
+
+// The script the served page ends with: it keeps an event stream open to the
+// server and loads the page again when told. Its addresses are absolute, so
+// a <base> in the page does not move them.
+std::string LiveScript(std::string_view prefix);
+
+// The page as served: the page as it would be written for `imageReference`,
+// then the script.
+std::string ServedPageText(std::string_view imageReference, std::string_view editorText,
+                           std::string_view script);
+
+}  // namespace tintframe::live

@@ -1,0 +1,318 @@
+#include "live/server.h"
+
+// Boost 1.74's Asio uses std::exchange without including <utility> itself.
+#include <utility>
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "live/routes.h"
+
+namespace tintframe::live {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+using Response = http::response<http::string_body>;
+
+}  // namespace
+
+class Server::Impl {
+public:
+    Impl(std::string prefix, ServerLimits limits);
+    ~Impl();
+
+    void Serve(ServedContent content) {
+        auto shared = std::make_shared<const ServedContent>(std::move(content));
+        const std::lock_guard lock(contentMutex_);
+        content_ = std::move(shared);
+    }
+    std::shared_ptr<const ServedContent> Content() const {
+        const std::lock_guard lock(contentMutex_);
+        return content_;
+    }
+    void Broadcast(std::string event);
+    // Runs `work` on the server's thread.
+    template <typename Work>
+    void Post(Work work) {
+        asio::post(io_, std::move(work));
+    }
+    Response Respond(const http::request<http::string_body>& request, bool& eventStream);
+
+    const std::string prefix_;
+    const ServerLimits limits_;
+    std::uint16_t port_ = 0;
+    std::atomic<std::size_t> connections_{0};
+    std::atomic<std::size_t> streams_{0};
+    std::atomic<std::uint64_t> loads_{0};
+
+private:
+    class Session;
+    void Accept();
+    void KeepAlive();
+
+    mutable std::mutex contentMutex_;
+    std::shared_ptr<const ServedContent> content_;
+    // Declared after everything a session touches as it ends: the sessions
+    // still waiting in it end with it.
+    asio::io_context io_{1};
+    tcp::acceptor acceptor_{io_};
+    asio::steady_timer keepAlive_{io_};
+    // The open event streams; touched on the server's thread only.
+    std::vector<std::weak_ptr<Session>> eventStreams_;
+    std::thread thread_;
+};
+
+// One connection: requests read one after another, each answered before the
+// next is read, until the peer closes, a limit is passed, or it turns into an
+// event stream that lives as long as the page does.
+class Server::Impl::Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
+        ++server_.connections_;
+    }
+    ~Session() {
+        --server_.connections_;
+        if (eventStream_) --server_.streams_;
+    }
+
+    void Read() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits_.headerBytes));
+        parser_->body_limit(server_.limits_.bodyBytes);
+        stream_.expires_after(server_.limits_.requestTime);
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             self->OnRequest(error);
+                         });
+    }
+
+    // Queues an event for an event stream.
+    void Send(std::string event) {
+        queue_.push_back(std::move(event));
+        if (queue_.size() == 1) WriteNext();
+    }
+
+private:
+    void OnRequest(beast::error_code error) {
+        // A request too large, too slow or malformed ends its connection.
+        if (error) return Close();
+        const http::request<http::string_body> request = parser_->release();
+        bool eventStream = false;
+        Response response = server_.Respond(request, eventStream);
+        if (eventStream) return BeginEventStream();
+        const bool keepAlive =
+            request.keep_alive() && response.result() != http::status::misdirected_request;
+        response.keep_alive(keepAlive);
+        auto shared = std::make_shared<Response>(std::move(response));
+        http::async_write(
+            stream_, *shared,
+            [self = shared_from_this(), shared, keepAlive](beast::error_code error, std::size_t) {
+                if (error || !keepAlive) return self->Close();
+                self->Read();
+            });
+    }
+
+    void BeginEventStream() {
+        eventStream_ = true;
+        ++server_.streams_;
+        stream_.expires_never();
+        server_.eventStreams_.push_back(weak_from_this());
+        // The length is unknown: the stream ends when the connection closes.
+        Send(
+            "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
+            "Connection: close\r\n\r\nretry: 1000\n\n");
+        // The page sends nothing more; a read ends when it goes away.
+        stream_.socket().async_read_some(
+            asio::buffer(sink_),
+            [self = shared_from_this()](beast::error_code, std::size_t) { self->Close(); });
+    }
+
+    void WriteNext() {
+        asio::async_write(stream_.socket(), asio::buffer(queue_.front()),
+                          [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              if (error) return self->Close();
+                              self->queue_.pop_front();
+                              if (!self->queue_.empty()) self->WriteNext();
+                          });
+    }
+
+    void Close() {
+        beast::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.socket().close(ignored);
+    }
+
+    Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    bool eventStream_ = false;
+    std::deque<std::string> queue_;
+    std::array<char, 1> sink_{};
+};
+
+Server::Impl::Impl(std::string prefix, ServerLimits limits)
+    : prefix_(std::move(prefix)), limits_(limits) {
+    beast::error_code error;
+    const tcp::endpoint loopback(asio::ip::make_address_v4("127.0.0.1"), 0);
+    acceptor_.open(loopback.protocol(), error);
+    // Windows lets another program bind the same port unless told not to.
+#ifdef _WIN32
+    if (!error) {
+        using exclusive = asio::detail::socket_option::boolean<SOL_SOCKET, SO_EXCLUSIVEADDRUSE>;
+        acceptor_.set_option(exclusive(true), error);
+    }
+#endif
+    if (!error) acceptor_.bind(loopback, error);
+    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
+    if (error) throw ServerError(error.message());
+    port_ = acceptor_.local_endpoint().port();
+    Accept();
+    KeepAlive();
+    thread_ = std::thread([this] {
+        // A handler that throws loses its connection, never the program.
+        while (true) {
+            try {
+                io_.run();
+                return;
+            } catch (...) {
+            }
+        }
+    });
+}
+
+Server::Impl::~Impl() {
+    io_.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void Server::Impl::Accept() {
+    acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            if (connections_ >= limits_.connections) {
+                beast::error_code ignored;
+                socket.close(ignored);
+            } else {
+                std::make_shared<Session>(*this, std::move(socket))->Read();
+            }
+        }
+        Accept();
+    });
+}
+
+void Server::Impl::KeepAlive() {
+    keepAlive_.expires_after(limits_.keepAlive);
+    keepAlive_.async_wait([this](beast::error_code error) {
+        if (error) return;
+        Broadcast(":\n\n");
+        KeepAlive();
+    });
+}
+
+void Server::Impl::Broadcast(std::string event) {
+    std::erase_if(eventStreams_, [&](const std::weak_ptr<Session>& weak) {
+        const std::shared_ptr<Session> session = weak.lock();
+        if (!session) return true;
+        session->Send(event);
+        return false;
+    });
+}
+
+Response Server::Impl::Respond(const http::request<http::string_body>& request, bool& eventStream) {
+    const std::shared_ptr<const ServedContent> content = Content();
+    const beast::string_view method = request.method_string();
+    const beast::string_view target = request.target();
+    const beast::string_view host = request[http::field::host];
+    Answer answer =
+        Route(std::string_view(method.data(), method.size()),
+              std::string_view(target.data(), target.size()),
+              std::string_view(host.data(), host.size()), Site{port_, prefix_, content.get()});
+    eventStream = answer.eventStream;
+    if (answer.pageLoad) ++loads_;
+
+    Response response;
+    response.version(11);
+    response.result(static_cast<http::status>(answer.status));
+    response.set(http::field::cache_control, "no-store");
+    if (answer.status == 405) response.set(http::field::allow, "GET, HEAD");
+    if (answer.status == 200) {
+        response.set(http::field::content_type, answer.contentType);
+        response.set("X-Content-Type-Options", "nosniff");
+        // As a page opened from a file, it tells no other site where it came from.
+        response.set("Referrer-Policy", "no-referrer");
+        response.body() = std::move(answer.body);
+    }
+    response.prepare_payload();
+    if (request.method() == http::verb::head) response.body().clear();
+    return response;
+}
+
+Server::Server(std::string prefix, ServerLimits limits)
+    : impl_(std::make_unique<Impl>(std::move(prefix), limits)) {}
+
+Server::~Server() = default;
+
+std::uint16_t Server::Port() const {
+    return impl_->port_;
+}
+
+const std::string& Server::Prefix() const {
+    return impl_->prefix_;
+}
+
+std::string Server::PageAddress(const std::string& pageName) const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port_) + "/" + impl_->prefix_ + "/" +
+           PercentEncoded(pageName);
+}
+
+void Server::Serve(ServedContent content) {
+    impl_->Serve(std::move(content));
+}
+
+bool Server::Connected() const {
+    return impl_->streams_ > 0;
+}
+
+std::uint64_t Server::Loads() const {
+    return impl_->loads_;
+}
+
+void Server::Reload() {
+    // Posted to the server's thread, which owns the streams.
+    Impl* impl = impl_.get();
+    impl->Post([impl] { impl->Broadcast("event: reload\ndata:\n\n"); });
+}
+
+std::string PercentEncoded(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+            byte == '~' || byte == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace tintframe::live

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "live/folder_files.h"
+
+namespace tintframe::live {
+
+// One version of what is served: the page as the browser gets it, and where
+// the files it refers to come from.
+struct ServedContent {
+    // The page's file name, UTF-8 ("test.htm"): its address under the prefix.
+    std::string pageName;
+    // The served bytes, and the charset they are in ("Shift_JIS").
+    std::string page;
+    std::string charset;
+    // The image's file name, UTF-8: the page finds it at "*image/<name>".
+    std::string imageName;
+    std::shared_ptr<const FileSource> files;
+};
+
+// What a request may cost before it is refused or its connection dropped.
+struct ServerLimits {
+    std::size_t headerBytes = 8 * 1024;
+    std::size_t bodyBytes = 64 * 1024;
+    std::size_t connections = 32;
+    // From a connection's first byte (or its last answer) to a whole request.
+    std::chrono::milliseconds requestTime{10'000};
+    // How often an open event stream is written to, so a page that went away
+    // without closing its connection is noticed.
+    std::chrono::milliseconds keepAlive{15'000};
+};
+
+// The listening socket could not be opened.
+class ServerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A small HTTP/1.1 server on 127.0.0.1, on a port the system chooses, with
+// a thread of its own: nothing it does waits on the caller's thread, nor the
+// caller on a connection. Every address is under "/<prefix>/"; a request
+// that lacks it gets 404 and one whose Host is not this server's own
+// ("127.0.0.1:<port>", "localhost:<port>") gets 421, both empty. Under the
+// prefix: the page by its name, the image at "*image", the event stream at
+// "*events" (Server-Sent Events: "reload" when told), and the plain files
+// under the page's folder that FolderPathOf lets through; GET and HEAD only.
+class Server {
+public:
+    // Throws ServerError when the port cannot be opened.
+    explicit Server(std::string prefix, ServerLimits limits = {});
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+    // Closes the port and every connection at once.
+    ~Server();
+
+    std::uint16_t Port() const;
+    const std::string& Prefix() const;
+    // "http://127.0.0.1:<port>/<prefix>/<page name, percent-encoded>".
+    std::string PageAddress(const std::string& pageName) const;
+    // What is served from now on.
+    void Serve(ServedContent content);
+    // Whether a page holds an event stream open.
+    bool Connected() const;
+    // How many event streams were ever opened: a page's loads.
+    std::uint64_t Loads() const;
+    // Tells every connected page to load itself again.
+    void Reload();
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// `text` with every byte outside unreserved ASCII and "/" as %XX.
+std::string PercentEncoded(const std::string& text);
+
+}  // namespace tintframe::live
