@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace tintframe::live {
@@ -30,5 +31,8 @@ std::shared_ptr<const FileSource> SystemFiles(std::string folderUtf8, std::strin
 // 128 bits from the system's random source, as 32 lower-case hex digits;
 // throws std::runtime_error when the source fails.
 std::string RandomPrefix();
+// Fills `bytes` from the system's random source; throws std::runtime_error
+// when it fails.
+void SystemRandomBytes(std::span<unsigned char> bytes);
 
 }  // namespace tintframe::live

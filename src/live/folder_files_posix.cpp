@@ -77,21 +77,13 @@ std::shared_ptr<const FileSource> SystemFiles(std::string folderUtf8, std::strin
     return std::make_shared<PosixFiles>(std::move(folderUtf8), std::move(imageUtf8));
 }
 
-std::string RandomPrefix() {
-    std::array<unsigned char, 16> bytes{};
+void SystemRandomBytes(std::span<unsigned char> bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = getrandom(bytes.data() + done, bytes.size() - done, 0);
         if (got <= 0) throw std::runtime_error("getrandom failed");
         done += static_cast<std::size_t>(got);
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string prefix;
-    for (const unsigned char byte : bytes) {
-        prefix += kHex[byte >> 4];
-        prefix += kHex[byte & 15];
-    }
-    return prefix;
 }
 
 }  // namespace tintframe::live

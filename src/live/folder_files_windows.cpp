@@ -6,7 +6,6 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "live/folder_files.h"
@@ -125,19 +124,11 @@ std::shared_ptr<const FileSource> SystemFiles(std::string folderUtf8, std::strin
     return std::make_shared<WindowsFiles>(std::move(folderUtf8), std::move(imageUtf8));
 }
 
-std::string RandomPrefix() {
-    std::array<unsigned char, 16> bytes{};
+void SystemRandomBytes(std::span<unsigned char> bytes) {
     if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes.data(), static_cast<ULONG>(bytes.size()),
                                         BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
         throw std::runtime_error("BCryptGenRandom failed");
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string prefix;
-    for (const unsigned char byte : bytes) {
-        prefix += kHex[byte >> 4];
-        prefix += kHex[byte & 15];
-    }
-    return prefix;
 }
 
 }  // namespace tintframe::live

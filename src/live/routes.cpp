@@ -66,7 +66,9 @@ Answer Route(std::string_view method, std::string_view target, std::string_view 
         // script, is never served in the page's place.
         if (EqualIgnoringAsciiCase(*path, content->pageName)) {
             body = content->page;
-            answer.contentType = "text/html; charset=" + content->charset;
+            answer.contentType = content->charset.empty()
+                                     ? std::string("text/html")
+                                     : "text/html; charset=" + content->charset;
             answer.pageLoad = get;
         } else if (content->files) {
             body = content->files->FolderFile(*path);

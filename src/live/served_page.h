@@ -16,6 +16,11 @@ bool ReachesFromServedPage(std::string_view imageReference);
 // (UTF-8) percent-encoded.
 std::string ServedImageAddress(std::string_view prefix, std::string_view imageNameUtf8);
 
+// The charset name a browser knows the ANSI code page by ("Shift_JIS" for
+// 932); empty for one it may not, where the browser then guesses as it does
+// for the file.
+std::string_view CharsetOf(unsigned codePage);
+
 // The script the served page ends with: it keeps an event stream open to the
 // server and loads the page again when told. Its addresses are absolute, so
 // a <base> in the page does not move them.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "http_client.h"
+#include "live/folder_files.h"
 #include "live/server.h"
 #include "test_page/page.h"
 
@@ -38,6 +39,14 @@ TEST(ServedPage, KeepsOnlyReferencesThatReachTheImageOverHttp) {
         EXPECT_EQ(ReachesFromServedPage(c.reference), c.reaches) << c.reference;
     EXPECT_EQ(ServedImageAddress(kPrefix, "caf\xC3\xA9 #1.bmp"),
               "/" + kPrefix + "/*image/caf%C3%A9%20%231.bmp");
+}
+
+TEST(RandomPrefix, Is128FreshBitsInHex) {
+    const std::string first = RandomPrefix();
+    const std::string second = RandomPrefix();
+    EXPECT_EQ(first.size(), 32u);
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(first, second);
 }
 
 // The page as the browser gets it is the file's bytes, Shift-JIS as they
