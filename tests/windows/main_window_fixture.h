@@ -72,6 +72,14 @@ protected:
             if (settled < 10) Sleep(10);
         }
     }
+    // Handles the program's messages for about `ms` milliseconds, timers included.
+    void HandleMessagesFor(DWORD ms) {
+        const DWORD start = GetTickCount();
+        do {
+            app.ProcessMessages();
+            Sleep(5);
+        } while (GetTickCount() - start < ms);
+    }
     std::wstring DefaultPagePath() const { return folder.Path() + L"test.htm"; }
     // As the shell drops files on the window.
     void Drop(HDROP files) {

@@ -117,15 +117,6 @@ protected:
         const BYTE none[256]{};
         SetKeyboardState(const_cast<BYTE*>(none));
     }
-
-    // Handles the program's messages for about `ms` milliseconds, timers included.
-    void HandleMessagesFor(DWORD ms) {
-        const DWORD start = GetTickCount();
-        do {
-            app.ProcessMessages();
-            Sleep(5);
-        } while (GetTickCount() - start < ms);
-    }
 };
 
 }  // namespace tintframe::testing
