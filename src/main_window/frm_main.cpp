@@ -135,24 +135,25 @@ void TForm1::MakePage(const std::wstring& imagePath) {
                                   ui::FromUtf8("エラー"), MB_OK | MB_ICONERROR);
         return;
     }
+    if (LiveViewItem.Checked() && ShowLive(pagePath, imagePath, reference)) return;
     OpenPage(pagePath);
 }
 
-void TForm1::OpenPage(const std::wstring& pagePath) {
+void TForm1::OpenPage(const std::wstring& target) {
     const std::wstring* browser = nullptr;
     switch (OpenWay()) {
-        case owAssociated: OpenWithShell(pagePath, nullptr, SW_SHOW, pagePath + L" を"); return;
+        case owAssociated: OpenWithShell(target, nullptr, SW_SHOW, target + L" を"); return;
         case owIE: browser = &IEPath; break;
         case owNN: browser = &NNPath; break;
     }
     // The page is written either way; the user learns why no browser came up.
-    const std::wstring subject = pagePath + L" を " + *browser + L" で";
+    const std::wstring subject = target + L" を " + *browser + L" で";
     if (!ui::FileExists(*browser)) {
         ReportMissingFile(subject);
         return;
     }
     // Quoted, so a folder with a space reaches the browser as one argument.
-    const std::wstring parameters = L"\"" + pagePath + L"\"";
+    const std::wstring parameters = L"\"" + target + L"\"";
     OpenWithShell(*browser, &parameters, SW_SHOW, subject);
 }
 

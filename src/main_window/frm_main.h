@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "live/server.h"
 #include "report/frm_report.h"
 #include "ui/buttons.h"
 #include "ui/file_dialog.h"
@@ -40,6 +41,9 @@ public:
     ui::CheckBox Chk_Rerative;
     ui::MenuItem N9, N10, N11, N12;
     ui::DelayTimer Timer1;
+    // 表示 → ライブ表示, and the pause in the typing after which the open tab follows.
+    ui::MenuItem LiveViewItem;
+    ui::DelayTimer LiveTimer;
     // The legibility report, made when it is first shown.
     std::optional<TFrm_report> Frm_report;
 
@@ -90,7 +94,8 @@ private:
     static std::wstring StorablePath(const std::wstring& path);
     // Writes the page for `imagePath` and opens it.
     void MakePage(const std::wstring& imagePath);
-    void OpenPage(const std::wstring& pagePath);
+    // Opens a page's file or address as chosen.
+    void OpenPage(const std::wstring& target);
     // Whether `imagePath` can be the page's background; if not, the user is told why.
     bool UsableImage(const std::wstring& imagePath);
     // The report's window and settings (frm_main_report.cpp).
@@ -114,6 +119,21 @@ private:
     void UseSuggestedColour(const TextRun& run, Rgb colour);
     void LoadReportSettings(const ui::IniFile& settings);
     void SaveReportSettings(ui::IniFile& settings);
+    // The live view (frm_main_live.cpp).
+    void LiveViewItemClick();
+    void LiveTimerTimer();
+    void LoadLiveSettings(const ui::IniFile& settings);
+    void SaveLiveSettings(ui::IniFile& settings);
+    // The server, started the first time it is needed; false when the port
+    // cannot be opened, which the user is told.
+    bool StartLiveServer();
+    // Serves the page just written and shows it: the open tab loads it
+    // again, or the browser opens it. False when it cannot be served, and
+    // the file is to be opened as before.
+    bool ShowLive(const std::wstring& pagePath, const std::wstring& imagePath,
+                  const std::string& reference);
+    // What is served: the last page's image and place, the editor's text now.
+    void ServeLivePage();
 
     bool reportImageDue_ = false;
     // Hashes of the editor's text the report's rows were made from, and of
@@ -127,6 +147,15 @@ private:
     bool reportKeysKept_ = false;
     bool reportShownAtStart_ = false;
     std::optional<ui::Bounds> reportPlace_;
+
+    std::optional<live::Server> liveServer_;
+    struct LivePage {
+        std::wstring pagePath;
+        std::wstring imagePath;
+        std::string reference;
+    };
+    std::optional<LivePage> livePage_;
+    bool liveKeyKept_ = false;
 };
 
 }  // namespace tintframe

@@ -39,7 +39,7 @@ void TForm1::LayOut() {
     Memo1.SetFont({"FixedSys", -12, SHIFTJIS_CHARSET});
     Memo1.OnChange = [this] { Memo1Change(); };
 
-    const std::array<MenuLine, 13> menu{{
+    const std::array<MenuLine, 14> menu{{
         {&N1, nullptr, "ファイル(&F)"},
         {&N3, &N1, "画像を開く(&O)"},
         {&N7, &N1, "ブラウザのパス指定(&B)"},
@@ -51,6 +51,7 @@ void TForm1::LayOut() {
         {&N5, &N1, "終了(&X)"},
         {&N11, nullptr, "表示(&V)"},
         {&N12, &N11, "読みやすさ(&L)"},
+        {&LiveViewItem, &N11, "ライブ表示(&V)"},
         {&N2, nullptr, "ヘルプ(&H)"},
         {&N6, &N2, "バージョン情報(&A)"},
     }};
@@ -62,6 +63,7 @@ void TForm1::LayOut() {
     N8.OnClick = [this] { N8Click(); };
     N9.OnClick = [this] { N9Click(); };
     N12.OnClick = [this] { N12Click(); };
+    LiveViewItem.OnClick = [this] { LiveViewItemClick(); };
     N6.OnClick = [this] { N6Click(); };
     // Nothing to make again before the first page.
     N9.SetEnabled(false);
@@ -75,6 +77,10 @@ void TForm1::LayOut() {
     Timer1.Interval = 300;
     Timer1.OnTimer = [this] { Timer1Timer(); };
     AddTimer(Timer1);
+    // The open tab follows the editor after the same pause.
+    LiveTimer.Interval = 300;
+    LiveTimer.OnTimer = [this] { LiveTimerTimer(); };
+    AddTimer(LiveTimer);
 
     OpenDialog1.Filter =
         "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico)|"

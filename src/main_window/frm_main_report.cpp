@@ -44,6 +44,7 @@ void TForm1::N12Click() {
 }
 
 void TForm1::Memo1Change() {
+    if (liveServer_ && liveServer_->Connected()) LiveTimer.Restart();
     if (!N12.Checked()) return;
     Timer1.Restart();
     // A read of the text before this edit would only give stale rows.

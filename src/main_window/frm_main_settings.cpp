@@ -26,6 +26,7 @@ void TForm1::LoadSettings() {
             default: break;  // the layout's choice stands
         }
         LoadReportSettings(settings);
+        LoadLiveSettings(settings);
     }
     // Only emptiness counts here; whether the file is still there is asked
     // when a browser is chosen and again before one is started.
@@ -48,6 +49,7 @@ void TForm1::SaveSettings() {
     settings.WriteBool(kSection, L"RerativePath", Chk_Rerative.Checked());
     settings.WriteInteger(kSection, L"OpenWay", OpenWay());
     SaveReportSettings(settings);
+    SaveLiveSettings(settings);
     settings.Commit();
 }
 

@@ -15,14 +15,14 @@ std::wstring Widen(std::string_view text, UINT codePage) {
     return result;
 }
 
-void AppendConverted(std::string& out, std::wstring_view text) {
+void AppendConverted(std::string& out, std::wstring_view text, UINT codePage = CP_ACP) {
     if (text.empty()) return;
     const int size = static_cast<int>(text.size());
     const int length =
-        WideCharToMultiByte(CP_ACP, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+        WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
     const std::size_t at = out.size();
     out.resize(at + static_cast<std::size_t>(length));
-    WideCharToMultiByte(CP_ACP, 0, text.data(), size, out.data() + at, length, nullptr, nullptr);
+    WideCharToMultiByte(codePage, 0, text.data(), size, out.data() + at, length, nullptr, nullptr);
 }
 
 }  // namespace
@@ -39,6 +39,16 @@ std::string ToAnsi(std::wstring_view text) {
     std::string result;
     AppendConverted(result, text);
     return result;
+}
+
+std::string ToUtf8(std::wstring_view text) {
+    std::string result;
+    AppendConverted(result, text, CP_UTF8);
+    return result;
+}
+
+unsigned AnsiCodePage() {
+    return GetACP();
 }
 
 }  // namespace tintframe::ui

@@ -14,5 +14,10 @@ std::wstring FromAnsi(std::string_view ansi);
 // functions would give them: for text the code page is known to hold (see
 // text/ansi_text.h for the editor's text, which must lose nothing).
 std::string ToAnsi(std::wstring_view text);
+// UTF-8, for what speaks it (the live view's addresses and file names); an
+// unpaired surrogate becomes U+FFFD.
+std::string ToUtf8(std::wstring_view text);
+// The ANSI code page the system runs with (932 on the target systems).
+unsigned AnsiCodePage();
 
 }  // namespace tintframe::ui
