@@ -100,9 +100,11 @@ TEST_F(MainWindowTest, MenuHoldsItsItemsInOrder) {
     EXPECT_EQ(GetMenuItemID(browsers, 1), form.N8.Id());
 
     const HMENU view = GetSubMenu(bar, 1);
-    ASSERT_EQ(GetMenuItemCount(view), 1);
+    ASSERT_EQ(GetMenuItemCount(view), 2);
     EXPECT_EQ(MenuText(view, 0), ui::FromUtf8("読みやすさ(&L)"));
     EXPECT_EQ(GetMenuItemID(view, 0), form.N12.Id());
+    EXPECT_EQ(MenuText(view, 1), ui::FromUtf8("ライブ表示(&V)"));
+    EXPECT_EQ(GetMenuItemID(view, 1), form.LiveViewItem.Id());
 
     const HMENU help = GetSubMenu(bar, 2);
     ASSERT_EQ(GetMenuItemCount(help), 1);
