@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "legibility/ascii.h"
+
 namespace tintframe::live {
 
 std::string_view ContentTypeOf(std::string_view fileName) {
@@ -22,14 +24,7 @@ std::string_view ContentTypeOf(std::string_view fileName) {
     if (dot == std::string_view::npos) return "application/octet-stream";
     const std::string_view extension = fileName.substr(dot + 1);
     for (const auto& [name, type] : kTypes) {
-        if (name.size() != extension.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i) {
-            char c = extension[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            same = c == name[i];
-        }
-        if (same) return type;
+        if (ascii::EqualIgnoringCase(extension, name)) return type;
     }
     return "application/octet-stream";
 }

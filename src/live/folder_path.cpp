@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "legibility/ascii.h"
+
 namespace tintframe::live {
 namespace {
 
@@ -11,10 +13,6 @@ int HexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Well-formed UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing
@@ -62,7 +60,7 @@ bool IsDeviceName(std::string_view part) {
     const std::size_t dot = part.find('.');
     std::string stem(part.substr(0, dot));
     while (!stem.empty() && stem.back() == ' ') stem.pop_back();
-    for (char& c : stem) c = AsciiLower(c);
+    for (char& c : stem) c = ascii::Lower(c);
     static constexpr std::array<std::string_view, 6> kPlain = {"con", "prn",    "aux",
                                                                "nul", "conin$", "conout$"};
     for (const std::string_view name : kPlain) {

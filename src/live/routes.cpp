@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "legibility/ascii.h"
 #include "live/content_type.h"
 #include "live/folder_path.h"
 
@@ -10,18 +11,6 @@ namespace {
 
 constexpr std::string_view kEvents = "*events";
 constexpr std::string_view kImage = "*image/";
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 Answer Status(int status) {
     Answer answer;
@@ -35,8 +24,8 @@ Answer Route(std::string_view method, std::string_view target, std::string_view 
              const Site& site) {
     // Another name for this address (DNS rebinding) gets nothing.
     const std::string port = ":" + std::to_string(site.port);
-    if (!EqualIgnoringAsciiCase(host, "127.0.0.1" + port) &&
-        !EqualIgnoringAsciiCase(host, "localhost" + port)) {
+    if (!ascii::EqualIgnoringCase(host, "127.0.0.1" + port) &&
+        !ascii::EqualIgnoringCase(host, "localhost" + port)) {
         return Status(421);
     }
     const std::string head = "/" + std::string(site.prefix) + "/";
@@ -64,7 +53,7 @@ Answer Route(std::string_view method, std::string_view target, std::string_view 
         if (!path) return Status(404);
         // Windows names are case-blind: the copy on disk, without the
         // script, is never served in the page's place.
-        if (EqualIgnoringAsciiCase(*path, content->pageName)) {
+        if (ascii::EqualIgnoringCase(*path, content->pageName)) {
             body = content->page;
             answer.contentType = content->charset.empty()
                                      ? std::string("text/html")

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "legibility/ascii.h"
 #include "live/folder_path.h"
 #include "live/routes.h"
 
@@ -83,11 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 Site{kPort, kPrefix, &content});
     FUZZ_CHECK(answer.status == 200 || answer.status == 404 || answer.status == 405 ||
                answer.status == 421);
-    std::string lowered(host);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    const bool ours = lowered == "127.0.0.1:8080" || lowered == "localhost:8080";
+    const bool ours = tintframe::ascii::EqualIgnoringCase(host, "127.0.0.1:8080") ||
+                      tintframe::ascii::EqualIgnoringCase(host, "localhost:8080");
     if (!ours) FUZZ_CHECK(answer.status == 421 && files->asked.empty());
     if (answer.status != 200) FUZZ_CHECK(answer.body.empty() && !answer.pageLoad);
     FUZZ_CHECK(files->asked.size() <= 1);
