@@ -25,8 +25,11 @@ case "${1:-}" in
       -DCMAKE_CXX_COMPILER=clang++ -DTINTFRAME_FUZZ=ON -DBUILD_TESTING=OFF
     ;;
   windows)
+    # The program here is built as it is shipped, so the tests run the very
+    # bytes of the release, and the package check takes it as one of its two
+    # builds of the commit.
     cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+      -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTINTFRAME_RELEASE=ON
     ;;
   benchmark)
     cmake -S . -B build/benchmark -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -9,16 +9,27 @@
 # time or build path, and every entry of the archive has the commit's time
 # (SOURCE_DATE_EPOCH when set), a fixed place and fixed permissions.
 #   package.sh [--tree DIR] [--out DIR]   another build tree or output folder
+#   package.sh --built-tree DIR [--out DIR]
+#                                     pack from a tree configured elsewhere as
+#                                     the program is shipped (the Windows tree
+#                                     is, tests and all), leaving its settings
+#                                     as they are
+#   package.sh --build-only [--tree DIR]
+#                                     build the program, pack nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tree=build/release
 out=dist
+configure=yes
+build_only=no
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --tree) tree=$2; shift 2 ;;
+    --built-tree) tree=$2; configure=no; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    *) echo "usage: $0 [--tree DIR] [--out DIR]" >&2; exit 2 ;;
+    --build-only) build_only=yes; shift ;;
+    *) echo "usage: $0 [--tree DIR | --built-tree DIR] [--out DIR] [--build-only]" >&2; exit 2 ;;
   esac
 done
 fail() {
@@ -39,10 +50,18 @@ else
   fi
 fi
 
-cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
-  -DTINTFRAME_RELEASE=ON >/dev/null
-cmake --build "$tree" --target tintframe -j2
+if [[ $configure == yes ]]; then
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
+    -DTINTFRAME_RELEASE=ON >/dev/null
+else
+  # Whatever else the tree builds, its program must be built as shipped.
+  grep -qx 'TINTFRAME_RELEASE:BOOL=ON' "$tree/CMakeCache.txt" 2>/dev/null &&
+    grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$tree/CMakeCache.txt" ||
+    fail "$tree is not configured as the program is shipped (TINTFRAME_RELEASE, Release)"
+fi
+cmake --build "$tree" --target tintframe
+[[ $build_only == no ]] || exit 0
 
 version=$(cat "$tree/package/version")
 name=tintframe-$version

@@ -6,7 +6,8 @@
 # for a bounded time, the real program is driven end to end, and the release
 # archive is packed twice and checked as a user meets it; then a short
 # benchmark run and the measurements under Wine, which report their aims but
-# fail only when they cannot measure.
+# fail only when they cannot measure. The trees that only later stages need
+# are built while the Wine stages wait on their windows.
 # A stage that fails does not stop the others: the summary at the end counts
 # every tree, says which stages failed, and the command then fails.
 set -euo pipefail
@@ -32,46 +33,84 @@ stage() { # name command...
   stage_times+=("$name $((SECONDS - began))")
 }
 
-# Builds a tree and runs its tests with CTest, keeping the log and a JUnit
-# report; a tree with no tests at all is an error. Each GoogleTest program
-# leaves its own reports: old ones must not stand in for one that did not run.
+# Builds a tree and runs its tests.
 build_and_test() { # tree [ctest options...]
+  scripts/build.sh "$1" && test_tree "$@"
+}
+
+# Runs a built tree's tests with CTest, keeping the log and a JUnit report; a
+# tree with no tests at all is an error. Each GoogleTest program leaves its own
+# reports: old ones must not stand in for one that did not run.
+test_tree() { # tree [ctest options...]
   local tree=$1
   shift
-  scripts/build.sh "$tree" || return 1
   rm -rf "build/$tree/test-results"
   ctest --test-dir "build/$tree" --no-tests=error --output-on-failure \
     --output-junit "$PWD/$results/$tree.junit.xml" "$@" 2>&1 | tee "$results/$tree.log"
+}
+
+# The Wine stages mostly wait on windows (about a quarter of two cores busy),
+# so the trees needed later are built meanwhile, one after another at the
+# lowest priority, where they take only the cores the stages leave idle. Each
+# leaves its exit status and its wall time in the summary folder.
+background_builds() { # tree...
+  local tree status began
+  for tree in "$@"; do
+    status=0
+    began=$SECONDS
+    case $tree in
+      release) nice -n 19 scripts/package.sh --build-only --tree build/release ;;
+      *) nice -n 19 scripts/build.sh "$tree" ;;
+    esac >"$results/$tree.build.log" 2>&1 || status=$?
+    echo "$((SECONDS - began))" >"$results/$tree.build-seconds"
+    echo "$status" >"$results/$tree.built"
+  done
+}
+builder=""
+# Waits for a tree of the background builds; fails, with the end of its log,
+# when it did not build.
+built() { # tree
+  while [[ ! -f "$results/$1.built" ]] && kill -0 "$builder" 2>/dev/null; do sleep 1; done
+  [[ "$(cat "$results/$1.built" 2>/dev/null)" == 0 ]] && return 0
+  echo "test: the $1 tree did not build:" >&2
+  tail -n 40 "$results/$1.build.log" >&2 || true
+  return 1
 }
 
 stage native build_and_test native -j2
 # The style sheet tests' tables, answered by headless Chromium.
 stage browser-tables tests/browser/check_css_cases.sh
 
-started=$SECONDS
-stage sanitize build_and_test sanitize -j2
-sanitize_seconds=$((SECONDS - started))
+stage windows-build scripts/build.sh windows
+background_builds release sanitize fuzz benchmark &
+builder=$!
+stage windows test_tree windows
 
-fuzz() { scripts/fuzz.sh 2>&1 | tee "$results/fuzz.log"; }
-stage fuzz fuzz
-
-stage windows build_and_test windows
+# The release archive, packed twice from this commit (from the Windows tree and
+# from the release tree) and unpacked and run as a user would.
+package() {
+  built release || return 1
+  timeout 1800 tests/package/check_package.sh 2>&1 | tee "$results/package.log"
+}
+stage package package
 
 # The real program driven by keys under Wine, its page opened in Chromium.
 stage end-to-end timeout 600 tests/e2e/end_to_end.sh
 
-# The release archive, packed twice from this commit and unpacked and run as a
-# user would. The first run builds two release trees; later ones only what changed.
-package() { timeout 1800 tests/package/check_package.sh 2>&1 | tee "$results/package.log"; }
-stage package package
+sanitize() { built sanitize && test_tree sanitize -j2; }
+stage sanitize sanitize
+
+fuzz() { built fuzz && scripts/fuzz.sh 2>&1 | tee "$results/fuzz.log"; }
+stage fuzz fuzz
 
 benchmark() {
-  scripts/build.sh benchmark || return 1
+  built benchmark || return 1
   mkdir -p build/measurements
   build/benchmark/tests/benchmark/tintframe_benchmarks --benchmark_min_time=0.05 \
     --benchmark_out=build/measurements/benchmark.json --benchmark_out_format=json
 }
 stage benchmark benchmark
+wait "$builder" || true
 stage measure scripts/measure.sh
 
 # --- the summary: test cases, read from the reports ----------------------------
@@ -179,7 +218,7 @@ echo "native: ${native_ran} cases; windows: ${windows_ran} cases over both local
   "the 144-dpi run (${windows_skipped} skipped as meant for the other code page)"
 # The sanitized run repeats the native cases: said apart, not added in.
 echo "sanitize: the native cases again under ASan and UBSan, ${sanitize_passed} passed," \
-  "${sanitize_failed} failed (${sanitize_seconds} s with the build), not counted below"
+  "${sanitize_failed} failed, not counted below"
 sed -n 's/^fuzz: \([0-9]* targets.*\)/fuzz: \1/p' "$results/fuzz.log" 2>/dev/null || true
 sed -n 's/^package: \(PASS, [0-9]* checks.*\)/package: the release archive, \1/p' \
   "$results/package.log" 2>/dev/null || true
@@ -196,6 +235,11 @@ fi
 printf 'time:'
 for entry in "${stage_times[@]}"; do printf ' %s %ss,' ${entry}; done
 echo " ${SECONDS}s in all"
+printf 'built beside the Wine stages:'
+for tree in release sanitize fuzz benchmark; do
+  printf ' %s %ss,' "$tree" "$(cat "$results/$tree.build-seconds" 2>/dev/null || echo '?')"
+done
+echo
 passed=$((native_passed + windows_passed))
 failed=$((native_failed + windows_failed))
 skipped=$((native_skipped + windows_skipped))

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The release archive, checked as a user meets it. scripts/package.sh packs it
-# twice from this commit, in two build trees of their own: the bytes must be
-# the same, and the checksum file must check. The archive must hold one
+# twice from this commit, from two build trees that each built the program on
+# their own (the Windows tree, which the tests ran, and a release tree with
+# nothing but the program): the bytes must be the same, and the checksum file
+# must check. The archive must hold one
 # folder with the program, readme.txt and LICENSE.txt at the commit's time;
 # readme.txt must read as Shift-JIS with CR LF, in short lines, in its
 # sections, naming the version of the program's version record and of its
@@ -20,8 +22,8 @@ root=$PWD
 recorder=build/windows/tests/windows/record_command_line.exe
 xdnd_drag=build/native/tests/e2e/xdnd_drag
 work=build/package
-first_tree=build/release
-second_tree=build/release-again
+first_tree=build/windows
+second_tree=build/release
 
 drive_report_dir=$work
 source scripts/lib/drive.sh
@@ -68,10 +70,10 @@ mkdir -p "$work"
 
 say "packing in $first_tree and in $second_tree"
 for run in first second; do
-  tree=$first_tree
-  [[ $run == first ]] || tree=$second_tree
-  scripts/package.sh --tree "$tree" --out "$work/$run" >"$work/$run.log" 2>&1 ||
-    fail "scripts/package.sh --tree $tree failed:$(printf '\n'; tail -n 20 "$work/$run.log")"
+  tree=(--built-tree "$first_tree")
+  [[ $run == first ]] || tree=(--tree "$second_tree")
+  scripts/package.sh "${tree[@]}" --out "$work/$run" >"$work/$run.log" 2>&1 ||
+    fail "scripts/package.sh ${tree[*]} failed:$(printf '\n'; tail -n 20 "$work/$run.log")"
 done
 mapfile -t archives < <(cd "$work/first" && ls)
 [[ "${archives[*]}" =~ ^tintframe-([0-9]+\.[0-9]+\.[0-9]+)\.zip\ tintframe-[0-9.]+\.zip\.sha256$ &&
