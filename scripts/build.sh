@@ -9,9 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The Debug trees keep line tables (-g1), which is all a sanitizer's or a
-# crash's stack needs, and build a tenth faster than with full debug
-# information; for a debugger's view of variables, configure with -g.
+# The Debug trees and the fuzz tree keep line tables (-g1), which is all a
+# sanitizer's or a crash's stack needs, and build a tenth faster than with full
+# debug information; for a debugger's view of variables, configure with -g.
 case "${1:-}" in
   native)
     cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1
@@ -22,6 +22,7 @@ case "${1:-}" in
     ;;
   fuzz)
     cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG" \
       -DCMAKE_CXX_COMPILER=clang++ -DTINTFRAME_FUZZ=ON -DBUILD_TESTING=OFF
     ;;
   windows)

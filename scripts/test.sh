@@ -51,7 +51,8 @@ test_tree() { # tree [ctest options...]
 
 # The Wine stages mostly wait on windows (about a quarter of two cores busy),
 # so the trees needed later are built meanwhile, one after another at the
-# lowest priority, where they take only the cores the stages leave idle. Each
+# idle class of the scheduler (SCHED_IDLE), where they take only the cores the
+# stages leave idle and give way at once when a stage wakes. Each tree
 # leaves its exit status and its wall time in the summary folder.
 background_builds() { # tree...
   local tree status began
@@ -59,8 +60,8 @@ background_builds() { # tree...
     status=0
     began=$SECONDS
     case $tree in
-      release) nice -n 19 scripts/package.sh --build-only --tree build/release ;;
-      *) nice -n 19 scripts/build.sh "$tree" ;;
+      release) chrt --idle 0 scripts/package.sh --build-only --tree build/release ;;
+      *) chrt --idle 0 scripts/build.sh "$tree" ;;
     esac >"$results/$tree.build.log" 2>&1 || status=$?
     echo "$((SECONDS - began))" >"$results/$tree.build-seconds"
     echo "$status" >"$results/$tree.built"
