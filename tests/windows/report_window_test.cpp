@@ -627,6 +627,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"Damaged", L"damaged.png",
                                      std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'Z'),
                                      ImageProblem::kDamagedFile},
+                      UnreadableCase{"Empty", L"0 bytes.jpg", "", ImageProblem::kEmptyFile},
                       UnreadableCase{"NotFound", L"not there.gif", std::nullopt,
                                      ImageProblem::kNotFound}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) {
