@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "image/jpeg_end.h"
 #include "gradient_jpegs.h"
+#include "image/jpeg_end.h"
 
 namespace tintframe::image {
 namespace {
