@@ -456,11 +456,14 @@ void SendCutJpeg(IWICImagingFactory& factory, OpenFile& file, const image::JpegS
     }
     // Where the data ends, the decoder fills in zeros; bytes that decode to
     // anything else show where that is.
-    std::string other = bytes;
-    for (int i = 0; i < 4096; ++i) other += static_cast<char>((i * 73 + 41) % 255);
     const ClosedJpeg closed(factory, bytes + end);
-    const ClosedJpeg otherwise(factory, other + end);
-    const UINT differs = FirstDifferentRow(factory, closed.Frame(), otherwise.Frame());
+    UINT differs = 0;
+    {
+        // The second decode goes before the rows are sent: one at a time.
+        for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 73 + 41) % 255);
+        const ClosedJpeg otherwise(factory, std::move(bytes) + end);
+        differs = FirstDifferentRow(factory, closed.Frame(), otherwise.Frame());
+    }
     const UINT band = 8 * static_cast<UINT>(structure.mostRowsABlock);
     const UINT whole = differs / band * band;
     const UINT lag = structure.mostRowsABlock > 1 ? 2 : 0;
