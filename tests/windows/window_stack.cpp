@@ -33,8 +33,7 @@ int main() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments && count == 3 && std::wstring(arguments[1]) == L"--texts") {
-        for (HWND window = GetTopWindow(nullptr); window;
-             window = GetWindow(window, GW_HWNDNEXT)) {
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
             wchar_t title[256]{};
             if (!IsWindowVisible(window) || GetWindowTextW(window, title, 256) == 0) continue;
             if (std::wstring(title) != arguments[2]) continue;
