@@ -80,7 +80,8 @@ void TFrm_report::LayOut(HWND owner) {
     Timer_Map.Interval = 60;
     Timer_Map.OnTimer = [this] { ShowMap(); };
     AddTimer(Timer_Map);
-    Timer_Bar.Interval = 150;
+    // Due a little before 150 ms, so the bar is up by then though the timer runs late.
+    Timer_Bar.Interval = 120;
     Timer_Bar.OnTimer = [this] {
         if (Counting()) Prg_Count.SetShown(true);
     };

@@ -972,7 +972,7 @@ TEST_F(ReportWindowTest, APhonePhotoShowsItsTurnedSizeAtOnceAndTheBarWithinAMome
                 sized.value_or(0), bar.value_or(0), GetTickCount() - dropped);
     ASSERT_TRUE(sized) << "the size line while the count went on";
     ASSERT_TRUE(bar) << "the bar while the count went on";
-    // The timer is due at 150 ms; a machine shared by many may run it late.
+    // Within 150 ms of the drop; a machine shared by many may run the timer late.
     EXPECT_LE(*bar, 150u + 100u);
     EXPECT_LT(*sized, *bar + 100u) << "the size comes with the header, before the rows";
     EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("2000 × 6000 ピクセル"));
