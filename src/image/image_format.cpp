@@ -54,4 +54,28 @@ bool BrowsersShow(ImageFormat format) {
     return false;
 }
 
+std::span<const ImageExtension> ShownImageExtensions() {
+    // Windows' own names for JPEG (.jfif, .jpe) and BMP (.dib) among them,
+    // and .apng, .cur, .svgz, which the dialog would otherwise hide.
+    static constexpr ImageExtension kExtensions[] = {
+        {".apng", ImageFormat::kPng},   {".avif", ImageFormat::kAvif}, {".bmp", ImageFormat::kBmp},
+        {".cur", ImageFormat::kIcon},   {".dib", ImageFormat::kBmp},   {".gif", ImageFormat::kGif},
+        {".ico", ImageFormat::kIcon},   {".jfif", ImageFormat::kJpeg}, {".jpe", ImageFormat::kJpeg},
+        {".jpeg", ImageFormat::kJpeg},  {".jpg", ImageFormat::kJpeg},  {".pjp", ImageFormat::kJpeg},
+        {".pjpeg", ImageFormat::kJpeg}, {".png", ImageFormat::kPng},   {".svg", ImageFormat::kSvg},
+        {".svgz", ImageFormat::kSvg},   {".webp", ImageFormat::kWebP},
+    };
+    return kExtensions;
+}
+
+std::string ShownImagePattern() {
+    std::string pattern;
+    for (const ImageExtension& shown : ShownImageExtensions()) {
+        if (!pattern.empty()) pattern += ';';
+        pattern += '*';
+        pattern += shown.extension;
+    }
+    return pattern;
+}
+
 }  // namespace tintframe::image

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace tintframe::image {
@@ -32,5 +33,18 @@ ImageFormat SniffImageFormat(std::span<const std::uint8_t> head, std::string_vie
 
 // Whether current browsers (Chromium) draw the format as a page background.
 bool BrowsersShow(ImageFormat format);
+
+// A file name's extension, with its dot, and the format such files hold.
+struct ImageExtension {
+    std::string_view extension;
+    ImageFormat format;
+};
+
+// Every extension under which browsers and Windows keep a format that
+// browsers show, for the open dialog to offer.
+std::span<const ImageExtension> ShownImageExtensions();
+
+// The open dialog's pattern of them: "*.apng;*.avif;...".
+std::string ShownImagePattern();
 
 }  // namespace tintframe::image

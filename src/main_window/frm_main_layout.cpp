@@ -1,6 +1,8 @@
 // The main window's form description: every position, caption and setting in one place.
 #include <array>
+#include <string>
 
+#include "image/image_format.h"
 #include "main_window/frm_main.h"
 
 namespace tintframe {
@@ -82,10 +84,8 @@ void TForm1::LayOut() {
     LiveTimer.OnTimer = [this] { LiveTimerTimer(); };
     AddTimer(LiveTimer);
 
-    OpenDialog1.Filter =
-        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico)|"
-        "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico|"
-        "すべてのファイル(*.*)|*.*";
+    const std::string images = image::ShownImagePattern();
+    OpenDialog1.Filter = "画像ファイル(" + images + ")|" + images + "|すべてのファイル(*.*)|*.*";
     OpenDialog1.FilterIndex = 1;
     OpenDialog1.Options = OFN_HIDEREADONLY;
     SaveDialog1.DefaultExt = L"html";

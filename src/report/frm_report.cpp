@@ -34,6 +34,16 @@ std::wstring SizeText(std::size_t width, std::size_t height) {
     return std::to_wstring(width) + L" × " + std::to_wstring(height);
 }
 
+// "4000 × 3000 ピクセル", and the frames of an animation.
+std::wstring SizeLine(const CountedSize& picture) {
+    std::wstring size = SizeText(picture.width, picture.height) + ui::FromUtf8(" ピクセル");
+    if (picture.frames > 1) {
+        size += ui::FromUtf8("、") + std::to_wstring(picture.frames) +
+                ui::FromUtf8(" フレーム（全フレームを数えています）");
+    }
+    return size;
+}
+
 }  // namespace
 
 TFrm_report::TFrm_report(ui::Form& owner)
@@ -60,6 +70,10 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
         CountProgress(wParam, lParam);
         return 0;
     }
+    if (message == kCountHeaderMessage) {
+        CountSizeKnown(wParam);
+        return 0;
+    }
     if (message == kCountDoneMessage) {
         CountDone(wParam);
         return 0;
@@ -74,6 +88,7 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
 void TFrm_report::CloseByUser() {
     count_.Cancel();
     pageReader_.Cancel();
+    Timer_Bar.Stop();
     Prg_Count.SetShown(false);
     DropMapImage();
     Hide();
@@ -119,18 +134,16 @@ void TFrm_report::ShowSummary() {
         message = ui::FromUtf8(UnreadableImageUtf8(*image_.problem));
     } else if (Counting()) {
         message = ui::FromUtf8(CountingUtf8());
+        if (countingSize_) size = SizeLine(*countingSize_);
     } else if (image_.histogram) {
-        if (!image_.notShown) {
-            size = SizeText(image_.width, image_.height) + ui::FromUtf8(" ピクセル");
-            if (image_.frames > 1) {
-                size += ui::FromUtf8("、") + std::to_wstring(image_.frames) +
-                        ui::FromUtf8(" フレーム（全フレームを数えています）");
-            }
-        }
+        if (!image_.notShown) size = SizeLine({image_.width, image_.height, image_.frames});
         darkest = ui::FromUtf8(HexText(image_.histogram->Darkest()));
         lightest = ui::FromUtf8(HexText(image_.histogram->Lightest()));
         if (image_.notShown) {
             message = ui::FromUtf8(NotShownFormatUtf8());
+        } else if (image_.arrival != ui::Arrival::kWhole) {
+            message = ui::FromUtf8(CutImageUtf8(image_.arrival == ui::Arrival::kScansCut));
+            if (rows_.empty()) message += ui::FromUtf8("HTMLに表示される文字がありません。");
         } else if (rows_.empty()) {
             message = ui::FromUtf8("HTMLに表示される文字がありません。");
         }
@@ -168,6 +181,10 @@ std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
     }
     const std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
     if (image_.notShown) return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + table;
+    if (image_.arrival != ui::Arrival::kWhole) {
+        return ui::FromUtf8(CutImageUtf8(image_.arrival == ui::Arrival::kScansCut)) + L"\r\n" +
+               table;
+    }
     return table;
 }
 

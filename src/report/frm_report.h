@@ -48,6 +48,8 @@ public:
     ui::Button Btn_UseColour;
     ui::Button Btn_CopyBacking;
     ui::DelayTimer Timer_Map;
+    // A count longer than a moment shows the bar, whether or not rows have come.
+    ui::DelayTimer Timer_Bar;
 
     // Runs when the user has closed the window, which is then hidden.
     std::function<void()> OnClosed;
@@ -125,6 +127,7 @@ private:
     static constexpr UINT kCountDoneMessage = WM_APP + 0x201;
     // Posted by the page reader's thread.
     static constexpr UINT kPageReadMessage = WM_APP + 0x202;
+    static constexpr UINT kCountHeaderMessage = WM_APP + 0x203;
 
     void LayOut(HWND owner);
     // The rows from the histogram and the colours, in the chosen order.
@@ -135,6 +138,9 @@ private:
     // The count's messages (report_count.cpp).
     void CountProgress(WPARAM ticket, LPARAM done);
     void CountDone(WPARAM ticket);
+    void CountSizeKnown(WPARAM ticket);
+    // Starts the count of imagePath_, the bar shown if it takes more than a moment.
+    void StartCount(bool forMap);
     // The page reader's message (report_page_read.cpp).
     void PageRead(WPARAM generation);
     // The suggestions of the rows, from advisors made once per image.
@@ -152,7 +158,8 @@ private:
     ReportImage image_;
     // Whether image_ is the count of imagePath_.
     bool counted_ = false;
-    DWORD countStarted_ = 0;
+    // The size of the picture being counted, once its header is read.
+    std::optional<CountedSize> countingSize_;
     ImageCount count_;
     PageColours page_;
     std::vector<LegibilityRow> rows_;

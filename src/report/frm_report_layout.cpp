@@ -80,6 +80,12 @@ void TFrm_report::LayOut(HWND owner) {
     Timer_Map.Interval = 60;
     Timer_Map.OnTimer = [this] { ShowMap(); };
     AddTimer(Timer_Map);
+    // Due a little before 150 ms, so the bar is up by then though the timer runs late.
+    Timer_Bar.Interval = 120;
+    Timer_Bar.OnTimer = [this] {
+        if (Counting()) Prg_Count.SetShown(true);
+    };
+    AddTimer(Timer_Bar);
     Pane_Map.OnResized = [this] { Timer_Map.Restart(); };
 
     const std::array<ShortcutLine, 2> shortcuts{{

@@ -177,10 +177,7 @@ void TFrm_report::ControlsPlaced() {
 void TFrm_report::KeepMapImage() {
     if (Counting() || imagePath_.empty() || !image_.histogram || image_.plane) return;
     // The rows stay while the image is read again for its plane.
-    countStarted_ = GetTickCount();
-    Prg_Count.SetPosition(0);
-    count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage}, imagePath_, background_,
-                 true);
+    StartCount(true);
 }
 
 void TFrm_report::DropMapImage() {

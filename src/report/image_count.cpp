@@ -38,6 +38,7 @@ void ImageCount::Cancel() {
     running_ = false;
     const std::lock_guard lock(mutex_);
     result_.reset();
+    header_.reset();
 }
 
 void ImageCount::Prune() {
@@ -62,7 +63,15 @@ void ImageCount::Start(const Messages& messages, std::wstring path, Rgb backgrou
                     PostMessageW(messages.window, messages.progress, ticket,
                                  static_cast<LPARAM>(done * 1000));
                 };
-                result.image = ReadReportImage(path, background, stop, progress, forMap);
+                const CountHeader header = [&](const CountedSize& size) {
+                    if (stop.stop_requested()) return;
+                    {
+                        const std::lock_guard lock(mutex_);
+                        header_.emplace(ticket, size);
+                    }
+                    PostMessageW(messages.window, messages.header, ticket, 0);
+                };
+                result.image = ReadReportImage(path, background, stop, progress, forMap, header);
             } catch (const ui::Error& error) {
                 result.error = error.Message();
             } catch (const std::bad_alloc&) {
@@ -81,6 +90,12 @@ void ImageCount::Start(const Messages& messages, std::wstring path, Rgb backgrou
         finished->store(true);
     });
     workers_.push_back({std::move(thread), std::move(finished)});
+}
+
+std::optional<CountedSize> ImageCount::Header(WPARAM ticket) {
+    const std::lock_guard lock(mutex_);
+    if (!header_ || header_->first != ticket || !IsCurrent(ticket)) return std::nullopt;
+    return header_->second;
 }
 
 std::optional<ImageCount::Result> ImageCount::Take(WPARAM ticket) {

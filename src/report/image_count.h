@@ -31,6 +31,8 @@ public:
         HWND window = nullptr;
         UINT progress = 0;
         UINT done = 0;
+        // The picture's size is known (Header gives it).
+        UINT header = 0;
     };
 
     // With `forMap`, the image's plane and picture are kept for the map.
@@ -48,6 +50,8 @@ public:
         std::wstring error;
     };
     std::optional<Result> Take(WPARAM ticket);
+    // The size `ticket`'s header message announces, while its count runs.
+    std::optional<CountedSize> Header(WPARAM ticket);
 
 private:
     struct Worker {
@@ -61,6 +65,7 @@ private:
     bool running_ = false;
     std::mutex mutex_;
     std::optional<std::pair<WPARAM, Result>> result_;
+    std::optional<std::pair<WPARAM, CountedSize>> header_;
     // Last, so the threads are stopped and joined before what they use goes.
     std::vector<Worker> workers_;
 };

@@ -1,18 +1,12 @@
 // The legibility report's count of an image: started on a thread of its own,
-// its progress in the bar once it takes more than a moment, and its end.
+// its size as soon as its header is read, the bar once it takes more than a
+// moment, and its end.
 #include <utility>
 
 #include "report/frm_report.h"
 #include "ui/wide_text.h"
 
 namespace tintframe {
-
-namespace {
-
-// A count shorter than this shows no bar.
-constexpr DWORD kMomentMs = 150;
-
-}  // namespace
 
 void TFrm_report::SetImage(const std::wstring& imagePath, Rgb background) {
     imagePath_ = imagePath;
@@ -21,24 +15,38 @@ void TFrm_report::SetImage(const std::wstring& imagePath, Rgb background) {
     advisor_.reset();
     image_ = ReportImage();
     counted_ = false;
-    countStarted_ = GetTickCount();
-    Prg_Count.SetPosition(0);
-    count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage}, imagePath, background,
-                 Chk_Map.Checked());
+    StartCount(Chk_Map.Checked());
     MakeRows();
+    ShowSummary();
+}
+
+void TFrm_report::StartCount(bool forMap) {
+    countingSize_.reset();
+    Prg_Count.SetPosition(0);
+    count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage, kCountHeaderMessage},
+                 imagePath_, background_, forMap);
+    // A decoder may take long before its first rows: the bar goes by the clock.
+    Timer_Bar.Restart();
+}
+
+void TFrm_report::CountSizeKnown(WPARAM ticket) {
+    const std::optional<CountedSize> size = count_.Header(ticket);
+    if (!size) return;
+    countingSize_ = size;
     ShowSummary();
 }
 
 void TFrm_report::CountProgress(WPARAM ticket, LPARAM done) {
     if (!count_.IsCurrent(ticket)) return;
-    if (!Prg_Count.Shown() && GetTickCount() - countStarted_ >= kMomentMs) Prg_Count.SetShown(true);
     Prg_Count.SetPosition(static_cast<int>(done));
 }
 
 void TFrm_report::CountDone(WPARAM ticket) {
     std::optional<ImageCount::Result> result = count_.Take(ticket);
     if (!result) return;
+    Timer_Bar.Stop();
     Prg_Count.SetShown(false);
+    countingSize_.reset();
     advisor_.reset();
     image_ = std::move(result->image);
     counted_ = true;

@@ -16,6 +16,8 @@ std::optional<ImageProblem> ProblemOf(ui::ImageFailure failure) {
         case ui::ImageFailure::kNotShown:
         case ui::ImageFailure::kStopped: return std::nullopt;
         case ui::ImageFailure::kUnknownFormat: return ImageProblem::kUnknownFormat;
+        case ui::ImageFailure::kEmpty: return ImageProblem::kEmptyFile;
+        case ui::ImageFailure::kCut: return ImageProblem::kCutFile;
         case ui::ImageFailure::kNotFound: return ImageProblem::kNotFound;
         case ui::ImageFailure::kCannotOpen: return ImageProblem::kCannotOpen;
         case ui::ImageFailure::kNoCodec: return ImageProblem::kNoCodec;
@@ -30,15 +32,18 @@ std::optional<ImageProblem> ProblemOf(ui::ImageFailure failure) {
 // tile, and tells how far it is.
 class Counting final : public ui::PictureSink {
 public:
-    Counting(Rgb background, std::stop_token stop, const CountProgress& progress, bool forMap)
+    Counting(Rgb background, std::stop_token stop, const CountProgress& progress, bool forMap,
+             const CountHeader& header)
         : builder_(background),
           background_(background),
           stop_(std::move(stop)),
           progress_(progress),
+          header_(header),
           forMap_(forMap) {}
 
     bool Start(const ui::PictureInfo& info) override {
         info_ = info;
+        if (header_) header_({info.width, info.height, info.frames});
         if (forMap_) StartMap();
         total_ = std::uint64_t{info.width} * info.height * info.frames;
         corner_.width = std::min<std::size_t>(info.width, kSampleTileSide);
@@ -69,6 +74,9 @@ public:
     }
 
     bool GoOn() override { return !stop_.stop_requested(); }
+    void SizeKnown(std::uint32_t width, std::uint32_t height) override {
+        if (header_) header_({width, height, 1});
+    }
 
     const ui::PictureInfo& Info() const { return info_; }
     LuminanceHistogram::Builder& Builder() { return builder_; }
@@ -114,6 +122,7 @@ private:
     Rgb background_;
     std::stop_token stop_;
     const CountProgress& progress_;
+    const CountHeader& header_;
     bool forMap_;
     std::optional<LuminancePlaneBuilder> plane_;
     std::optional<MapPictureBuilder> picture_;
@@ -132,9 +141,9 @@ COLORREF ColorRef(Rgb colour) {
 }  // namespace
 
 ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_token stop,
-                            const CountProgress& progress, bool forMap) {
+                            const CountProgress& progress, bool forMap, const CountHeader& header) {
     ReportImage report;
-    Counting counting(background, stop, progress, forMap);
+    Counting counting(background, stop, progress, forMap, header);
     const ui::ImageFailure failure = ui::ReadPicture(path, counting);
     if (failure == ui::ImageFailure::kStopped || stop.stop_requested()) {
         report.stopped = true;
@@ -154,6 +163,7 @@ ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_
     report.width = info.width;
     report.height = info.height;
     report.frames = info.frames;
+    report.arrival = info.arrival;
     report.histogram = counting.Builder().Finish();
     report.tile = ui::TileBitmap::FromCorner(counting.Corner(), {kSampleTileSide, kSampleTileSide},
                                              ColorRef(background));

@@ -12,6 +12,7 @@
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report_text.h"
+#include "ui/image_file.h"
 #include "ui/tile_bitmap.h"
 
 namespace tintframe {
@@ -30,6 +31,8 @@ struct ReportImage {
     std::size_t width = 0;
     std::size_t height = 0;
     std::size_t frames = 1;
+    // A JPEG cut short is counted as the browser draws what there is of it.
+    ui::Arrival arrival = ui::Arrival::kWhole;
     std::optional<LuminanceHistogram> histogram;
     ui::TileBitmap tile;
     // Only when the map was asked for: the first frame's luminance, two
@@ -49,13 +52,21 @@ inline constexpr std::uint64_t kMostMapPixels = std::uint64_t{1} << 27;
 
 // How far the count is, from 0 to 1.
 using CountProgress = std::function<void(double done)>;
+// The picture's size as the browser lays it out and its frames, told once
+// its header is read, before the first row.
+struct CountedSize {
+    std::size_t width = 0;
+    std::size_t height = 0;
+    std::size_t frames = 1;
+};
+using CountHeader = std::function<void(const CountedSize& size)>;
 
 // Reads the image file afresh and counts every pixel of every frame the
 // browser shows, over the page's `background` colour; with `forMap`, keeps
 // the plane and picture of its first frame as well. Stops early, with
-// `stopped` set, once `stop` is requested.
+// `stopped` set, once `stop` is requested. `header` hears the size first.
 ReportImage ReadReportImage(const std::wstring& path, Rgb background = {255, 255, 255},
                             std::stop_token stop = {}, const CountProgress& progress = {},
-                            bool forMap = false);
+                            bool forMap = false, const CountHeader& header = {});
 
 }  // namespace tintframe

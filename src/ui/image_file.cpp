@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "image/animation_canvas.h"
 #include "image/icon_entries.h"
+#include "image/jpeg_end.h"
+#include "image/orientation.h"
 #include "image/png_animation.h"
 #include "image/png_rows.h"
 #include "ui/com_ptr.h"
@@ -30,6 +33,8 @@ using image::ImageFormat;
 constexpr std::size_t kBandBytes = std::size_t{1} << 18;
 // Icons are read whole to choose their entry; none of this size is real.
 constexpr LONGLONG kLargestIconFile = LONGLONG{64} << 20;
+// A JPEG cut short is decoded from memory, closed with its end marker.
+constexpr LONGLONG kLargestCutJpeg = LONGLONG{256} << 20;
 // The most pixels counted over all frames: the histogram's counts are 32 bits.
 constexpr std::uint64_t kMostPixels = 0xFFFFFFFFu;
 
@@ -133,14 +138,16 @@ void Start(PictureSink& sink, const PictureInfo& info) {
     if (!sink.Start(info)) throw Failed{ImageFailure::kStopped};
 }
 
-// Hands a still picture to the sink in bands, never holding it whole.
+// Hands a still picture to the sink in bands, never holding it whole; rows
+// from `drawnRows` on are transparent.
 void SendInBands(IWICImagingFactory& factory, IWICBitmapSource* frame, ImageFormat format,
-                 PictureSink& sink) {
+                 PictureSink& sink, Arrival arrival = Arrival::kWhole,
+                 UINT drawnRows = 0xFFFFFFFFu) {
     const ComPtr<IWICFormatConverter> bgra = AsBgra(factory, frame);
     UINT width = 0;
     UINT height = 0;
     Check(bgra->GetSize(&width, &height));
-    Start(sink, {format, width, height, 1});
+    Start(sink, {format, width, height, 1, arrival});
     const std::size_t stride = std::size_t{width} * 4;
     const UINT bandRows =
         static_cast<UINT>(std::clamp<std::size_t>(kBandBytes / stride, 1, height));
@@ -150,9 +157,43 @@ void SendInBands(IWICImagingFactory& factory, IWICBitmapSource* frame, ImageForm
         const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(rows)};
         Check(bgra->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows),
                                band.data()));
+        if (y + rows > drawnRows) {
+            const std::size_t kept = drawnRows > y ? drawnRows - y : 0;
+            std::fill(band.begin() + static_cast<std::ptrdiff_t>(kept * stride), band.end(), 0);
+        }
         if (!sink.Rows(0, y, 0, 1, width, rows, band, stride)) throw Failed{ImageFailure::kStopped};
     }
 }
+
+// Passes the rows on as they are shown: the size turned, each band of
+// stored rows as the block it turns into.
+class Oriented final : public PictureSink {
+public:
+    Oriented(image::Orientation orientation, PictureSink& sink)
+        : orientation_(orientation), sink_(sink) {}
+    bool Start(const PictureInfo& info) override {
+        stored_ = info;
+        PictureInfo shown = info;
+        if (image::SwapsSides(orientation_)) std::swap(shown.width, shown.height);
+        return sink_.Start(shown);
+    }
+    bool Rows(std::uint32_t frame, std::uint32_t y, std::uint32_t x0, std::uint32_t step,
+              std::size_t count, std::size_t rows, std::span<const std::uint8_t> bgra,
+              std::size_t stride) override {
+        // Bands of whole rows are all a still picture gives.
+        if (x0 != 0 || step != 1 || count != stored_.width) throw Failed{ImageFailure::kDamaged};
+        const image::ShownBlock block =
+            image::ShowRows(orientation_, stored_.width, stored_.height, y, rows, bgra, stride);
+        return sink_.Rows(frame, block.y, block.x, 1, block.width, block.height, block.pixels,
+                          block.width * 4);
+    }
+    bool GoOn() override { return sink_.GoOn(); }
+
+private:
+    image::Orientation orientation_;
+    PictureSink& sink_;
+    PictureInfo stored_;
+};
 
 // A number of the metadata, or `otherwise` when it has none.
 UINT MetadataNumber(IWICMetadataQueryReader* reader, const wchar_t* name, UINT otherwise) {
@@ -345,6 +386,118 @@ void SendIcon(IWICImagingFactory& factory, OpenFile& file, PictureSink& sink) {
     SendInBands(factory, frame.Get(), ImageFormat::kIcon, sink);
 }
 
+// A JPEG cut short, in memory, closed with its end marker (and, for the
+// second copy, bytes that decode to something else where the data ended).
+class ClosedJpeg {
+public:
+    ClosedJpeg(IWICImagingFactory& factory, std::string bytes) : bytes_(std::move(bytes)) {
+        Check(factory.CreateStream(stream_.Put()));
+        Check(stream_->InitializeFromMemory(reinterpret_cast<BYTE*>(bytes_.data()),
+                                            static_cast<DWORD>(bytes_.size())));
+        if (FAILED(factory.CreateDecoderFromStream(
+                stream_.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder_.Put())) ||
+            FAILED(decoder_->GetFrame(0, frame_.Put()))) {
+            throw Failed{ImageFailure::kCut};
+        }
+    }
+    IWICBitmapFrameDecode* Frame() const { return frame_.Get(); }
+
+private:
+    std::string bytes_;
+    ComPtr<IWICStream> stream_;
+    ComPtr<IWICBitmapDecoder> decoder_;
+    ComPtr<IWICBitmapFrameDecode> frame_;
+};
+
+// The first row in which the two decodes differ: there the data ended.
+UINT FirstDifferentRow(IWICImagingFactory& factory, IWICBitmapSource* a, IWICBitmapSource* b) {
+    const ComPtr<IWICFormatConverter> first = AsBgra(factory, a);
+    const ComPtr<IWICFormatConverter> second = AsBgra(factory, b);
+    UINT width = 0;
+    UINT height = 0;
+    Check(first->GetSize(&width, &height));
+    const std::size_t stride = std::size_t{width} * 4;
+    std::vector<std::uint8_t> rowA(stride);
+    std::vector<std::uint8_t> rowB(stride);
+    for (UINT y = 0; y < height; ++y) {
+        const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+        Check(first->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride),
+                                rowA.data()));
+        Check(second->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride),
+                                 rowB.data()));
+        if (rowA != rowB) return y;
+    }
+    return height;
+}
+
+// A JPEG the file holds only the start of, as Chromium draws it: of a
+// progressive one, the whole picture the scans there give; of a baseline
+// one, the rows of each band of blocks decoded in full, less the two rows a
+// band halved in height needs from the next for its colours (so Chromium
+// showed 4:4:4 and 4:2:0 files cut anywhere), and the page below them.
+void SendCutJpeg(IWICImagingFactory& factory, OpenFile& file, const image::JpegStructure& structure,
+                 PictureSink& sink) {
+    const LONGLONG size = file.Size();
+    if (size < 4 || size > kLargestCutJpeg) throw Failed{ImageFailure::kCut};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t have = 0;
+    file.Rewind();
+    while (have < bytes.size()) {
+        const std::size_t got = file.Read(
+            std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()).subspan(have));
+        if (got == 0) throw Failed{ImageFailure::kCut};
+        have += got;
+    }
+    const std::string end("\xFF\xD9", 2);
+    if (structure.progressive) {
+        const ClosedJpeg closed(factory, bytes + end);
+        SendInBands(factory, closed.Frame(), ImageFormat::kJpeg, sink, Arrival::kScansCut);
+        return;
+    }
+    // Where the data ends, the decoder fills in zeros; bytes that decode to
+    // anything else show where that is.
+    const ClosedJpeg closed(factory, bytes + end);
+    UINT differs = 0;
+    {
+        // The second decode goes before the rows are sent: one at a time.
+        for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 73 + 41) % 255);
+        const ClosedJpeg otherwise(factory, std::move(bytes) + end);
+        differs = FirstDifferentRow(factory, closed.Frame(), otherwise.Frame());
+    }
+    const UINT band = 8 * static_cast<UINT>(structure.mostRowsABlock);
+    const UINT whole = differs / band * band;
+    const UINT lag = structure.mostRowsABlock > 1 ? 2 : 0;
+    SendInBands(factory, closed.Frame(), ImageFormat::kJpeg, sink, Arrival::kRowsCut,
+                whole > lag ? whole - lag : 0);
+}
+
+// A JPEG as the browser shows it: turned as its Exif orientation says, its
+// size told before the decoder starts, and a file cut short drawn as far as
+// it goes.
+void SendJpeg(IWICImagingFactory& factory, OpenFile& file, const std::wstring& path,
+              PictureSink& sink) {
+    const image::ByteReader read = [&](std::span<std::uint8_t> out) { return file.Read(out); };
+    const image::JpegStructure structure = image::ReadJpegStructure(read);
+    file.Rewind();
+    const image::Orientation orientation = image::JpegOrientation(read);
+    if (structure.width > 0 && structure.height > 0) {
+        const bool swaps = image::SwapsSides(orientation);
+        sink.SizeKnown(swaps ? structure.height : structure.width,
+                       swaps ? structure.width : structure.height);
+    }
+    Oriented oriented(orientation, sink);
+    PictureSink& shown =
+        orientation == image::Orientation::kAsStored ? sink : static_cast<PictureSink&>(oriented);
+    if (!structure.complete) {
+        SendCutJpeg(factory, file, structure, shown);
+        return;
+    }
+    const ComPtr<IWICBitmapDecoder> decoder = DecoderFor(factory, path);
+    ComPtr<IWICBitmapFrameDecode> frame;
+    Check(decoder->GetFrame(0, frame.Put()));
+    SendInBands(factory, frame.Get(), ImageFormat::kJpeg, shown);
+}
+
 // Lower-case ASCII extension with its dot; empty when there is none.
 std::string ExtensionOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/:");
@@ -365,6 +518,8 @@ ImageFailure ReadPicture(const std::wstring& path, PictureSink& sink) {
     const std::wstring asked = LongFormPath(path);
     try {
         OpenFile file(asked);
+        // Nothing to tell its format by: say what it is.
+        if (file.Size() == 0) return ImageFailure::kEmpty;
         std::uint8_t head[16]{};
         std::size_t have = 0;
         for (std::size_t got = 1; have < sizeof head && got > 0; have += got) {
@@ -384,6 +539,10 @@ ImageFailure ReadPicture(const std::wstring& path, PictureSink& sink) {
         const ComPtr<IWICImagingFactory> factory = ImagingFactory();
         if (format == ImageFormat::kIcon) {
             SendIcon(*factory.Get(), file, sink);
+            return ImageFailure::kNone;
+        }
+        if (format == ImageFormat::kJpeg) {
+            SendJpeg(*factory.Get(), file, asked, sink);
             return ImageFailure::kNone;
         }
         ComPtr<IWICBitmapDecoder> decoder;

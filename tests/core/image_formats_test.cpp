@@ -2,6 +2,7 @@
 // and an animation's frames drawn on their canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,39 @@ TEST(ImageFormat, IsToldByContentAndSvgByName) {
         EXPECT_EQ(SniffImageFormat(Bytes(c.head), c.extension), c.format);
         EXPECT_EQ(BrowsersShow(SniffImageFormat(Bytes(c.head), c.extension)), c.shown);
     }
+}
+
+// The open dialog offers every extension of a format the report measures or
+// names, each of a format browsers show, none twice; the JPEG, icon and
+// animated PNG names that Windows and browsers use among them.
+TEST(ImageFormat, TheDialogOffersEveryExtensionOfAShownFormat) {
+    const ImageFormat shownFormats[] = {ImageFormat::kPng,  ImageFormat::kJpeg, ImageFormat::kGif,
+                                        ImageFormat::kBmp,  ImageFormat::kIcon, ImageFormat::kWebP,
+                                        ImageFormat::kAvif, ImageFormat::kSvg};
+    for (const ImageFormat format : shownFormats) {
+        const auto extensions = ShownImageExtensions();
+        EXPECT_TRUE(std::any_of(extensions.begin(), extensions.end(), [&](const ImageExtension& e) {
+            return e.format == format;
+        })) << static_cast<int>(format);
+    }
+    std::vector<std::string_view> seen;
+    for (const ImageExtension& e : ShownImageExtensions()) {
+        EXPECT_TRUE(BrowsersShow(e.format)) << e.extension;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), e.extension), 0) << e.extension;
+        seen.push_back(e.extension);
+        // Only SVG goes by its name; the rest are told by content.
+        EXPECT_EQ(SniffImageFormat({}, e.extension) == ImageFormat::kSvg,
+                  e.format == ImageFormat::kSvg)
+            << e.extension;
+    }
+    const std::string pattern = ShownImagePattern();
+    for (const char* wanted :
+         {"*.jpg", "*.jpeg", "*.jfif", "*.jpe", "*.pjpeg", "*.pjp", "*.png", "*.apng", "*.gif",
+          "*.bmp", "*.dib", "*.ico", "*.cur", "*.webp", "*.avif", "*.svg", "*.svgz"}) {
+        EXPECT_NE((";" + pattern + ";").find(std::string(";") + wanted + ";"), std::string::npos)
+            << wanted;
+    }
+    EXPECT_EQ(pattern.find(' '), std::string::npos);
 }
 
 // An icon file of entries given as width, bits a pixel and a colour byte.

@@ -344,6 +344,7 @@ TEST(ReportText, AnUnreadableImageIsOneLineSayingWhy) {
     const std::vector<std::string> lines = {
         std::string(UnreadableImageUtf8(ImageProblem::kUnknownFormat)),
         std::string(UnreadableImageUtf8(ImageProblem::kDamagedFile)),
+        std::string(UnreadableImageUtf8(ImageProblem::kEmptyFile)),
         std::string(UnreadableImageUtf8(ImageProblem::kNotFound)),
         std::string(UnreadableImageUtf8(ImageProblem::kCannotOpen))};
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -686,6 +686,24 @@ xdotool type --delay 20 '<BODY BGCOLOR="#336699">'
 typed+='<BODY BGCOLOR="#336699">'
 check_report_over_photograph bgcolor 192x576+704+0 "$folder/images/clear.png"
 
+begin "18b. a phone photo, stored 120 x 40 with Exif Orientation 6: the report says 40 x 120, as Chromium shows it"
+phone="$folder/images/phone.jpg"
+convert -size 60x40 xc:black -size 60x40 xc:white +append -quality 95 "$work/stored.jpg"
+# The Exif segment a camera writes first: IFD0 holds Orientation (0x0112) = 6.
+{
+  head -c 2 "$work/stored.jpg"
+  printf '\xff\xe1\x00\x22Exif\x00\x00II*\x00\x08\x00\x00\x00\x01\x00'
+  printf '\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00\x00\x00\x00\x00'
+  tail -c +3 "$work/stored.jpg"
+} >"$phone"
+# Whole tiles of the turned picture, 40 wide and 120 high.
+check_report_over_photograph phone 200x480+680+0 "$phone"
+report_texts=$(timeout 30 "${japanese[@]}" "${wine[@]}" 'C:\Browser\window_stack.exe' --texts 読みやすさ \
+  </dev/null 2>/dev/null | tr -d '\r')
+grep -qxF '40 × 120 ピクセル' <<<"$report_texts" ||
+  fail "the report should give the phone photo's size as shown, 40 × 120; its labels say:"$'\n'"$report_texts"
+say "the phone photo: the report says 40 × 120 ピクセル"
+
 begin "19. a grey that fails over a photograph; its suggested backing typed in; F5; now it reads"
 photo="$folder/images/photo.bmp"
 # A stand-in photograph: a fractal of every lightness, the same every run.

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -281,17 +282,43 @@ int Time(int runs) {
     return 0;
 }
 
+// The report's count of one image file, in a process of its own: the
+// working set at rest, the peak over the count, and how long it took:
+//   report_timer --peak IMAGE
+int PeakOf(const char* image) {
+    const ui::Application app;
+    const std::wstring path(image, image + std::strlen(image));
+    PROCESS_MEMORY_COUNTERS before{};
+    before.cb = sizeof before;
+    GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
+    const Stopwatch watch;
+    const ReportImage counted = ReadReportImage(path);
+    const double took = watch.Milliseconds();
+    PROCESS_MEMORY_COUNTERS after{};
+    after.cb = sizeof after;
+    GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
+    Check(counted.histogram.has_value(), "the image was not counted");
+    std::printf("peak %zux%zu rest_kib=%zu peak_kib=%zu over_rest_kib=%zu count_ms=%.0f\n",
+                counted.width, counted.height, before.WorkingSetSize / 1024,
+                after.PeakWorkingSetSize / 1024,
+                (after.PeakWorkingSetSize - before.WorkingSetSize) / 1024, took);
+    return 0;
+}
+
 }  // namespace
 }  // namespace tintframe::performance
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
     try {
+        if (argc == 3 && std::string(argv[1]) == "--peak") {
+            return tintframe::performance::PeakOf(argv[2]);
+        }
         if (runs > 0) return tintframe::performance::Time(runs);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "report_timer: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: report_timer RUNS\n");
+    std::fprintf(stderr, "usage: report_timer RUNS | report_timer --peak IMAGE\n");
     return 2;
 }

@@ -109,10 +109,11 @@ TEST_F(CreateTestPageTest, OpenImageRunsTheImageDialogAndBuildsThePageEvenForAMi
     const RecordingDesktop::DialogRun& run = desktop.dialogs[0];
     EXPECT_FALSE(run.save);
     EXPECT_EQ(run.owner, form.Handle());
-    const std::wstring filter = ui::FromUtf8(
-        "画像ファイル(*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico)|"
-        "*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.webp;*.svg;*.ico|"
-        "すべてのファイル(*.*)|*.*||");
+    const std::string images =
+        "*.apng;*.avif;*.bmp;*.cur;*.dib;*.gif;*.ico;*.jfif;*.jpe;*.jpeg;*.jpg;*.pjp;*.pjpeg;"
+        "*.png;*.svg;*.svgz;*.webp";
+    const std::wstring filter =
+        ui::FromUtf8("画像ファイル(" + images + ")|" + images + "|すべてのファイル(*.*)|*.*||");
     std::wstring zeros = filter;
     for (wchar_t& c : zeros) c = c == L'|' ? L'\0' : c;
     EXPECT_EQ(run.filter, zeros);

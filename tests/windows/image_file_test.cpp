@@ -6,10 +6,12 @@
 // After windows.h, which it needs.
 #include <wincodec.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "gradient_jpegs.h"
 #include "report/report_image.h"
 #include "temp_folder.h"
 #include "test_images.h"
@@ -184,6 +186,126 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  6}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// A JPEG comes as browsers show it, turned by its Exif orientation: the
+// quarters where headless Chromium drew a picture's four fields as a page
+// background (stored as top left, top right, bottom left, bottom right), for
+// every orientation; a value outside 1 to 8 leaves it as stored.
+TEST_F(ImageFileTest, AJpegIsTurnedAsItsExifOrientationSays) {
+    const std::array<Pixel, 4> fields{Pixel{0xF0, 0x10, 0x10}, Pixel{0x10, 0xF0, 0x10},
+                                      Pixel{0x10, 0x10, 0xF0}, Pixel{0xF0, 0xF0, 0x10}};
+    const std::wstring plain = Encode(L"stored.jpg", GUID_ContainerFormatJpeg,
+                                      Quarters(64, 32, fields), GUID_WICPixelFormat24bppBGR);
+    const std::string stored = ReadFileBytes(plain);
+    struct Turn {
+        unsigned orientation;
+        std::size_t width, height;
+        std::array<int, 4> shownQuarters;  // the stored field shown in each quarter
+    };
+    const Turn turns[] = {
+        {1, 64, 32, {0, 1, 2, 3}}, {2, 64, 32, {1, 0, 3, 2}}, {3, 64, 32, {3, 2, 1, 0}},
+        {4, 64, 32, {2, 3, 0, 1}}, {5, 32, 64, {0, 2, 1, 3}}, {6, 32, 64, {2, 0, 3, 1}},
+        {7, 32, 64, {3, 1, 2, 0}}, {8, 32, 64, {1, 3, 0, 2}}, {0, 64, 32, {0, 1, 2, 3}},
+        {9, 64, 32, {0, 1, 2, 3}},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE("orientation " + std::to_string(turn.orientation));
+        const ImageFileRead read =
+            ReadImageFile(Write(L"phone " + std::to_wstring(turn.orientation) + L".jpg",
+                                WithExifOrientation(stored, turn.orientation)));
+        ASSERT_EQ(read.failure, ImageFailure::kNone);
+        EXPECT_EQ(read.info.width, turn.width);
+        EXPECT_EQ(read.info.height, turn.height);
+        ASSERT_EQ(read.image.width, turn.width);
+        ASSERT_EQ(read.image.height, turn.height);
+        for (std::size_t quarter = 0; quarter < 4; ++quarter) {
+            // The middle of each quarter, and its corner pixel at the picture's corner.
+            const std::size_t x = quarter % 2 == 0 ? turn.width / 4 : turn.width * 3 / 4;
+            const std::size_t y = quarter < 2 ? turn.height / 4 : turn.height * 3 / 4;
+            const Pixel wanted = fields[static_cast<std::size_t>(turn.shownQuarters[quarter])];
+            ExpectNear(PixelAt(read.image, x, y), wanted, 12);
+            ExpectNear(PixelAt(read.image, quarter % 2 == 0 ? 0 : turn.width - 1,
+                               quarter < 2 ? 0 : turn.height - 1),
+                       wanted, 24);
+        }
+    }
+}
+
+template <std::size_t N>
+std::string BytesOf(const std::uint8_t (&bytes)[N]) {
+    return {reinterpret_cast<const char*>(bytes), N};
+}
+
+// A baseline JPEG cut short, as a download left it, gives the rows headless
+// Chromium drew of it, each as the whole file has it, and below them nothing
+// (transparent: the page shows there). Chromium drew whole bands of blocks,
+// 8 rows high with every channel whole, 16 with chroma halved less the 2
+// rows that need the next band's colours.
+TEST_F(ImageFileTest, ABaselineJpegCutShortGivesTheRowsChromiumDraws) {
+    struct Cut {
+        const char* name;
+        std::string file;
+        std::size_t size;
+        std::size_t drawnRows;
+    };
+    const std::string whole = BytesOf(kWholeChromaGradient);
+    const std::string halved = BytesOf(kHalvedChromaGradient);
+    const Cut cuts[] = {
+        {"4:4:4 at 314", whole, 314, 8},   {"4:4:4 at 345", whole, 345, 24},
+        {"4:4:4 at 375", whole, 375, 40},  {"4:2:0 at 313", halved, 313, 0},
+        {"4:2:0 at 343", halved, 343, 14}, {"4:2:0 at 373", halved, 373, 30},
+    };
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const ImageFileRead all = ReadImageFile(Write(L"whole.jpg", cut.file));
+        ASSERT_EQ(all.failure, ImageFailure::kNone);
+        EXPECT_EQ(all.info.arrival, ui::Arrival::kWhole);
+        const ImageFileRead read =
+            ReadImageFile(Write(L"half downloaded.jpg", cut.file.substr(0, cut.size)));
+        ASSERT_EQ(read.failure, ImageFailure::kNone);
+        EXPECT_EQ(read.info.arrival, ui::Arrival::kRowsCut);
+        ASSERT_EQ(read.image.width, 64u);
+        ASSERT_EQ(read.image.height, 64u);
+        for (std::size_t y = 0; y < 64; ++y) {
+            for (const std::size_t x : {0u, 5u, 63u}) {
+                const Pixel got = PixelAt(read.image, x, y);
+                if (y < cut.drawnRows) {
+                    ExpectNear(got, PixelAt(all.image, x, y), 2);
+                } else {
+                    EXPECT_EQ(got.alpha, 0) << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
+// A progressive JPEG cut in its fourth scan gives the whole picture, coarser,
+// as headless Chromium drew it (its column, row by row); Chromium refines the
+// blocks of the scan the file breaks off in a little further than the
+// imaging component, by at most 5 steps here.
+TEST_F(ImageFileTest, AProgressiveJpegCutShortGivesTheWholeCoarserPicture) {
+    const std::uint8_t chromium[64] = {
+        0xFC, 0xFA, 0xF8, 0xF4, 0xF0, 0xEA, 0xE5, 0xE3, 0xE1, 0xDE, 0xD9, 0xD5, 0xD2,
+        0xCE, 0xC9, 0xC5, 0xBE, 0xBB, 0xB6, 0xB2, 0xAE, 0xAA, 0xA5, 0xA2, 0x9E, 0x9A,
+        0x95, 0x91, 0x8E, 0x8A, 0x85, 0x82, 0x7D, 0x79, 0x74, 0x70, 0x6D, 0x69, 0x64,
+        0x61, 0x5D, 0x59, 0x54, 0x50, 0x4D, 0x49, 0x44, 0x40, 0x39, 0x36, 0x31, 0x2D,
+        0x2A, 0x26, 0x21, 0x1D, 0x1C, 0x19, 0x13, 0x0E, 0x09, 0x06, 0x04, 0x02};
+    const std::string file = BytesOf(kProgressiveGradient);
+    std::size_t scan = 0;
+    for (int i = 0; i < 4; ++i) scan = file.find("\xFF\xDA", scan + 1);
+    ASSERT_NE(scan, std::string::npos);
+    const ImageFileRead read = ReadImageFile(Write(L"progressive.jpg", file.substr(0, scan + 10)));
+    ASSERT_EQ(read.failure, ImageFailure::kNone);
+    EXPECT_EQ(read.info.arrival, ui::Arrival::kScansCut);
+    ASSERT_EQ(read.image.height, 64u);
+    for (std::size_t y = 0; y < 64; ++y) {
+        const std::uint8_t c = chromium[y];
+        ExpectNear(PixelAt(read.image, 5, y), Pixel{c, c, c}, 5);
+    }
+    // Cut before any scan there is nothing to draw: the file is said to be cut.
+    EXPECT_EQ(ReadImageFile(Write(L"headers only.jpg", file.substr(0, 200))).failure,
+              ImageFailure::kCut);
+}
 
 TEST_F(ImageFileTest, AnAnimationGivesEveryFrame) {
     const Pixel red{0xFF, 0, 0};
@@ -366,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ImageFailure::kUnknownFormat},
         FailureCase{"EmptyFile", L"empty.gif",
                     [](ImageFileTest&) { return std::optional<std::string>(""); },
-                    ImageFailure::kUnknownFormat},
+                    ImageFailure::kEmpty},
         FailureCase{"PngSignatureThenJunk", L"junk.png",
                     [](ImageFileTest&) {
                         return std::optional<std::string>(std::string(kPngSignature, 8) +

@@ -15,6 +15,7 @@
 
 #include "apng_maker.h"
 #include "expected_page.h"
+#include "gradient_jpegs.h"
 #include "layout_expectations.h"
 #include "legibility/measure/colour_suggestion.h"
 #include "legibility/measure/report_text.h"
@@ -627,6 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"Damaged", L"damaged.png",
                                      std::string("\x89PNG\r\n\x1a\n", 8) + std::string(64, 'Z'),
                                      ImageProblem::kDamagedFile},
+                      UnreadableCase{"Empty", L"0 bytes.jpg", "", ImageProblem::kEmptyFile},
                       UnreadableCase{"NotFound", L"not there.gif", std::nullopt,
                                      ImageProblem::kNotFound}),
     [](const ::testing::TestParamInfo<UnreadableCase>& info) {
@@ -937,6 +939,73 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     EXPECT_FALSE(Report().Counting());
     Choose(form.N12);
     EXPECT_TRUE(Report().Counting());
+}
+
+// A phone photo stored 6000 x 2000 with Orientation 6: the size line says,
+// as soon as the header is read and while the decoder still works, the
+// size Chromium shows (turned a quarter), and the bar appears within a
+// moment of the count starting, though no row has come yet.
+TEST_F(ReportWindowTest, APhonePhotoShowsItsTurnedSizeAtOnceAndTheBarWithinAMoment) {
+    const std::wstring stored = folder.Path() + L"stored.jpg";
+    ASSERT_TRUE(EncodeWithWic(stored, GUID_ContainerFormatJpeg,
+                              LeftAndRight(6000, 2000, 3000, kBlackPixel, kWhitePixel),
+                              GUID_WICPixelFormat24bppBGR));
+    const std::wstring photo = folder.Path() + L"phone photo.jpg";
+    ASSERT_TRUE(ui::WriteWholeFile(photo, WithExifOrientation(ReadFileBytes(stored), 6)));
+    form.Memo1.SetAnsiText(kThreeColours);
+    ShowForm();
+    Choose(form.N12);
+    const DWORD dropped = GetTickCount();
+    Drop(MakeDrop({photo}));
+    std::optional<DWORD> sized;
+    std::optional<DWORD> bar;
+    while (Report().Counting() && GetTickCount() - dropped < 20000) {
+        app.ProcessMessages();
+        if (!sized && WindowText(Report().Lbl_Size.Handle()) == W("2000 × 6000 ピクセル")) {
+            sized = GetTickCount() - dropped;
+        }
+        if (!bar && IsWindowVisible(Report().Prg_Count.Handle())) bar = GetTickCount() - dropped;
+        Sleep(1);
+    }
+    ASSERT_TRUE(WaitForCount());
+    std::printf("phone photo: size line after %lu ms, bar after %lu ms, counted after %lu ms\n",
+                sized.value_or(0), bar.value_or(0), GetTickCount() - dropped);
+    ASSERT_TRUE(sized) << "the size line while the count went on";
+    ASSERT_TRUE(bar) << "the bar while the count went on";
+    // Within 150 ms of the drop; a machine shared by many may run the timer late.
+    EXPECT_LE(*bar, 150u + 100u);
+    EXPECT_LT(*sized, *bar + 100u) << "the size comes with the header, before the rows";
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("2000 × 6000 ピクセル"));
+    EXPECT_EQ(Cells().at(0).at(4), L"50.0") << "white text over half black";
+}
+
+// A JPEG cut short is counted as Chromium draws it, and the line says the
+// file is incomplete; what is missing counts as the page colour.
+TEST_F(ReportWindowTest, AHalfDownloadedJpegIsCountedAndSaidToBeIncomplete) {
+    const std::string whole(reinterpret_cast<const char*>(kWholeChromaGradient),
+                            sizeof kWholeChromaGradient);
+    const std::wstring cut = folder.Path() + L"half downloaded.jpg";
+    // Chromium drew its first 24 rows of 64.
+    ASSERT_TRUE(ui::WriteWholeFile(cut, whole.substr(0, 345)));
+    form.Memo1.SetAnsiText("<FONT COLOR=#FFFFFF>white</FONT>");
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({cut}));
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("64 × 64 ピクセル"));
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(CutImageUtf8(false)));
+    // White text: 1:1 against the white page below the 24 rows drawn, which
+    // run from white to #A2A2A2 (under 3:1); the decoder's mid-grey there
+    // would have reached 3:1.
+    ASSERT_EQ(Report().Rows().size(), 1u);
+    const LegibilityRow& row = Report().Rows()[0];
+    EXPECT_EQ(row.pixelCount, 64u * 64u);
+    EXPECT_EQ(row.pixelsAt3, 0u) << "the page below what was drawn, not grey";
+    EXPECT_EQ(row.lowestRatio, 1.0);
+    EmptyTheClipboard();
+    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    EXPECT_EQ(ClipboardText().rfind(ui::FromUtf8(CutImageUtf8(false)) + L"\r\n", 0), 0u)
+        << "the copy says it too";
 }
 
 // 10 MiB in the editor, as a pasted page may be: a pause in the typing

@@ -5,6 +5,7 @@
 #include <wincodec.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,32 @@ inline Picture LeftAndRight(int width, int height, int leftColumns, Pixel left, 
 
 inline Picture Solid(int width, int height, Pixel pixel) {
     return LeftAndRight(width, height, width, pixel, pixel);
+}
+
+// Four fields, one a quarter: top left, top right, bottom left, bottom right.
+inline Picture Quarters(int width, int height, const std::array<Pixel, 4>& fields) {
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.pixels.push_back(fields[static_cast<std::size_t>((y < height / 2 ? 0 : 2) +
+                                                                     (x < width / 2 ? 0 : 1))]);
+        }
+    }
+    return picture;
+}
+
+// A JPEG's bytes with an Exif segment first that gives `orientation`, as a
+// camera writes it (little-endian TIFF, the tag alone in IFD0).
+inline std::string WithExifOrientation(const std::string& jpeg, unsigned orientation) {
+    std::string tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18);
+    tiff += static_cast<char>(orientation);
+    tiff.append(7, '\0');
+    const std::string segment = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = segment.size() + 2;
+    std::string app1("\xFF\xE1", 2);
+    app1 += static_cast<char>(length >> 8);
+    app1 += static_cast<char>(length & 0xFF);
+    return jpeg.substr(0, 2) + app1 + segment + jpeg.substr(2);
 }
 
 namespace bytes {

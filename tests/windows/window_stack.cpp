@@ -2,7 +2,12 @@
 // z-order down, one a line: "T" for a window kept above all others
 // (topmost) or "-", a space, then the title in UTF-8. The end-to-end run
 // reads with it how Windows stacks the program's windows.
+//   window_stack --texts TITLE
+// prints instead the text of each child window of the shown window titled
+// TITLE (UTF-8), one a line: what the report's labels say.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
@@ -16,9 +21,27 @@ std::string Utf8(const wchar_t* text) {
     return bytes;
 }
 
+BOOL CALLBACK PrintText(HWND child, LPARAM) {
+    wchar_t text[1024]{};
+    if (GetWindowTextW(child, text, 1024) > 0) std::printf("%s\n", Utf8(text).c_str());
+    return TRUE;
+}
+
 }  // namespace
 
 int main() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments && count == 3 && std::wstring(arguments[1]) == L"--texts") {
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+            wchar_t title[256]{};
+            if (!IsWindowVisible(window) || GetWindowTextW(window, title, 256) == 0) continue;
+            if (std::wstring(title) != arguments[2]) continue;
+            EnumChildWindows(window, PrintText, 0);
+            return 0;
+        }
+        return 1;
+    }
     for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
         wchar_t title[256]{};
         if (!IsWindowVisible(window) || GetWindowTextW(window, title, 256) == 0) continue;

@@ -169,6 +169,10 @@ std::string_view UnreadableImageUtf8(ImageProblem problem) {
     switch (problem) {
         case ImageProblem::kUnknownFormat: return "この画像は読めません。対応していない形式です。";
         case ImageProblem::kDamagedFile: return "この画像は読めません。ファイルが壊れています。";
+        case ImageProblem::kEmptyFile:
+            return "この画像は読めません。ファイルが空です（0 バイト）。";
+        case ImageProblem::kCutFile:
+            return "この画像は読めません。ファイルが途中で切れています（ダウンロードの途中など）。";
         case ImageProblem::kNotFound: return "この画像は読めません。ファイルが見つかりません。";
         case ImageProblem::kCannotOpen:
             return "この画像は読めません。開く権限がないか、ほかのプログラムが使用中です。";
@@ -187,6 +191,15 @@ std::string_view UnreadableImageUtf8(ImageProblem problem) {
 std::string_view NotShownFormatUtf8() {
     return "ブラウザはこの形式を背景に表示しません。文字はページの背景色の上に出るので、その色に"
            "対して測っています。";
+}
+
+std::string_view CutImageUtf8(bool coarse) {
+    if (coarse) {
+        return "ファイルが途中までしかありません（ダウンロードの途中など）。ブラウザと同じく、"
+               "届いた分から粗く描いた画像全体を数えています。";
+    }
+    return "ファイルが途中までしかありません（ダウンロードの途中など）。ブラウザと同じく、"
+           "届いた所までの行を数え、その下はページの背景色として数えています。";
 }
 
 std::string_view CountingUtf8() {

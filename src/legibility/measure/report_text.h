@@ -57,6 +57,8 @@ std::string ReportTsvUtf8(std::span<const LegibilityRow> rows);
 enum class ImageProblem {
     kUnknownFormat,
     kDamagedFile,
+    kEmptyFile,  // 0 bytes
+    kCutFile,    // cut short before any of its picture
     kNotFound,
     kCannotOpen,
     kNoCodec,        // a format browsers show that this system cannot decode
@@ -71,6 +73,11 @@ std::string_view UnreadableImageUtf8(ImageProblem problem);
 // The line for a format browsers do not show as a page background: the text
 // then stands on the page's colour, against which the rows are measured.
 std::string_view NotShownFormatUtf8();
+
+// The line for a JPEG cut short (a download under way), counted as the
+// browser draws it: its rows down to where the data ends over the page's
+// colour, or, `coarse`, the whole picture from the scans the file holds.
+std::string_view CutImageUtf8(bool coarse);
 
 // While the image is being counted.
 std::string_view CountingUtf8();
