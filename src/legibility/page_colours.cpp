@@ -101,6 +101,10 @@ private:
     void Text(const Frame& parent, const Node& text);
     void Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
               css::Provenance::Id where);
+    // Text a pseudo-element of the frame's element draws, in its own style.
+    void DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
+                    const ComputedStyle& style);
+    void Placeholder(const Frame& frame, const ControlText& placeholder);
 
     const html::Document& document_;
     css::Cascade& cascade_;
@@ -227,8 +231,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         if (drawn && text.kind == ControlText::Kind::kValue) {
             const css::TracedColour colour = css::Resolve(s.textFill, s.colour);
             Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
-        } else if (drawn && text.kind == ControlText::Kind::kPlaceholder) {
-            Draw(text.text, text.offset, frame, kPlaceholderColour, css::Provenance::kNone);
+        } else if (text.kind == ControlText::Kind::kPlaceholder) {
+            Placeholder(frame, text);
         }
         if (text.kind != ControlText::Kind::kChildren) {
             frame.revisitVisited = false;
@@ -242,13 +246,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
                 hasText = true;
             }
         }
-        if (!hasText && s.visibility == css::Visibility::kVisible) {
+        if (!hasText) {
             const ControlText placeholder = TextareaPlaceholder(document_, id);
-            if (placeholder.kind == ControlText::Kind::kPlaceholder &&
-                runs_.HasInk(placeholder.text)) {
-                Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
-                     css::Provenance::kNone);
-            }
+            if (placeholder.kind == ControlText::Kind::kPlaceholder)
+                Placeholder(frame, placeholder);
         }
     }
     if (IsReplaced(node) || s.contentHidden) return;
@@ -285,6 +286,38 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
         colour = css::Resolve(s.textFill, s.colour);
     }
     Draw(text.text, text.offset, parent, colour.rgba, colour.provenance);
+}
+
+void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
+    if (!runs_.HasInk(placeholder.text)) return;
+    const std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, css::PseudoElement::kPlaceholder, frame.styled.style);
+    if (!style) {
+        // The browser's own sheet always gives one; without it, its grey.
+        if (frame.styled.style.visibility != css::Visibility::kVisible) return;
+        Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
+             css::Provenance::kNone);
+        return;
+    }
+    DrawPseudo(placeholder.text, placeholder.offset, frame, *style);
+}
+
+void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
+                          const ComputedStyle& style) {
+    if (style.visibility != css::Visibility::kVisible || style.fontSize.px <= 0) return;
+    const float opacity = frame.opacity * style.opacity;
+    if (opacity <= 0) return;
+    // Its own background lies between the element's and the text.
+    Backing backing = frame.backing;
+    if (style.backgroundImage != css::BackgroundImage::kNone) {
+        backing = {Backing::Kind::kUnmeasured, {}};
+    } else {
+        backing = PaintColour(backing, WithOpacity(style.backgroundColour.rgba, opacity));
+    }
+    const css::TracedColour colour = css::Resolve(style.textFill, style.colour);
+    const Rgba drawn = WithOpacity(colour.rgba, opacity);
+    if (drawn.alpha == 0) return;
+    runs_.Add(text, offset, drawn, backing, Large(style), colour.provenance);
 }
 
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,

@@ -465,6 +465,20 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"a textarea's text",
                              "<textarea>tt</textarea><textarea placeholder=ph></textarea>",
                              {"000000FF opaque FFFFFFFF | tt", "757575FF opaque FFFFFFFF | ph"}},
+                    PageCase{"::placeholder in its own style, as Chromium draws it",
+                             "<style>:root{--h:#102030}.v::placeholder{color:var(--h)}"
+                             "i ::placeholder{color:inherit;font-size:30px}"
+                             ".o::-webkit-input-placeholder{opacity:.5;background:#000;"
+                             "color:#fff}.x::placeholder{visibility:hidden}"
+                             ".d::placeholder{display:none;color:red!important}"
+                             ".d::placeholder{color:blue}</style><input class=v placeholder=a>"
+                             "<i style='color:green'><input style='color:navy' placeholder=b>"
+                             "</i><textarea class=o placeholder=c></textarea>"
+                             "<input class=x placeholder=hidden><input class=d placeholder=d>"
+                             "<input style='color:red' placeholder=e>",
+                             {"102030FF opaque FFFFFFFF | a", "000080FF opaque FFFFFFFF large | b",
+                              "FFFFFF80 opaque 7F7F7FFF | c", "FF0000FF opaque FFFFFFFF | d",
+                              "757575FF opaque FFFFFFFF | e"}},
                     PageCase{"no text of their own",
                              "<input type=checkbox><input type=hidden value=h><input type=range>x",
                              {"000000FF image | x"}}));

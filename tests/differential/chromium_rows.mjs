@@ -250,19 +250,30 @@ function readPage() {
     const size = parseFloat(style.fontSize);
     return size >= 24 || (size >= 18.66 && parseInt(style.fontWeight, 10) >= 700);
   };
-  const placeholderColour = (element) => {
+  // A placeholder is drawn in its own style: its colour, visibility, size,
+  // opacity and background (display cannot hide it).
+  const addPlaceholder = (element) => {
     const placeholder = getComputedStyle(element, '::placeholder');
-    return rgba(placeholder.webkitTextFillColor || placeholder.color);
+    if (placeholder.visibility !== 'visible') return;
+    addText(element, placeholder, rgba(placeholder.webkitTextFillColor || placeholder.color), {
+      colour: rgba(placeholder.backgroundColor),
+      opacity: parseFloat(placeholder.opacity),
+      image: placeholder.backgroundImage !== 'none',
+    });
   };
   const rendered = (element) => element.checkVisibility({ visibilityProperty: true });
   const texts = [];
-  const addText = (element, style, colour) => {
+  // `own`: the background layer of the pseudo-element that draws the text.
+  const addText = (element, style, colour, own = null) => {
     const link = element.closest(':any-link');
+    const opacity = opacityOf(element) * (own ? own.opacity : 1);
+    const layers = layersFrom(element);
+    if (own) layers.unshift({ colour: own.colour, opacity, image: own.image, linkElement: null });
     texts.push({
       colour,
-      opacity: opacityOf(element),
+      opacity,
       large: isLarge(style),
-      layers: layersFrom(element),
+      layers,
       link: link ? indexOf(link) : null,
       visitedColourOf: link ? indexOf(element) : null,
     });
@@ -292,12 +303,12 @@ function readPage() {
       if (textInputs.has(type) && shown(element.value)) {
         addText(element, style, drawnColour(element, style));
       } else if (textInputs.has(type) && element.value === '' && shown(element.placeholder)) {
-        addText(element, style, placeholderColour(element));
+        addPlaceholder(element);
       } else if (buttonInputs.has(type) && (element.hasAttribute('value') ? shown(element.value) : type !== 'button')) {
         addText(element, style, drawnColour(element, style));
       }
     } else if (element.localName === 'textarea' && element.value === '' && shown(element.placeholder)) {
-      addText(element, style, placeholderColour(element));
+      addPlaceholder(element);
     } else if (element.localName === 'select' && !element.multiple && element.size <= 1) {
       const option = element.selectedOptions[0];
       if (option && shown(option.text)) addText(element, style, drawnColour(element, style));

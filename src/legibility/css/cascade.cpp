@@ -180,17 +180,19 @@ ComputedStyle Cascade::InitialStyle() {
     return style;
 }
 
-void Cascade::Collect(html::NodeId element, LinkState state) {
+void Cascade::Collect(html::NodeId element, LinkState state, PseudoElement pseudoElement) {
     matched_.clear();
     hints_.clear();
     inline_.clear();
     entries_.clear();
     present_ = 0;
     const html::Node& node = context_.document[element];
-    matchReadLinkState_ = context_.sheets.Match(element, state, matched_);
-    AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
-    if (const html::Attribute* style = node.Find("style")) {
-        inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
+    matchReadLinkState_ = context_.sheets.Match(element, state, matched_, pseudoElement);
+    if (pseudoElement == PseudoElement::kNone) {
+        AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
+        if (const html::Attribute* style = node.Find("style")) {
+            inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
+        }
     }
 
     const auto add = [&](const Declaration& declaration, Entry entry) {
@@ -269,6 +271,15 @@ Styled Cascade::ComputeVisited(html::NodeId element, const Styled& parent,
         unvisited.textFill.colour = blend(visited.textFill.colour, unvisited.textFill.colour);
     }
     return {std::move(unvisited), 0};
+}
+
+std::optional<ComputedStyle> Cascade::ComputePseudo(html::NodeId element,
+                                                    PseudoElement pseudoElement,
+                                                    const ComputedStyle& elementStyle) {
+    if (!context_.sheets.MayMatch(pseudoElement)) return std::nullopt;
+    Collect(element, LinkState::kUnvisited, pseudoElement);
+    if (entries_.empty()) return std::nullopt;
+    return FromEntries(elementStyle);
 }
 
 namespace {

@@ -66,6 +66,12 @@ public:
     // under the same parent, already known.
     Styled ComputeVisited(html::NodeId element, const Styled& parent, ComputedStyle unvisited);
 
+    // The style of one of the element's pseudo-elements, from the rules that
+    // select it, under the element's own style (`element`); none when no
+    // rule selects it. Hints and the style attribute are the element's alone.
+    std::optional<ComputedStyle> ComputePseudo(html::NodeId element, PseudoElement pseudoElement,
+                                               const ComputedStyle& elementStyle);
+
     // The style of the root element is what rem refers to, and the body's
     // colour is what a quirks-mode table takes; the walk sets them as it
     // passes those elements.
@@ -83,7 +89,8 @@ public:
 
 private:
     Styled ComputeInState(html::NodeId element, const Styled& parent, LinkState state);
-    void Collect(html::NodeId element, LinkState state);
+    void Collect(html::NodeId element, LinkState state,
+                 PseudoElement pseudoElement = PseudoElement::kNone);
     // The computed style from the collected entries under `parent`'s.
     ComputedStyle FromEntries(const ComputedStyle& parent);
 

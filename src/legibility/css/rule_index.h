@@ -36,7 +36,11 @@ struct IndexedSelector {
 // tried against the selectors of its own id, classes, type and attributes.
 class RuleIndex {
 public:
-    explicit RuleIndex(bool quirksMode);
+    // Keeps the selectors whose subject is `target`: elements themselves,
+    // or one of their pseudo-elements.
+    RuleIndex(bool quirksMode, PseudoElement target = PseudoElement::kNone);
+
+    bool Empty() const { return empty_; }
 
     void Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list);
 
@@ -62,6 +66,8 @@ private:
     }
 
     bool quirksMode_;
+    PseudoElement target_;
+    bool empty_ = true;
     Buckets ids_;
     Buckets classes_;
     Buckets types_;

@@ -41,6 +41,8 @@ textarea { font-family: monospace; }
 input, textarea { background-color: #ffffff; }
 button, select, input[type=button i], input[type=submit i], input[type=reset i],
 input[type=color i] { background-color: #efefef; }
+::placeholder { color: #a9a9a9; }
+input::placeholder, textarea::placeholder { color: #757575; }
 select[multiple], select[size]:not([size="0"]):not([size="1"]):not([size=""]) {
   background-color: #ffffff;
 }
