@@ -41,6 +41,7 @@ struct Frame {
     SvgContext svg = SvgContext::kNone;
     bool drawsText = true;        // its text children are drawn (when visible)
     bool revisitVisited = false;  // a link: walked again as visited once done
+    bool generates = false;       // may have ::before and ::after
 };
 
 bool IsReplaced(const Node& node) {
@@ -105,6 +106,8 @@ private:
     void DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
                     const ComputedStyle& style);
     void Placeholder(const Frame& frame, const ControlText& placeholder);
+    // ::before or ::after of the frame's element.
+    void Generated(const Frame& frame, css::PseudoElement which);
 
     const html::Document& document_;
     css::Cascade& cascade_;
@@ -112,6 +115,8 @@ private:
     const AnsiEncoder& encoder_;
     std::vector<Frame> stack_;
     Rgb pageBackground_{255, 255, 255};
+    int quoteDepth_ = 0;  // open-quote less close-quote so far, in tree order
+    bool generatesAny_ = false;
 };
 
 Rgb PageWalk::Walk() {
@@ -122,9 +127,14 @@ Rgb PageWalk::Walk() {
     // The canvas: white unless the page gives its root or body a colour.
     root.backing = {Backing::Kind::kOpaque, {255, 255, 255, 255}};
     stack_.push_back(std::move(root));
+    generatesAny_ = cascade_.MayGenerate();
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         if (frame.next == html::kNoNode) {
+            if (frame.generates) {
+                frame.generates = false;
+                Generated(frame, css::PseudoElement::kAfter);
+            }
             if (frame.revisitVisited) {
                 // The same link again as visited: both states can show.
                 const NodeId link = frame.element;
@@ -253,6 +263,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         }
     }
     if (IsReplaced(node) || s.contentHidden) return;
+    // Generated text is drawn once, in the walk as unvisited.
+    frame.generates = generatesAny_ && html && svg == SvgContext::kNone && !control &&
+                      state == LinkState::kUnvisited;
+    if (frame.generates) Generated(frame, css::PseudoElement::kBefore);
     if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.
         NodeId summary = html::kNoNode;
@@ -300,6 +314,58 @@ void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
         return;
     }
     DrawPseudo(placeholder.text, placeholder.offset, frame, *style);
+}
+
+void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
+    css::Content content;
+    const std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, which, frame.styled.style, &content);
+    if (!style || content.normal || content.none || style->display == css::Display::kNone) return;
+    const Node& node = document_[frame.element];
+    // What it draws, and whether any of it is ink; quotes count their depth
+    // whether drawn or not.
+    std::string text;
+    bool ink = false;
+    using Kind = css::ContentItem::Kind;
+    for (const css::ContentItem& item : content.items) {
+        switch (item.kind) {
+            case Kind::kString:
+                text += item.text;
+                ink = ink || runs_.HasInk(item.text);
+                break;
+            case Kind::kAttr:
+                if (const html::Attribute* attribute = node.Find(item.text)) {
+                    text += attribute->value;
+                    ink = ink || runs_.HasInk(attribute->value);
+                }
+                break;
+            case Kind::kCounter:
+                if (item.text != "none") {
+                    text += '1';
+                    ink = true;
+                }
+                break;
+            case Kind::kOpenQuote:
+                ++quoteDepth_;
+                text += '"';
+                ink = true;
+                break;
+            case Kind::kCloseQuote:
+                if (quoteDepth_ > 0) {
+                    --quoteDepth_;
+                    text += '"';
+                    ink = true;
+                }
+                break;
+            case Kind::kNoOpenQuote: ++quoteDepth_; break;
+            case Kind::kNoCloseQuote:
+                if (quoteDepth_ > 0) --quoteDepth_;
+                break;
+            case Kind::kImage: break;
+        }
+    }
+    if (!ink) return;
+    DrawPseudo(text, node.offset, frame, *style);
 }
 
 void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,

@@ -483,6 +483,32 @@ INSTANTIATE_TEST_SUITE_P(
                              "<input type=checkbox><input type=hidden value=h><input type=range>x",
                              {"000000FF image | x"}}));
 
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedText, PageColoursTable,
+    testing::Values(
+        PageCase{
+            "::before and ::after in their own colour, size and background",
+            "<style>:root{--sep:#6c757d}li+li::before{content:'/';color:var(--sep)}"
+            "p::after{content:attr(title);font-size:30px;background:#000;color:#fff}"
+            "</style><ol><li>a<li>b</ol><p title=t>x</p>",
+            {"000000FF image | abx", "6C757DFF image | /", "FFFFFFFF opaque 000000FF large | t"}},
+        PageCase{"inherited from their element, !important, counters",
+                 "<style>b::before{content:counter(c);color:red!important}"
+                 "b::before{color:blue}i:after{content:'*'}</style>"
+                 "<b style='color:green'>b</b><i style='color:navy'>i</i>",
+                 {"FF0000FF image | 1", "008000FF image | b", "000080FF image | i*"}},
+        PageCase{
+            "nothing drawn: none, an empty string, an image, display none, blank attr",
+            "<style>.n::before{content:none;color:red}.e::before{content:'';color:red}"
+            ".i::before{content:url(x.png);color:red}.d::after{content:'x';display:none;"
+            "color:red}.a::after{content:attr(data-x) '  ';color:red}"
+            ".h::after{content:'x';visibility:hidden;color:red}</style><p class='n e i d a h'>p",
+            {"000000FF image | p"}},
+        PageCase{"quotes nest, and a close-quote at depth 0 draws nothing",
+                 "<style>.c::after{content:close-quote;color:red}q{color:blue}</style>"
+                 "<span class=c>s</span><q>a<q>b</q><span class=c></span></q>",
+                 {"000000FF image | s", "0000FFFF image | \"a\"b", "FF0000FF image | \""}}));
+
 struct BackgroundCase {
     std::string html;
     Rgb background;

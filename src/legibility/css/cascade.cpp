@@ -30,8 +30,9 @@ enum Property : std::uint16_t {
     kFill = 1 << 10,
     kFillOpacity = 1 << 11,
     kTextFill = 1 << 12,
-    kCustom = 1 << 13,
-    kAll = (1 << 13) - 1,
+    kContent = 1 << 13,
+    kCustom = 1 << 14,
+    kAll = (1 << 14) - 1,
 };
 
 enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kAll };
@@ -58,6 +59,7 @@ constexpr PropertyName kProperties[] = {
     {"fill", kFill, Shorthand::kNone},
     {"fill-opacity", kFillOpacity, Shorthand::kNone},
     {"-webkit-text-fill-color", kTextFill, Shorthand::kNone},
+    {"content", kContent, Shorthand::kNone},
     {"all", kAll, Shorthand::kAll},
 };
 
@@ -275,11 +277,12 @@ Styled Cascade::ComputeVisited(html::NodeId element, const Styled& parent,
 
 std::optional<ComputedStyle> Cascade::ComputePseudo(html::NodeId element,
                                                     PseudoElement pseudoElement,
-                                                    const ComputedStyle& elementStyle) {
+                                                    const ComputedStyle& elementStyle,
+                                                    Content* content) {
     if (!context_.sheets.MayMatch(pseudoElement)) return std::nullopt;
     Collect(element, LinkState::kUnvisited, pseudoElement);
     if (entries_.empty()) return std::nullopt;
-    return FromEntries(elementStyle);
+    return FromEntries(elementStyle, content);
 }
 
 namespace {
@@ -353,7 +356,7 @@ Styled Cascade::ComputeInState(html::NodeId element, const Styled& parent, LinkS
     return {std::move(style), index + 1};
 }
 
-ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
+ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content) {
     Provenance& provenance = context_.provenance;
 
     // Inherited properties start as the parent's, the others as initial.
@@ -664,6 +667,15 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     };
     paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
     paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
+    if (content != nullptr) {
+        // Not inherited, and an element's own is `normal`: inherit is normal too.
+        *content = Content{true, false, {}};
+        resolve(kContent, [&](std::string_view text, const Source&) {
+            std::optional<Content> parsed = ParseContent(text);
+            if (parsed) *content = std::move(*parsed);
+            return parsed.has_value();
+        });
+    }
     return style;
 }
 

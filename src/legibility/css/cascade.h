@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legibility/css/computed_style.h"
+#include "legibility/css/content_value.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/property_values.h"
 #include "legibility/css/provenance.h"
@@ -69,8 +70,16 @@ public:
     // The style of one of the element's pseudo-elements, from the rules that
     // select it, under the element's own style (`element`); none when no
     // rule selects it. Hints and the style attribute are the element's alone.
+    // `content`, when given, takes the pseudo-element's content.
     std::optional<ComputedStyle> ComputePseudo(html::NodeId element, PseudoElement pseudoElement,
-                                               const ComputedStyle& elementStyle);
+                                               const ComputedStyle& elementStyle,
+                                               Content* content = nullptr);
+
+    // Whether any rule gives an element a ::before or an ::after.
+    bool MayGenerate() const {
+        return context_.sheets.MayMatch(PseudoElement::kBefore) ||
+               context_.sheets.MayMatch(PseudoElement::kAfter);
+    }
 
     // The style of the root element is what rem refers to, and the body's
     // colour is what a quirks-mode table takes; the walk sets them as it
@@ -92,7 +101,7 @@ private:
     void Collect(html::NodeId element, LinkState state,
                  PseudoElement pseudoElement = PseudoElement::kNone);
     // The computed style from the collected entries under `parent`'s.
-    ComputedStyle FromEntries(const ComputedStyle& parent);
+    ComputedStyle FromEntries(const ComputedStyle& parent, Content* content = nullptr);
 
     CascadeContext context_;
     html::NodeId html_;

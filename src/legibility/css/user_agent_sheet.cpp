@@ -34,6 +34,9 @@ pre, listing, xmp, plaintext, code, kbd, samp, tt { font-family: monospace; }
 a:link { color: #0000ee; }
 a:visited { color: #551a8b; }
 
+q::before { content: open-quote; }
+q::after { content: close-quote; }
+
 mark { background-color: #ffff00; color: #000000; }
 
 input, textarea, select, button { font-size: 13.333333px; font-weight: normal; color: #000000; }
