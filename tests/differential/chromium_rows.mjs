@@ -36,6 +36,31 @@ const kTile = Buffer.from(
 
 async function pageRows(page, cdp) {
   const found = await page.evaluate(readPage);
+  // Generated text that draws no ink (an empty string, an image, blanks)
+  // leaves the screenshot as it is when its colour is made transparent.
+  const checked = [];
+  for (const text of found.texts) {
+    if (!text.check) {
+      checked.push(text);
+      continue;
+    }
+    const shot = () => page.screenshot({ fullPage: true });
+    const withIt = await shot();
+    await page.evaluate(({ element, which }) => {
+      const e = window.__tintframeGenerated[element];
+      e.setAttribute('data-tintframe-off', which);
+      if (!document.getElementById('tintframe-off')) {
+        const style = document.createElement('style');
+        style.id = 'tintframe-off';
+        style.textContent = '[data-tintframe-off="::before"]::before, [data-tintframe-off="::after"]::after { color: transparent !important; -webkit-text-fill-color: transparent !important; }';
+        document.head.append(style);
+      }
+    }, text.check);
+    const without = await shot();
+    await page.evaluate(({ element }) => window.__tintframeGenerated[element].removeAttribute('data-tintframe-off'), text.check);
+    if (!withIt.equals(without)) checked.push(text);
+  }
+  found.texts = checked;
   // The elements of a link (the link and what it holds) as they stand when
   // every link is visited.
   const visited = found.linkElements.length > 0 ? await visitedStyles(cdp, found.linkElements.length) : [];
@@ -262,6 +287,31 @@ function readPage() {
     });
   };
   const rendered = (element) => element.checkVisibility({ visibilityProperty: true });
+  // ::before and ::after with content: whether they draw ink is read from a
+  // screenshot afterwards (generated text has no node to ask).
+  const generated = [];
+  const addGenerated = (element, which) => {
+    const style = getComputedStyle(element, which);
+    if (style.content === 'none' || style.content === 'normal' || style.display === 'none') return;
+    if (style.visibility !== 'visible') return;
+    generated.push(element);
+    texts.push({
+      colour: drawnColour(element, style),
+      opacity: opacityOf(element) * parseFloat(style.opacity),
+      large: isLarge(style),
+      layers: [{ colour: rgba(style.backgroundColor), opacity: opacityOf(element) * parseFloat(style.opacity),
+        image: style.backgroundImage !== 'none', linkElement: null }, ...layersFrom(element)],
+      link: null,
+      visitedColourOf: null,
+      check: { element: generated.length - 1, which },
+    });
+  };
+  const open = [];
+  const leaveUntil = (node) => {
+    while (open.length > 0 && !open[open.length - 1].contains(node)) {
+      addGenerated(open.pop(), '::after');
+    }
+  };
   const texts = [];
   // `own`: the background layer of the pseudo-element that draws the text.
   const addText = (element, style, colour, own = null) => {
@@ -285,6 +335,7 @@ function readPage() {
   const walker = document.createTreeWalker(body ?? document.documentElement,
     NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
   for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    leaveUntil(node);
     if (node.nodeType === Node.TEXT_NODE) {
       const element = node.parentElement;
       if (!element || !shown(node.data) || !rendered(element)) continue;
@@ -298,6 +349,11 @@ function readPage() {
     const element = node;
     if (!rendered(element)) continue;
     const style = getComputedStyle(element);
+    if (element.namespaceURI === 'http://www.w3.org/1999/xhtml' && element !== body &&
+        !['input', 'select', 'textarea', 'img', 'iframe', 'video', 'audio', 'canvas', 'embed', 'object'].includes(element.localName)) {
+      addGenerated(element, '::before');
+      open.push(element);
+    }
     if (element.localName === 'input') {
       const type = element.type;
       if (textInputs.has(type) && shown(element.value)) {
@@ -314,6 +370,8 @@ function readPage() {
       if (option && shown(option.text)) addText(element, style, drawnColour(element, style));
     }
   }
+  leaveUntil(document);
+  window.__tintframeGenerated = generated;
   const unread = [];
   const imports = [...document.styleSheets].some((sheet) =>
     [...sheet.cssRules].some((rule) => rule instanceof CSSImportRule));
