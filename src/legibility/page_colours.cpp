@@ -116,7 +116,6 @@ private:
     std::vector<Frame> stack_;
     Rgb pageBackground_{255, 255, 255};
     int quoteDepth_ = 0;  // open-quote less close-quote so far, in tree order
-    bool generatesAny_ = false;
 };
 
 Rgb PageWalk::Walk() {
@@ -127,7 +126,6 @@ Rgb PageWalk::Walk() {
     // The canvas: white unless the page gives its root or body a colour.
     root.backing = {Backing::Kind::kOpaque, {255, 255, 255, 255}};
     stack_.push_back(std::move(root));
-    generatesAny_ = cascade_.MayGenerate();
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         if (frame.next == html::kNoNode) {
@@ -264,8 +262,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
     }
     if (IsReplaced(node) || s.contentHidden) return;
     // Generated text is drawn once, in the walk as unvisited.
-    frame.generates = generatesAny_ && html && svg == SvgContext::kNone && !control &&
-                      state == LinkState::kUnvisited;
+    frame.generates = html && svg == SvgContext::kNone && !control &&
+                      state == LinkState::kUnvisited && cascade_.MayGenerate(id);
     if (frame.generates) Generated(frame, css::PseudoElement::kBefore);
     if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.

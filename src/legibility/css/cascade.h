@@ -75,10 +75,10 @@ public:
                                                const ComputedStyle& elementStyle,
                                                Content* content = nullptr);
 
-    // Whether any rule gives an element a ::before or an ::after.
-    bool MayGenerate() const {
-        return context_.sheets.MayMatch(PseudoElement::kBefore) ||
-               context_.sheets.MayMatch(PseudoElement::kAfter);
+    // Whether any rule may give the element a ::before or an ::after.
+    bool MayGenerate(html::NodeId element) const {
+        return context_.sheets.MayMatch(PseudoElement::kBefore, element) ||
+               context_.sheets.MayMatch(PseudoElement::kAfter, element);
     }
 
     // The style of the root element is what rem refers to, and the body's

@@ -61,6 +61,7 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
             classes_[Key(className->name, quirksMode_)].push_back(entry);
         } else if (type != nullptr) {
             types_[Key(type->lowerName, false)].push_back(entry);
+            if (type->tag != html::Tag::kUnknown) tags_.set(static_cast<std::size_t>(type->tag));
         } else if (attribute != nullptr) {
             // Names as written: HTML's are matched case-blind, the others
             // exactly, and a folded key serves both.

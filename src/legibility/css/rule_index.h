@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +43,21 @@ public:
 
     bool Empty() const { return empty_; }
 
+    // A quick look before ForEachCandidate: false when no selector can
+    // match the element (most pseudo-elements' rules name a type alone,
+    // as the browser's q::before does, so that is all a type needs).
+    bool MayHaveCandidate(const html::Node& element) const {
+        if (empty_) return false;
+        if (!ids_.empty() || !classes_.empty() || !attributes_.empty() || !root_.empty() ||
+            !universal_.empty()) {
+            return true;
+        }
+        if (element.ns == html::Namespace::kHtml && element.tag != html::Tag::kUnknown) {
+            return tags_.test(static_cast<std::size_t>(element.tag));
+        }
+        return !types_.empty();
+    }
+
     void Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list);
 
     // Calls `visit` with every selector that may match the element (one
@@ -68,6 +84,7 @@ private:
     bool quirksMode_;
     PseudoElement target_;
     bool empty_ = true;
+    std::bitset<256> tags_;  // the HTML tags type selectors name, for MayHaveCandidate
     Buckets ids_;
     Buckets classes_;
     Buckets types_;

@@ -492,12 +492,17 @@ bool StyleSheetSet::MayMatch(PseudoElement pseudoElement) const {
     return index != nullptr && !index->Empty();
 }
 
+bool StyleSheetSet::MayMatch(PseudoElement pseudoElement, html::NodeId element) const {
+    const RuleIndex* index = impl_->IndexOf(pseudoElement);
+    return index != nullptr && index->MayHaveCandidate(impl_->document[element]);
+}
+
 bool StyleSheetSet::Match(html::NodeId element, LinkState state,
                           std::vector<MatchedDeclaration>& out, PseudoElement pseudoElement) const {
     const html::Node& node = impl_->document[element];
     if (node.kind != html::Node::Kind::kElement || node.inTemplateContents) return false;
     const RuleIndex* index = impl_->IndexOf(pseudoElement);
-    if (index == nullptr) return false;
+    if (index == nullptr || !index->MayHaveCandidate(node)) return false;
     const bool pseudo = pseudoElement != PseudoElement::kNone;
     impl_->matcher.ForgetLinkStateRead();
     std::vector<SetData::Found>& found = impl_->found;

@@ -143,8 +143,10 @@ public:
     // pseudo-element of the element (a::before for a's ::before).
     bool Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out,
                PseudoElement pseudoElement = PseudoElement::kNone) const;
-    // Whether any rule selects this pseudo-element of some element.
+    // Whether any rule selects this pseudo-element of some element, or
+    // may select that of `element` (a quick look, no selector tried).
     bool MayMatch(PseudoElement pseudoElement) const;
+    bool MayMatch(PseudoElement pseudoElement, html::NodeId element) const;
 
 private:
     struct Impl;
