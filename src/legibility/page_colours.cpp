@@ -104,10 +104,14 @@ private:
               css::Provenance::Id where);
     // Text a pseudo-element of the frame's element draws, in its own style.
     void DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
-                    const ComputedStyle& style);
+                    const ComputedStyle& style, const Backing& under);
     void Placeholder(const Frame& frame, const ControlText& placeholder);
     // ::before or ::after of the frame's element.
     void Generated(const Frame& frame, css::PseudoElement which);
+    // A list item's marker; `outside` is what lies behind it outside the item.
+    void Marker(const Frame& frame, const Backing& outside);
+    // What a content value draws, and whether any of it is ink.
+    std::string ContentText(const Node& node, const css::Content& content, bool& ink);
 
     const html::Document& document_;
     css::Cascade& cascade_;
@@ -262,8 +266,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
     }
     if (IsReplaced(node) || s.contentHidden) return;
     // Generated text is drawn once, in the walk as unvisited.
-    frame.generates = html && svg == SvgContext::kNone && !control &&
-                      state == LinkState::kUnvisited && cascade_.MayGenerate(id);
+    const bool pseudoElements =
+        html && svg == SvgContext::kNone && !control && state == LinkState::kUnvisited;
+    if (pseudoElements && s.display == css::Display::kListItem) Marker(frame, parent.backing);
+    frame.generates = pseudoElements && cascade_.MayGenerate(id);
     if (frame.generates) Generated(frame, css::PseudoElement::kBefore);
     if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.
@@ -311,19 +317,13 @@ void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
              css::Provenance::kNone);
         return;
     }
-    DrawPseudo(placeholder.text, placeholder.offset, frame, *style);
+    DrawPseudo(placeholder.text, placeholder.offset, frame, *style, frame.backing);
 }
 
-void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
-    css::Content content;
-    const std::optional<ComputedStyle> style =
-        cascade_.ComputePseudo(frame.element, which, frame.styled.style, &content);
-    if (!style || content.normal || content.none || style->display == css::Display::kNone) return;
-    const Node& node = document_[frame.element];
-    // What it draws, and whether any of it is ink; quotes count their depth
-    // whether drawn or not.
+std::string PageWalk::ContentText(const Node& node, const css::Content& content, bool& ink) {
+    // Quotes count their depth whether drawn or not.
     std::string text;
-    bool ink = false;
+    ink = false;
     using Kind = css::ContentItem::Kind;
     for (const css::ContentItem& item : content.items) {
         switch (item.kind) {
@@ -362,17 +362,55 @@ void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
             case Kind::kImage: break;
         }
     }
+    return text;
+}
+
+void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
+    css::Content content;
+    const std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, which, frame.styled.style, &content);
+    if (!style || content.normal || content.none || style->display == css::Display::kNone) return;
+    const Node& node = document_[frame.element];
+    bool ink = false;
+    const std::string text = ContentText(node, content, ink);
+    if (ink) DrawPseudo(text, node.offset, frame, *style, frame.backing);
+}
+
+void PageWalk::Marker(const Frame& frame, const Backing& outside) {
+    const ComputedStyle& item = frame.styled.style;
+    css::Content content;
+    std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, css::PseudoElement::kMarker, item, &content);
+    if (!style) {
+        style = item;
+        content.normal = true;
+    }
+    if (content.none) return;
+    const Node& node = document_[frame.element];
+    bool ink = false;
+    std::string text;  // a list style's marker counts, unsampled
+    if (content.normal) {
+        ink = item.listMarker;
+    } else {
+        text = ContentText(node, content, ink);
+    }
     if (!ink) return;
-    DrawPseudo(text, node.offset, frame, *style);
+    // A marker takes only its colours and font from its rules: it has no
+    // background or opacity of its own, and its item's visibility.
+    style->backgroundColour = {{0, 0, 0, 0}, css::Provenance::kNone};
+    style->backgroundImage = css::BackgroundImage::kNone;
+    style->opacity = 1;
+    style->visibility = item.visibility;
+    DrawPseudo(text, node.offset, frame, *style, item.listInside ? frame.backing : outside);
 }
 
 void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
-                          const ComputedStyle& style) {
+                          const ComputedStyle& style, const Backing& under) {
     if (style.visibility != css::Visibility::kVisible || style.fontSize.px <= 0) return;
     const float opacity = frame.opacity * style.opacity;
     if (opacity <= 0) return;
     // Its own background lies between the element's and the text.
-    Backing backing = frame.backing;
+    Backing backing = under;
     if (style.backgroundImage != css::BackgroundImage::kNone) {
         backing = {Backing::Kind::kUnmeasured, {}};
     } else {

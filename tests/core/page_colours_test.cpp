@@ -504,6 +504,15 @@ INSTANTIATE_TEST_SUITE_P(
             "color:red}.a::after{content:attr(data-x) '  ';color:red}"
             ".h::after{content:'x';visibility:hidden;color:red}</style><p class='n e i d a h'>p",
             {"000000FF image | p"}},
+        PageCase{"list markers in their own colour, beside or inside the item",
+                 "<style>.m li::marker{color:red}.n{list-style:none}.s{list-style-type:' '}"
+                 ".c li::marker{content:'>';color:blue}.i{list-style:inside square}"
+                 ".e li::marker{content:'';color:red}li{background:#ff0}</style>"
+                 "<ul class=m><li>a</ul><ul class=n><li>b</ul><ul class=s><li>c</ul>"
+                 "<ol class=c><li>d</ol><ul class=i><li style='color:green'>e</ul>"
+                 "<ul class=e><li>f</ul>",
+                 {"FF0000FF image | ", "000000FF opaque FFFF00FF | abcdf", "0000FFFF image | >",
+                  "008000FF opaque FFFF00FF | e"}},
         PageCase{"quotes nest, and a close-quote at depth 0 draws nothing",
                  "<style>.c::after{content:close-quote;color:red}q{color:blue}</style>"
                  "<span class=c>s</span><q>a<q>b</q><span class=c></span></q>",

@@ -52,7 +52,10 @@ async function pageRows(page, cdp) {
       if (!document.getElementById('tintframe-off')) {
         const style = document.createElement('style');
         style.id = 'tintframe-off';
-        style.textContent = '[data-tintframe-off="::before"]::before, [data-tintframe-off="::after"]::after { color: transparent !important; -webkit-text-fill-color: transparent !important; }';
+        style.textContent = ['before', 'after', 'marker'].map((p) =>
+          // An id's weight, over any important rule of the page's own.
+          `:is([data-tintframe-off="::${p}"], #tintframe-no-such-id)::${p}`).join(', ') +
+          ' { color: transparent !important; -webkit-text-fill-color: transparent !important; }';
         document.head.append(style);
       }
     }, text.check);
@@ -292,15 +295,19 @@ function readPage() {
   const generated = [];
   const addGenerated = (element, which) => {
     const style = getComputedStyle(element, which);
-    if (style.content === 'none' || style.content === 'normal' || style.display === 'none') return;
+    const marker = which === '::marker';
+    if (!marker && (style.content === 'none' || style.content === 'normal' || style.display === 'none')) return;
     if (style.visibility !== 'visible') return;
     generated.push(element);
+    // An outside marker stands beside its item, over what is behind the item.
+    const outside = marker && getComputedStyle(element).listStylePosition !== 'inside';
+    const under = outside ? layersFrom(element.parentElement) : layersFrom(element);
     texts.push({
       colour: drawnColour(element, style),
-      opacity: opacityOf(element) * parseFloat(style.opacity),
+      opacity: opacityOf(element) * (marker ? 1 : parseFloat(style.opacity)),
       large: isLarge(style),
       layers: [{ colour: rgba(style.backgroundColor), opacity: opacityOf(element) * parseFloat(style.opacity),
-        image: style.backgroundImage !== 'none', linkElement: null }, ...layersFrom(element)],
+        image: style.backgroundImage !== 'none', linkElement: null }, ...under],
       link: null,
       visitedColourOf: null,
       check: { element: generated.length - 1, which },
@@ -351,6 +358,7 @@ function readPage() {
     const style = getComputedStyle(element);
     if (element.namespaceURI === 'http://www.w3.org/1999/xhtml' && element !== body &&
         !['input', 'select', 'textarea', 'img', 'iframe', 'video', 'audio', 'canvas', 'embed', 'object'].includes(element.localName)) {
+      if (style.display.includes('list-item')) addGenerated(element, '::marker');
       addGenerated(element, '::before');
       open.push(element);
     }

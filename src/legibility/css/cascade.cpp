@@ -16,7 +16,7 @@ namespace tintframe::css {
 namespace {
 
 // The longhands the report computes, as bits, so a shorthand names several.
-enum Property : std::uint16_t {
+enum Property : std::uint32_t {
     kColour = 1 << 0,
     kBackgroundColour = 1 << 1,
     kBackgroundImage = 1 << 2,
@@ -31,15 +31,17 @@ enum Property : std::uint16_t {
     kFillOpacity = 1 << 11,
     kTextFill = 1 << 12,
     kContent = 1 << 13,
-    kCustom = 1 << 14,
-    kAll = (1 << 14) - 1,
+    kListStyleType = 1 << 14,
+    kListStylePosition = 1 << 15,
+    kCustom = 1 << 16,
+    kAll = (1 << 16) - 1,
 };
 
-enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kAll };
+enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kListStyle, kAll };
 
 struct PropertyName {
     std::string_view name;
-    std::uint16_t mask;
+    std::uint32_t mask;
     Shorthand shorthand;
 };
 
@@ -60,6 +62,9 @@ constexpr PropertyName kProperties[] = {
     {"fill-opacity", kFillOpacity, Shorthand::kNone},
     {"-webkit-text-fill-color", kTextFill, Shorthand::kNone},
     {"content", kContent, Shorthand::kNone},
+    {"list-style-type", kListStyleType, Shorthand::kNone},
+    {"list-style-position", kListStylePosition, Shorthand::kNone},
+    {"list-style", kListStyleType | kListStylePosition, Shorthand::kListStyle},
     {"all", kAll, Shorthand::kAll},
 };
 
@@ -69,7 +74,7 @@ PropertyName Lookup(std::string_view name) {
     // Most names are none of ours: the first letter rules out most.
     const char first = name[0];
     if (first != 'c' && first != 'b' && first != 'd' && first != 'v' && first != 'o' &&
-        first != 'f' && first != 'a' && first != '-') {
+        first != 'f' && first != 'a' && first != '-' && first != 'l') {
         return {name, 0, Shorthand::kNone};
     }
     for (const PropertyName& property : kProperties) {
@@ -107,7 +112,7 @@ bool MentionsCurrentColour(std::string_view text) {
 
 struct Cascade::Entry {
     const Declaration* declaration = nullptr;
-    std::uint16_t mask = 0;
+    std::uint32_t mask = 0;
     Shorthand shorthand = Shorthand::kNone;
     Bucket bucket = kAuthorNormal;
     bool attached = false;   // the style attribute
@@ -312,7 +317,9 @@ std::uint64_t HashOf(const ComputedStyle& style) {
     h = Mix(h, Bits(style.fontSize.px) ^ Bits(style.fontSize.factor) << 32);
     h = Mix(h, static_cast<std::uint64_t>(style.fontSize.keyword) ^
                    (static_cast<std::uint64_t>(style.monospace) << 8) ^
-                   (static_cast<std::uint64_t>(style.fontWeight) << 16));
+                   (static_cast<std::uint64_t>(style.fontWeight) << 16) ^
+                   (static_cast<std::uint64_t>(style.listMarker) << 48) ^
+                   (static_cast<std::uint64_t>(style.listInside) << 49));
     h = Mix(h, reinterpret_cast<std::uintptr_t>(style.custom));
     h = Mix(h, HashOf(style.backgroundColour));
     h = Mix(h, static_cast<std::uint64_t>(style.backgroundImage) |
@@ -369,6 +376,8 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
     style.fontSize = parent.fontSize;
     style.monospace = parent.monospace;
     style.fontWeight = parent.fontWeight;
+    style.listMarker = parent.listMarker;
+    style.listInside = parent.listInside;
     style.custom = parent.custom;
     if (entries_.empty()) return style;
 
@@ -445,7 +454,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
     // precedence whose value `apply` accepts, after var() and the CSS-wide
     // keywords.
     std::string substituted;
-    const auto resolve = [&](std::uint16_t property, auto&& apply) -> Decision {
+    const auto resolve = [&](std::uint32_t property, auto&& apply) -> Decision {
         if (!(present_ & property)) return Decision::kUnset;
         RollBack rollBack;
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
@@ -571,7 +580,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
             d, [&] { style.backgroundImage = parent.backgroundImage; }, [] {});
     }
 
-    const auto simple = [&](std::uint16_t property, auto parse, auto& target, auto inherit,
+    const auto simple = [&](std::uint32_t property, auto parse, auto& target, auto inherit,
                             auto initial) {
         const Decision d = resolve(property, [&](std::string_view text, const Source&) {
             const auto parsed = parse(text);
@@ -647,7 +656,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
     }
 
     // Paints: currentColor stays a keyword; a colour keeps where it is written.
-    const auto paint = [&](std::uint16_t property, Paint& target, bool allowNone,
+    const auto paint = [&](std::uint32_t property, Paint& target, bool allowNone,
                            const Paint& initial) {
         const Decision d = resolve(property, [&](std::string_view text, const Source& source) {
             auto parsed = values::ParsePaint(text, own, allowNone);
@@ -667,6 +676,34 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
     };
     paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
     paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
+
+    // Lists: whether a marker draws text, and where.
+    {
+        const Decision d =
+            resolve(kListStyleType, [&](std::string_view text, const Source& source) {
+                const std::optional<values::ListStyle> parsed =
+                    source.entry->shorthand == Shorthand::kListStyle
+                        ? values::ParseListStyle(text)
+                        : values::ParseListStyleType(text);
+                if (parsed) style.listMarker = parsed->marker;
+                return parsed.has_value();
+            });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.listMarker = true; });
+    }
+    {
+        const Decision d =
+            resolve(kListStylePosition, [&](std::string_view text, const Source& source) {
+                const std::optional<values::ListStyle> parsed =
+                    source.entry->shorthand == Shorthand::kListStyle
+                        ? values::ParseListStyle(text)
+                        : values::ParseListStylePosition(text);
+                if (parsed) style.listInside = parsed->inside;
+                return parsed.has_value();
+            });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.listInside = false; });
+    }
     if (content != nullptr) {
         // Not inherited, and an element's own is `normal`: inherit is normal too.
         *content = Content{true, false, {}};

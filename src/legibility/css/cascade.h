@@ -112,7 +112,7 @@ private:
     std::vector<Hint> hints_;
     std::vector<Declaration> inline_;
     std::vector<Entry> entries_;
-    std::uint16_t present_ = 0;        // the properties some entry sets
+    std::uint32_t present_ = 0;        // the properties some entry sets
     bool matchReadLinkState_ = false;  // the other link state may match otherwise
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;

@@ -28,7 +28,7 @@ struct Paint {
     friend bool operator==(const Paint&, const Paint&) = default;
 };
 
-enum class Display : std::uint8_t { kShown, kNone, kContents };
+enum class Display : std::uint8_t { kShown, kNone, kContents, kListItem };
 enum class Visibility : std::uint8_t { kVisible, kHidden, kCollapse };
 
 // What a background image is: the page's own image (the BODY BACKGROUND the
@@ -47,6 +47,8 @@ struct ComputedStyle {
     FontSize fontSize;
     bool monospace = false;  // font-family is the generic monospace alone
     int fontWeight = 400;
+    bool listMarker = true;   // list-style-type draws text (not none, not a blank string)
+    bool listInside = false;  // list-style-position: inside
     // Owned by the cascade, which keeps every set it makes for the walk.
     const CustomProperties* custom = nullptr;
 

@@ -34,6 +34,8 @@ pre, listing, xmp, plaintext, code, kbd, samp, tt { font-family: monospace; }
 a:link { color: #0000ee; }
 a:visited { color: #551a8b; }
 
+li { display: list-item; }
+details > summary:first-of-type { display: list-item; }
 q::before { content: open-quote; }
 q::after { content: close-quote; }
 
