@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "legibility/backing.h"
+#include "legibility/char_walk.h"
 #include "legibility/control_text.h"
 #include "legibility/css/cascade.h"
 #include "legibility/css/presentational_hints.h"
@@ -62,6 +63,59 @@ bool IsReplaced(const Node& node) {
     }
 }
 
+// Whether ::first-line and ::first-letter apply: a block container, as the
+// browser's own sheet makes these elements, or a list item. A display given
+// other than inline or list-item (flex, grid, table) is not told apart.
+bool IsBlockContainer(const Node& node, css::Display display) {
+    if (display == css::Display::kListItem) return true;
+    if (display != css::Display::kShown || node.ns != html::Namespace::kHtml) return false;
+    using enum html::Tag;
+    switch (node.tag) {
+        case kAddress:
+        case kArticle:
+        case kAside:
+        case kBlockquote:
+        case kBody:
+        case kCaption:
+        case kCenter:
+        case kDd:
+        case kDetails:
+        case kDialog:
+        case kDir:
+        case kDiv:
+        case kDl:
+        case kDt:
+        case kFieldset:
+        case kFigcaption:
+        case kFigure:
+        case kFooter:
+        case kForm:
+        case kH1:
+        case kH2:
+        case kH3:
+        case kH4:
+        case kH5:
+        case kH6:
+        case kHeader:
+        case kHgroup:
+        case kListing:
+        case kMain:
+        case kMenu:
+        case kNav:
+        case kOl:
+        case kP:
+        case kPlaintext:
+        case kPre:
+        case kSearch:
+        case kSection:
+        case kTd:
+        case kTh:
+        case kUl:
+        case kXmp: return true;
+        default: return false;
+    }
+}
+
 bool IsSvgNeverDrawn(std::string_view name) {
     for (const std::string_view n :
          {"defs", "symbol", "clipPath", "mask", "pattern", "marker", "linearGradient",
@@ -90,8 +144,12 @@ Rgba WithOpacity(Rgba colour, float opacity) {
 class PageWalk {
 public:
     PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
-             const AnsiEncoder& encoder)
-        : document_(document), cascade_(cascade), runs_(runs), encoder_(encoder) {}
+             const CodePage& codePage, const AnsiEncoder& encoder)
+        : document_(document),
+          cascade_(cascade),
+          runs_(runs),
+          codePage_(codePage),
+          encoder_(encoder) {}
 
     Rgb Walk();
 
@@ -108,6 +166,8 @@ private:
     void Placeholder(const Frame& frame, const ControlText& placeholder);
     // ::before or ::after of the frame's element.
     void Generated(const Frame& frame, css::PseudoElement which);
+    // ::first-letter and ::first-line of a block, where a rule gives them a style.
+    void FirstLineAndLetter(const Frame& frame);
     // A list item's marker; `outside` is what lies behind it outside the item.
     void Marker(const Frame& frame, const Backing& outside);
     // What a content value draws, and whether any of it is ink.
@@ -116,6 +176,7 @@ private:
     const html::Document& document_;
     css::Cascade& cascade_;
     TextRunBuilder& runs_;
+    const CodePage& codePage_;
     const AnsiEncoder& encoder_;
     std::vector<Frame> stack_;
     Rgb pageBackground_{255, 255, 255};
@@ -271,6 +332,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
     if (pseudoElements && s.display == css::Display::kListItem) Marker(frame, parent.backing);
     frame.generates = pseudoElements && cascade_.MayGenerate(id);
     if (frame.generates) Generated(frame, css::PseudoElement::kBefore);
+    if (pseudoElements && IsBlockContainer(node, s.display)) FirstLineAndLetter(frame);
     if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.
         NodeId summary = html::kNoNode;
@@ -376,6 +438,50 @@ void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
     if (ink) DrawPseudo(text, node.offset, frame, *style, frame.backing);
 }
 
+void PageWalk::FirstLineAndLetter(const Frame& frame) {
+    const NodeId block = frame.element;
+    for (const css::PseudoElement which :
+         {css::PseudoElement::kFirstLetter, css::PseudoElement::kFirstLine}) {
+        if (!cascade_.MayMatchPseudo(which, block)) continue;
+        std::optional<ComputedStyle> style =
+            cascade_.ComputePseudo(block, which, frame.styled.style);
+        if (!style) continue;
+        // The block's first text with ink, where its first line begins;
+        // not inside a control or a replaced element.
+        const Node* first = nullptr;
+        for (NodeId id = document_[block].firstChild; id != html::kNoNode;) {
+            const Node& n = document_[id];
+            if (n.kind == Node::Kind::kText && runs_.HasInk(n.text)) {
+                first = &n;
+                break;
+            }
+            const bool enter = n.kind == Node::Kind::kElement && n.ns == html::Namespace::kHtml &&
+                               !IsReplaced(n) && !n.Is(html::Tag::kInput) &&
+                               !n.Is(html::Tag::kSelect) && !n.Is(html::Tag::kTextarea) &&
+                               !n.Is(html::Tag::kScript) && !n.Is(html::Tag::kStyle) &&
+                               n.firstChild != html::kNoNode;
+            if (enter) {
+                id = n.firstChild;
+                continue;
+            }
+            while (id != block && document_[id].nextSibling == html::kNoNode) {
+                id = document_[id].parent;
+            }
+            id = id == block ? html::kNoNode : document_[id].nextSibling;
+        }
+        if (first == nullptr) continue;
+        // Both take colours, fonts, backgrounds and visibility; only the
+        // first letter its opacity too, as Chromium draws them.
+        if (which == css::PseudoElement::kFirstLine) style->opacity = 1;
+        std::string_view text = first->text;
+        if (which == css::PseudoElement::kFirstLetter) {
+            const std::size_t start = text.find_first_not_of(" \t\n\f\r");
+            text = text.substr(start, CharLengthAt(codePage_, text, start));
+        }
+        DrawPseudo(text, first->offset, frame, *style, frame.backing);
+    }
+}
+
 void PageWalk::Marker(const Frame& frame, const Backing& outside) {
     const ComputedStyle& item = frame.styled.style;
     css::Content content;
@@ -455,7 +561,7 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
     if (!encoder.TryEncode(WideStringView(&nbsp, 1), noBreakSpace)) noBreakSpace.clear();
     TextRunBuilder runs(page, editorBegin, editorEnd, codePage, provenance,
                         std::move(noBreakSpace));
-    PageWalk walk(document, cascade, runs, encoder);
+    PageWalk walk(document, cascade, runs, codePage, encoder);
     colours.pageBackground = walk.Walk();
     colours.runs = runs.Finish();
     return colours;

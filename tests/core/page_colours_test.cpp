@@ -513,6 +513,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "<ul class=e><li>f</ul>",
                  {"FF0000FF image | ", "000000FF opaque FFFF00FF | abcdf", "0000FFFF image | >",
                   "008000FF opaque FFFF00FF | e"}},
+        PageCase{
+            "::first-letter and ::first-line of blocks, not of inline elements",
+            "<style>p::first-letter{color:red;font-size:3em;opacity:.5}"
+            "div::first-line{color:blue;background:#ff0;opacity:.5}span::first-line{color:red}"
+            "</style><p>  <b>pa</b></p><div>dv</div><span>sp</span><p style='display:inline'>x</p>",
+            {"FF000080 image large | p", "000000FF image | padvspx",
+             "0000FFFF opaque FFFF00FF | dv"}},
         PageCase{"quotes nest, and a close-quote at depth 0 draws nothing",
                  "<style>.c::after{content:close-quote;color:red}q{color:blue}</style>"
                  "<span class=c>s</span><q>a<q>b</q><span class=c></span></q>",

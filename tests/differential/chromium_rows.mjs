@@ -52,7 +52,7 @@ async function pageRows(page, cdp) {
       if (!document.getElementById('tintframe-off')) {
         const style = document.createElement('style');
         style.id = 'tintframe-off';
-        style.textContent = ['before', 'after', 'marker'].map((p) =>
+        style.textContent = ['before', 'after', 'marker', 'first-letter', 'first-line'].map((p) =>
           // An id's weight, over any important rule of the page's own.
           `:is([data-tintframe-off="::${p}"], #tintframe-no-such-id)::${p}`).join(', ') +
           ' { color: transparent !important; -webkit-text-fill-color: transparent !important; }';
@@ -296,17 +296,21 @@ function readPage() {
   const addGenerated = (element, which) => {
     const style = getComputedStyle(element, which);
     const marker = which === '::marker';
-    if (!marker && (style.content === 'none' || style.content === 'normal' || style.display === 'none')) return;
+    const first = which.startsWith('::first-');
+    if (!marker && !first && (style.content === 'none' || style.content === 'normal' || style.display === 'none')) return;
     if (style.visibility !== 'visible') return;
     generated.push(element);
     // An outside marker stands beside its item, over what is behind the item.
     const outside = marker && getComputedStyle(element).listStylePosition !== 'inside';
     const under = outside ? layersFrom(element.parentElement) : layersFrom(element);
+    // A marker and a first line are drawn without their opacity (a
+    // screenshot of each shows so); a first letter with it.
+    const opacity = opacityOf(element) * (marker || which === '::first-line' ? 1 : parseFloat(style.opacity));
     texts.push({
       colour: drawnColour(element, style),
-      opacity: opacityOf(element) * (marker ? 1 : parseFloat(style.opacity)),
+      opacity,
       large: isLarge(style),
-      layers: [{ colour: rgba(style.backgroundColor), opacity: opacityOf(element) * parseFloat(style.opacity),
+      layers: [{ colour: rgba(style.backgroundColor), opacity,
         image: style.backgroundImage !== 'none', linkElement: null }, ...under],
       link: null,
       visitedColourOf: null,
@@ -360,6 +364,14 @@ function readPage() {
         !['input', 'select', 'textarea', 'img', 'iframe', 'video', 'audio', 'canvas', 'embed', 'object'].includes(element.localName)) {
       if (style.display.includes('list-item')) addGenerated(element, '::marker');
       addGenerated(element, '::before');
+      for (const which of ['::first-letter', '::first-line']) {
+        const own = getComputedStyle(element, which);
+        // Only where a rule gives them a colour or a face of their own.
+        if (own.color !== style.color || own.backgroundColor !== 'rgba(0, 0, 0, 0)' ||
+            own.fontSize !== style.fontSize || own.fontWeight !== style.fontWeight) {
+          addGenerated(element, which);
+        }
+      }
       open.push(element);
     }
     if (element.localName === 'input') {

@@ -75,6 +75,10 @@ public:
                                                const ComputedStyle& elementStyle,
                                                Content* content = nullptr);
 
+    // Whether any rule may select this pseudo-element of the element.
+    bool MayMatchPseudo(PseudoElement pseudoElement, html::NodeId element) const {
+        return context_.sheets.MayMatch(pseudoElement, element);
+    }
     // Whether any rule may give the element a ::before or an ::after.
     bool MayGenerate(html::NodeId element) const {
         return context_.sheets.MayMatch(PseudoElement::kBefore, element) ||

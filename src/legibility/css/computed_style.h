@@ -28,7 +28,9 @@ struct Paint {
     friend bool operator==(const Paint&, const Paint&) = default;
 };
 
-enum class Display : std::uint8_t { kShown, kNone, kContents, kListItem };
+// kShown is every other box, and no display given; kInline only `inline`
+// as written, which no ::first-line or ::first-letter applies to.
+enum class Display : std::uint8_t { kShown, kNone, kContents, kListItem, kInline };
 enum class Visibility : std::uint8_t { kVisible, kHidden, kCollapse };
 
 // What a background image is: the page's own image (the BODY BACKGROUND the

@@ -106,6 +106,7 @@ std::optional<Display> ParseDisplay(std::string_view text) {
     for (const Component& word : words) {
         if (IsKeyword(word.text, "list-item")) return Display::kListItem;
     }
+    if (words.size() == 1 && IsKeyword(words[0].text, "inline")) return Display::kInline;
     return Display::kShown;
 }
 
