@@ -284,8 +284,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         if (style.backgroundImage == css::BackgroundImage::kOther) {
             frame.backing = {Backing::Kind::kUnmeasured, {}};
         } else {
-            frame.backing =
-                PaintColour(frame.backing, WithOpacity(style.backgroundColour.rgba, opacity));
+            const bool dropDownFace =
+                style.nativeFace && node.Is(html::Tag::kSelect) && !IsListBox(node);
+            const Rgba face = dropDownFace ? kDropDownFace : style.backgroundColour.rgba;
+            frame.backing = PaintColour(frame.backing, WithOpacity(face, opacity));
             if (style.backgroundImage == css::BackgroundImage::kPageImage) {
                 if (frame.backing.kind == Backing::Kind::kOpaque) {
                     pageBackground_ = frame.backing.colour.Channels();

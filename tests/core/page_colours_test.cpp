@@ -461,7 +461,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"a drop-down shows its chosen option",
                              "<select><option>one<option selected>  two  </select><select><option "
                              "disabled>x<option>y</select>",
-                             {"000000FF opaque EFEFEFFF | twoy"}},
+                             {"000000FF opaque FFFFFFFF | twoy"}},
+                    PageCase{"a drop-down on its native face unless the page styles its face",
+                             "<style>.b{border:1px solid}.r{border-radius:4px}.n{appearance:none}"
+                             ".a{appearance:auto}</style><select class=b><option>b</select>"
+                             "<select class=r><option>r</select><select class=n><option>n</select>"
+                             "<select class=a><option>a</select><select style='background:#efefef'>"
+                             "<option>e</select><select style='color:red'><option>c</select>",
+                             {"000000FF opaque EFEFEFFF | brne", "000000FF opaque FFFFFFFF | a",
+                              "FF0000FF opaque FFFFFFFF | c"}},
                     PageCase{"a textarea's text",
                              "<textarea>tt</textarea><textarea placeholder=ph></textarea>",
                              {"000000FF opaque FFFFFFFF | tt", "757575FF opaque FFFFFFFF | ph"}},

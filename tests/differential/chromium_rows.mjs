@@ -64,6 +64,29 @@ async function pageRows(page, cdp) {
     if (!withIt.equals(without)) checked.push(text);
   }
   found.texts = checked;
+  // A drop-down's face, where it is opaque: a pixel just inside its top left
+  // corner, clear of its text and its arrow.
+  for (const text of found.texts) {
+    const own = text.layers[0];
+    if (text.face === undefined || own.colour[3] !== 255 || own.opacity !== 1 || own.image) continue;
+    const box = await page.evaluate((i) => {
+      const r = window.__tintframeFaces[i].getBoundingClientRect();
+      return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
+    }, text.face);
+    if (box.width < 8 || box.height < 6) continue;
+    const shot = await page.screenshot({ fullPage: true, clip: { x: box.x + 4, y: box.y + 3, width: 1, height: 1 } });
+    const pixel = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 1;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return [...context.getImageData(0, 0, 1, 1).data];
+    }, shot.toString('base64'));
+    text.layers[0] = { ...text.layers[0], colour: pixel, opacity: 1 };
+  }
   // The elements of a link (the link and what it holds) as they stand when
   // every link is visited.
   const visited = found.linkElements.length > 0 ? await visitedStyles(cdp, found.linkElements.length) : [];
@@ -293,6 +316,7 @@ function readPage() {
   // ::before and ::after with content: whether they draw ink is read from a
   // screenshot afterwards (generated text has no node to ask).
   const generated = [];
+  const faces = [];
   const addGenerated = (element, which) => {
     const style = getComputedStyle(element, which);
     const marker = which === '::marker';
@@ -387,11 +411,18 @@ function readPage() {
       addPlaceholder(element);
     } else if (element.localName === 'select' && !element.multiple && element.size <= 1) {
       const option = element.selectedOptions[0];
-      if (option && shown(option.text)) addText(element, style, drawnColour(element, style));
+      if (option && shown(option.text)) {
+        addText(element, style, drawnColour(element, style));
+        // Its face is read from the screenshot: the native one is not its
+        // computed background.
+        texts[texts.length - 1].face = faces.length;
+        faces.push(element);
+      }
     }
   }
   leaveUntil(document);
   window.__tintframeGenerated = generated;
+  window.__tintframeFaces = faces;
   const unread = [];
   const imports = [...document.styleSheets].some((sheet) =>
     [...sheet.cssRules].some((rule) => rule instanceof CSSImportRule));

@@ -33,8 +33,9 @@ enum Property : std::uint32_t {
     kContent = 1 << 13,
     kListStyleType = 1 << 14,
     kListStylePosition = 1 << 15,
-    kCustom = 1 << 16,
-    kAll = (1 << 16) - 1,
+    kFace = 1 << 16,  // a border or appearance: what turns a control's native face off
+    kCustom = 1 << 17,
+    kAll = (1 << 17) - 1,
 };
 
 enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kListStyle, kAll };
@@ -65,6 +66,8 @@ constexpr PropertyName kProperties[] = {
     {"list-style-type", kListStyleType, Shorthand::kNone},
     {"list-style-position", kListStylePosition, Shorthand::kNone},
     {"list-style", kListStyleType | kListStylePosition, Shorthand::kListStyle},
+    {"appearance", kFace, Shorthand::kNone},
+    {"-webkit-appearance", kFace, Shorthand::kNone},
     {"all", kAll, Shorthand::kAll},
 };
 
@@ -79,6 +82,9 @@ PropertyName Lookup(std::string_view name) {
     }
     for (const PropertyName& property : kProperties) {
         if (property.name.size() == name.size() && property.name == name) return property;
+    }
+    if (name.starts_with("border") && name != "border-collapse" && name != "border-spacing") {
+        return {name, kFace, Shorthand::kNone};
     }
     return {name, 0, Shorthand::kNone};
 }
@@ -325,7 +331,7 @@ std::uint64_t HashOf(const ComputedStyle& style) {
     h = Mix(h, static_cast<std::uint64_t>(style.backgroundImage) |
                    static_cast<std::uint64_t>(style.display) << 8 |
                    static_cast<std::uint64_t>(style.contentHidden) << 16 |
-                   Bits(style.opacity) << 32);
+                   static_cast<std::uint64_t>(style.nativeFace) << 17 | Bits(style.opacity) << 32);
     return h;
 }
 
@@ -676,6 +682,25 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content
     };
     paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
     paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
+
+    // Chromium paints a drop-down's native face (white) unless the page
+    // gives it a background or a border of its own, or turns its
+    // appearance off.
+    if (present_ & (kFace | kBackgroundColour | kBackgroundImage)) {
+        for (const Entry& entry : entries_) {
+            if (entry.UserAgent() ||
+                !(entry.mask & (kFace | kBackgroundColour | kBackgroundImage))) {
+                continue;
+            }
+            const std::string_view name = entry.declaration->name;
+            const std::string_view value = ascii::Trim(entry.declaration->value);
+            if (name.ends_with("appearance") &&
+                (value::IsKeyword(value, "auto") || value::IsKeyword(value, "menulist"))) {
+                continue;
+            }
+            style.nativeFace = false;
+        }
+    }
 
     // Lists: whether a marker draws text, and where.
     {

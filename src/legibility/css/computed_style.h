@@ -60,6 +60,7 @@ struct ComputedStyle {
     Display display = Display::kShown;
     float opacity = 1;
     bool contentHidden = false;  // content-visibility: hidden
+    bool nativeFace = true;      // no background, border or appearance from the page
 
     friend bool operator==(const ComputedStyle&, const ComputedStyle&) = default;
 };
