@@ -38,13 +38,26 @@ async function pageRows(page, cdp) {
   const found = await page.evaluate(readPage);
   // Generated text that draws no ink (an empty string, an image, blanks)
   // leaves the screenshot as it is when its colour is made transparent.
+  // A row an earlier text already gives needs no look; and the look is at
+  // the element's box and around it (an outside marker stands to its left).
   const checked = [];
+  const rows = new Set();
   for (const text of found.texts) {
+    const row = rowText(text.colour, text.opacity, text.layers, text.large);
     if (!text.check) {
       checked.push(text);
+      rows.add(row);
       continue;
     }
-    const shot = () => page.screenshot({ fullPage: true });
+    if (row === null || rows.has(row)) continue;
+    const clip = await page.evaluate(({ element }) => {
+      const r = window.__tintframeGenerated[element].getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) return undefined;  // no box of its own: the whole page
+      const x = Math.max(0, r.x + window.scrollX - 80);
+      const y = Math.max(0, r.y + window.scrollY - 20);
+      return { x, y, width: Math.max(1, r.width + 160), height: Math.max(1, r.height + 40) };
+    }, text.check);
+    const shot = () => page.screenshot({ fullPage: true, clip });
     const withIt = await shot();
     await page.evaluate(({ element, which }) => {
       const e = window.__tintframeGenerated[element];
@@ -61,7 +74,10 @@ async function pageRows(page, cdp) {
     }, text.check);
     const without = await shot();
     await page.evaluate(({ element }) => window.__tintframeGenerated[element].removeAttribute('data-tintframe-off'), text.check);
-    if (!withIt.equals(without)) checked.push(text);
+    if (!withIt.equals(without)) {
+      checked.push(text);
+      rows.add(row);
+    }
   }
   found.texts = checked;
   // A drop-down's face, where it is opaque: a pixel just inside its top left
