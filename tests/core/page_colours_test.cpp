@@ -505,13 +505,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "b::before{color:blue}i:after{content:'*'}</style>"
                  "<b style='color:green'>b</b><i style='color:navy'>i</i>",
                  {"FF0000FF image | 1", "008000FF image | b", "000080FF image | i*"}},
-        PageCase{
-            "nothing drawn: none, an empty string, an image, display none, blank attr",
-            "<style>.n::before{content:none;color:red}.e::before{content:'';color:red}"
-            ".i::before{content:url(x.png);color:red}.d::after{content:'x';display:none;"
-            "color:red}.a::after{content:attr(data-x) '  ';color:red}"
-            ".h::after{content:'x';visibility:hidden;color:red}</style><p class='n e i d a h'>p",
-            {"000000FF image | p"}},
+        PageCase{"nothing drawn: none, an empty string, an image, display none, blank attr",
+                 "<style>.n::before{content:none;color:red}.e::before{content:'';color:red}"
+                 ".i::before{content:url(x.png);color:red}.d::after{content:'x';display:none;"
+                 "color:red}.a::after{content:attr(data-x) '  ';color:red}"
+                 ".h::after{content:'x';visibility:hidden;color:red}"
+                 ".s::before{content:'\\a0  \\20';color:red}</style><p class='n e i d a h s'>p",
+                 {"000000FF image | p"}},
         PageCase{"list markers in their own colour, beside or inside the item",
                  "<style>.m li::marker{color:red}.n{list-style:none}.s{list-style-type:' '}"
                  ".c li::marker{content:'>';color:blue}.i{list-style:inside square}"

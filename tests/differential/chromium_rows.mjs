@@ -400,7 +400,7 @@ function readPage() {
     const element = node;
     if (!rendered(element)) continue;
     const style = getComputedStyle(element);
-    if (element.namespaceURI === 'http://www.w3.org/1999/xhtml' && element !== body &&
+    if (element.namespaceURI === 'http://www.w3.org/1999/xhtml' &&
         !['input', 'select', 'textarea', 'img', 'iframe', 'video', 'audio', 'canvas', 'embed', 'object'].includes(element.localName)) {
       if (style.display.includes('list-item')) addGenerated(element, '::marker');
       addGenerated(element, '::before');

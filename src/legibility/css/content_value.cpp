@@ -54,6 +54,8 @@ std::string StringText(std::string_view quoted) {
         if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
         if (code < 0x80) {
             text += static_cast<char>(code);
+        } else if (code == 0xA0) {
+            text += ' ';  // a no-break space draws no ink either
         } else {
             text += "&#" + std::to_string(code) + ";";
         }
