@@ -510,7 +510,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ".i::before{content:url(x.png);color:red}.d::after{content:'x';display:none;"
                  "color:red}.a::after{content:attr(data-x) '  ';color:red}"
                  ".h::after{content:'x';visibility:hidden;color:red}"
-                 ".s::before{content:'\\a0  \\20';color:red}</style><p class='n e i d a h s'>p",
+                 ".s::before{content:'\\a0  \\20';color:red}p::selection{color:red}</style><p "
+                 "class='n e i d a h s'>p",
                  {"000000FF image | p"}},
         PageCase{"list markers in their own colour, beside or inside the item",
                  "<style>.m li::marker{color:red}.n{list-style:none}.s{list-style-type:' '}"
