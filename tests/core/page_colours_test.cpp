@@ -619,6 +619,28 @@ TEST(PageColours, SpellsCustomPropertiesAndTheBodysColours) {
     EXPECT_EQ(colours.runs[3].column, html.find(">c<") + 2);
 }
 
+// Text a style sheet draws is placed where its rule gives the colour, or
+// where its element is when the colour comes from the element.
+TEST(PageColours, GeneratedTextIsPlacedWhereItsColourIsGiven) {
+    const std::string html =
+        "<style>li+li::before{content:'/';color:var(--sep)}:root{--sep:#6C757D}"
+        ".r::after{content:'*'}::placeholder{color:teal}</style>"
+        "<ol><li>a<li>b</ol><p class=r style='color:navy'>x</p><input placeholder=h>";
+    const PageColours colours = Read(html);
+    const auto spelled = [&](const TextRun& run) {
+        std::vector<std::string> texts;
+        for (const SourceSpan& s : run.spellings) texts.push_back(html.substr(s.offset, s.length));
+        return texts;
+    };
+    ASSERT_EQ(colours.runs.size(), 4u);
+    EXPECT_EQ(colours.runs[1].sample, "/");
+    EXPECT_EQ(spelled(colours.runs[1]), std::vector<std::string>{"#6C757D"});
+    // The asterisk inherits the paragraph's navy, written in its style.
+    EXPECT_EQ(colours.runs[2].sample, "x*");
+    EXPECT_EQ(spelled(colours.runs[2]), std::vector<std::string>{"navy"});
+    EXPECT_EQ(spelled(colours.runs[3]), std::vector<std::string>{"teal"});
+}
+
 TEST(PageColours, TheDefaultColourIsPlacedAtTheFirstTextDrawnInIt) {
     const PageColours colours = Read("<font color=red>a</font>\r\n  <b>plain</b>");
     ASSERT_EQ(colours.runs.size(), 2u);
