@@ -53,7 +53,8 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   quietly "${SUDO[@]}" locale-gen
 fi
 
-# The differential test drives Chromium from Node through playwright-core,
+# The differential test drives Chromium from Node through playwright-core
+# and builds pages from frameworks' shipped CSS (bootstrap, bulma), all
 # pinned by tests/differential/package-lock.json. Debian's nodejs comes
 # without npm; a Node that brings its own npm needs no second one.
 if ! command -v npm >/dev/null 2>&1; then
@@ -62,7 +63,9 @@ if ! command -v npm >/dev/null 2>&1; then
   quietly "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
 fi
 differential=$(cd "$(dirname "$0")/../tests/differential" && pwd)
-if [ ! -d "$differential/node_modules/playwright-core" ]; then
+# Again whenever the lock has changed since (a framework added or moved).
+if [ ! -d "$differential/node_modules/playwright-core" ] ||
+  [ "$differential/package-lock.json" -nt "$differential/node_modules/.package-lock.json" ]; then
   echo "install-deps: npm ci in tests/differential"
   quietly npm ci --prefix "$differential" --no-audit --no-fund
 fi

@@ -69,11 +69,7 @@ std::string OptionLabel(const html::Document& document, html::NodeId option, std
 ControlText SelectText(const html::Document& document, html::NodeId select) {
     const Node& node = document[select];
     ControlText text;
-    const html::Attribute* size = node.Find("size");
-    const bool listBox = node.Find("multiple") ||
-                         (size && !size->value.empty() && size->value != "0" &&
-                          size->value != "1" && size->value[0] >= '1' && size->value[0] <= '9');
-    if (listBox) {
+    if (IsListBox(node)) {
         text.kind = ControlText::Kind::kChildren;
         return text;
     }
@@ -95,6 +91,13 @@ ControlText SelectText(const html::Document& document, html::NodeId select) {
 }
 
 }  // namespace
+
+bool IsListBox(const html::Node& select) {
+    const html::Attribute* size = select.Find("size");
+    return select.Find("multiple") ||
+           (size && !size->value.empty() && size->value != "0" && size->value != "1" &&
+            size->value[0] >= '1' && size->value[0] <= '9');
+}
 
 ControlText TextOfControl(const html::Document& document, html::NodeId control,
                           const AnsiEncoder& encoder) {

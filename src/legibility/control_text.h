@@ -10,7 +10,7 @@
 namespace tintframe {
 
 // The text a form control draws itself, from its attributes and options:
-// an input's value (or its placeholder, drawn in the placeholder's grey),
+// an input's value (or its placeholder, drawn in ::placeholder's style),
 // a button input's value or the browser's label, the chosen option of a
 // drop-down <select>.
 struct ControlText {
@@ -29,10 +29,18 @@ struct ControlText {
 ControlText TextOfControl(const html::Document& document, html::NodeId control,
                           const AnsiEncoder& encoder);
 
+// Whether a <select> shows as a list box (multiple, or a size above 1)
+// rather than a drop-down.
+bool IsListBox(const html::Node& select);
+
 // The placeholder of a textarea with nothing in it.
 ControlText TextareaPlaceholder(const html::Document& document, html::NodeId textarea);
 
-// The colour Chromium draws placeholders in.
+// The colour Chromium's own sheet gives placeholders.
 inline constexpr Rgba kPlaceholderColour{117, 117, 117, 255};
+
+// The face Chromium paints a drop-down on where the page leaves its look to
+// the browser, whatever its computed background (#EFEFEF).
+inline constexpr Rgba kDropDownFace{255, 255, 255, 255};
 
 }  // namespace tintframe

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "legibility/backing.h"
+#include "legibility/char_walk.h"
 #include "legibility/control_text.h"
 #include "legibility/css/cascade.h"
 #include "legibility/css/presentational_hints.h"
@@ -41,6 +42,7 @@ struct Frame {
     SvgContext svg = SvgContext::kNone;
     bool drawsText = true;        // its text children are drawn (when visible)
     bool revisitVisited = false;  // a link: walked again as visited once done
+    bool generates = false;       // may have ::before and ::after
 };
 
 bool IsReplaced(const Node& node) {
@@ -57,6 +59,59 @@ bool IsReplaced(const Node& node) {
             const std::string_view n = node.name;
             return n == "video" || n == "audio" || n == "canvas" || n == "meter" || n == "progress";
         }
+        default: return false;
+    }
+}
+
+// Whether ::first-line and ::first-letter apply: a block container, as the
+// browser's own sheet makes these elements, or a list item. A display given
+// other than inline or list-item (flex, grid, table) is not told apart.
+bool IsBlockContainer(const Node& node, css::Display display) {
+    if (display == css::Display::kListItem) return true;
+    if (display != css::Display::kShown || node.ns != html::Namespace::kHtml) return false;
+    using enum html::Tag;
+    switch (node.tag) {
+        case kAddress:
+        case kArticle:
+        case kAside:
+        case kBlockquote:
+        case kBody:
+        case kCaption:
+        case kCenter:
+        case kDd:
+        case kDetails:
+        case kDialog:
+        case kDir:
+        case kDiv:
+        case kDl:
+        case kDt:
+        case kFieldset:
+        case kFigcaption:
+        case kFigure:
+        case kFooter:
+        case kForm:
+        case kH1:
+        case kH2:
+        case kH3:
+        case kH4:
+        case kH5:
+        case kH6:
+        case kHeader:
+        case kHgroup:
+        case kListing:
+        case kMain:
+        case kMenu:
+        case kNav:
+        case kOl:
+        case kP:
+        case kPlaintext:
+        case kPre:
+        case kSearch:
+        case kSection:
+        case kTd:
+        case kTh:
+        case kUl:
+        case kXmp: return true;
         default: return false;
     }
 }
@@ -89,8 +144,12 @@ Rgba WithOpacity(Rgba colour, float opacity) {
 class PageWalk {
 public:
     PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
-             const AnsiEncoder& encoder)
-        : document_(document), cascade_(cascade), runs_(runs), encoder_(encoder) {}
+             const CodePage& codePage, const AnsiEncoder& encoder)
+        : document_(document),
+          cascade_(cascade),
+          runs_(runs),
+          codePage_(codePage),
+          encoder_(encoder) {}
 
     Rgb Walk();
 
@@ -101,13 +160,27 @@ private:
     void Text(const Frame& parent, const Node& text);
     void Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
               css::Provenance::Id where);
+    // Text a pseudo-element of the frame's element draws, in its own style.
+    void DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
+                    const ComputedStyle& style, const Backing& under);
+    void Placeholder(const Frame& frame, const ControlText& placeholder);
+    // ::before or ::after of the frame's element.
+    void Generated(const Frame& frame, css::PseudoElement which);
+    // ::first-letter and ::first-line of a block, where a rule gives them a style.
+    void FirstLineAndLetter(const Frame& frame);
+    // A list item's marker; `outside` is what lies behind it outside the item.
+    void Marker(const Frame& frame, const Backing& outside);
+    // What a content value draws, and whether any of it is ink.
+    std::string ContentText(const Node& node, const css::Content& content, bool& ink);
 
     const html::Document& document_;
     css::Cascade& cascade_;
     TextRunBuilder& runs_;
+    const CodePage& codePage_;
     const AnsiEncoder& encoder_;
     std::vector<Frame> stack_;
     Rgb pageBackground_{255, 255, 255};
+    int quoteDepth_ = 0;  // open-quote less close-quote so far, in tree order
 };
 
 Rgb PageWalk::Walk() {
@@ -121,6 +194,10 @@ Rgb PageWalk::Walk() {
     while (!stack_.empty()) {
         Frame& frame = stack_.back();
         if (frame.next == html::kNoNode) {
+            if (frame.generates) {
+                frame.generates = false;
+                Generated(frame, css::PseudoElement::kAfter);
+            }
             if (frame.revisitVisited) {
                 // The same link again as visited: both states can show.
                 const NodeId link = frame.element;
@@ -207,8 +284,10 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         if (style.backgroundImage == css::BackgroundImage::kOther) {
             frame.backing = {Backing::Kind::kUnmeasured, {}};
         } else {
-            frame.backing =
-                PaintColour(frame.backing, WithOpacity(style.backgroundColour.rgba, opacity));
+            const bool dropDownFace =
+                style.nativeFace && node.Is(html::Tag::kSelect) && !IsListBox(node);
+            const Rgba face = dropDownFace ? kDropDownFace : style.backgroundColour.rgba;
+            frame.backing = PaintColour(frame.backing, WithOpacity(face, opacity));
             if (style.backgroundImage == css::BackgroundImage::kPageImage) {
                 if (frame.backing.kind == Backing::Kind::kOpaque) {
                     pageBackground_ = frame.backing.colour.Channels();
@@ -227,8 +306,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         if (drawn && text.kind == ControlText::Kind::kValue) {
             const css::TracedColour colour = css::Resolve(s.textFill, s.colour);
             Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
-        } else if (drawn && text.kind == ControlText::Kind::kPlaceholder) {
-            Draw(text.text, text.offset, frame, kPlaceholderColour, css::Provenance::kNone);
+        } else if (text.kind == ControlText::Kind::kPlaceholder) {
+            Placeholder(frame, text);
         }
         if (text.kind != ControlText::Kind::kChildren) {
             frame.revisitVisited = false;
@@ -242,16 +321,20 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
                 hasText = true;
             }
         }
-        if (!hasText && s.visibility == css::Visibility::kVisible) {
+        if (!hasText) {
             const ControlText placeholder = TextareaPlaceholder(document_, id);
-            if (placeholder.kind == ControlText::Kind::kPlaceholder &&
-                runs_.HasInk(placeholder.text)) {
-                Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
-                     css::Provenance::kNone);
-            }
+            if (placeholder.kind == ControlText::Kind::kPlaceholder)
+                Placeholder(frame, placeholder);
         }
     }
     if (IsReplaced(node) || s.contentHidden) return;
+    // Generated text is drawn once, in the walk as unvisited.
+    const bool pseudoElements =
+        html && svg == SvgContext::kNone && !control && state == LinkState::kUnvisited;
+    if (pseudoElements && s.display == css::Display::kListItem) Marker(frame, parent.backing);
+    frame.generates = pseudoElements && cascade_.MayGenerate(id);
+    if (frame.generates) Generated(frame, css::PseudoElement::kBefore);
+    if (pseudoElements && IsBlockContainer(node, s.display)) FirstLineAndLetter(frame);
     if (node.Is(html::Tag::kDetails) && !node.Find("open")) {
         // A closed details shows its first summary only.
         NodeId summary = html::kNoNode;
@@ -287,6 +370,166 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
     Draw(text.text, text.offset, parent, colour.rgba, colour.provenance);
 }
 
+void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
+    if (!runs_.HasInk(placeholder.text)) return;
+    const std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, css::PseudoElement::kPlaceholder, frame.styled.style);
+    if (!style) {
+        // The browser's own sheet always gives one; without it, its grey.
+        if (frame.styled.style.visibility != css::Visibility::kVisible) return;
+        Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
+             css::Provenance::kNone);
+        return;
+    }
+    DrawPseudo(placeholder.text, placeholder.offset, frame, *style, frame.backing);
+}
+
+std::string PageWalk::ContentText(const Node& node, const css::Content& content, bool& ink) {
+    // Quotes count their depth whether drawn or not.
+    std::string text;
+    ink = false;
+    using Kind = css::ContentItem::Kind;
+    for (const css::ContentItem& item : content.items) {
+        switch (item.kind) {
+            case Kind::kString:
+                text += item.text;
+                ink = ink || runs_.HasInk(item.text);
+                break;
+            case Kind::kAttr:
+                if (const html::Attribute* attribute = node.Find(item.text)) {
+                    text += attribute->value;
+                    ink = ink || runs_.HasInk(attribute->value);
+                }
+                break;
+            case Kind::kCounter:
+                if (item.text != "none") {
+                    text += '1';
+                    ink = true;
+                }
+                break;
+            case Kind::kOpenQuote:
+                ++quoteDepth_;
+                text += '"';
+                ink = true;
+                break;
+            case Kind::kCloseQuote:
+                if (quoteDepth_ > 0) {
+                    --quoteDepth_;
+                    text += '"';
+                    ink = true;
+                }
+                break;
+            case Kind::kNoOpenQuote: ++quoteDepth_; break;
+            case Kind::kNoCloseQuote:
+                if (quoteDepth_ > 0) --quoteDepth_;
+                break;
+            case Kind::kImage: break;
+        }
+    }
+    return text;
+}
+
+void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
+    css::Content content;
+    const std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, which, frame.styled.style, &content);
+    if (!style || content.normal || content.none || style->display == css::Display::kNone) return;
+    const Node& node = document_[frame.element];
+    bool ink = false;
+    const std::string text = ContentText(node, content, ink);
+    if (ink) DrawPseudo(text, node.offset, frame, *style, frame.backing);
+}
+
+void PageWalk::FirstLineAndLetter(const Frame& frame) {
+    const NodeId block = frame.element;
+    for (const css::PseudoElement which :
+         {css::PseudoElement::kFirstLetter, css::PseudoElement::kFirstLine}) {
+        if (!cascade_.MayMatchPseudo(which, block)) continue;
+        std::optional<ComputedStyle> style =
+            cascade_.ComputePseudo(block, which, frame.styled.style);
+        if (!style) continue;
+        // The block's first text with ink, where its first line begins;
+        // not inside a control or a replaced element.
+        const Node* first = nullptr;
+        for (NodeId id = document_[block].firstChild; id != html::kNoNode;) {
+            const Node& n = document_[id];
+            if (n.kind == Node::Kind::kText && runs_.HasInk(n.text)) {
+                first = &n;
+                break;
+            }
+            const bool enter = n.kind == Node::Kind::kElement && n.ns == html::Namespace::kHtml &&
+                               !IsReplaced(n) && !n.Is(html::Tag::kInput) &&
+                               !n.Is(html::Tag::kSelect) && !n.Is(html::Tag::kTextarea) &&
+                               !n.Is(html::Tag::kScript) && !n.Is(html::Tag::kStyle) &&
+                               n.firstChild != html::kNoNode;
+            if (enter) {
+                id = n.firstChild;
+                continue;
+            }
+            while (id != block && document_[id].nextSibling == html::kNoNode) {
+                id = document_[id].parent;
+            }
+            id = id == block ? html::kNoNode : document_[id].nextSibling;
+        }
+        if (first == nullptr) continue;
+        // Both take colours, fonts, backgrounds and visibility; only the
+        // first letter its opacity too, as Chromium draws them.
+        if (which == css::PseudoElement::kFirstLine) style->opacity = 1;
+        std::string_view text = first->text;
+        if (which == css::PseudoElement::kFirstLetter) {
+            const std::size_t start = text.find_first_not_of(" \t\n\f\r");
+            text = text.substr(start, CharLengthAt(codePage_, text, start));
+        }
+        DrawPseudo(text, first->offset, frame, *style, frame.backing);
+    }
+}
+
+void PageWalk::Marker(const Frame& frame, const Backing& outside) {
+    const ComputedStyle& item = frame.styled.style;
+    css::Content content;
+    std::optional<ComputedStyle> style =
+        cascade_.ComputePseudo(frame.element, css::PseudoElement::kMarker, item, &content);
+    if (!style) {
+        style = item;
+        content.normal = true;
+    }
+    if (content.none) return;
+    const Node& node = document_[frame.element];
+    bool ink = false;
+    std::string text;  // a list style's marker counts, unsampled
+    if (content.normal) {
+        ink = item.listMarker;
+    } else {
+        text = ContentText(node, content, ink);
+    }
+    if (!ink) return;
+    // A marker takes only its colours and font from its rules: it has no
+    // background or opacity of its own, and its item's visibility.
+    style->backgroundColour = {{0, 0, 0, 0}, css::Provenance::kNone};
+    style->backgroundImage = css::BackgroundImage::kNone;
+    style->opacity = 1;
+    style->visibility = item.visibility;
+    DrawPseudo(text, node.offset, frame, *style, item.listInside ? frame.backing : outside);
+}
+
+void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
+                          const ComputedStyle& style, const Backing& under) {
+    if (style.visibility != css::Visibility::kVisible || style.fontSize.px <= 0) return;
+    const float opacity = frame.opacity * style.opacity;
+    if (opacity <= 0) return;
+    // Its own background lies between the element's and the text.
+    Backing backing = under;
+    if (style.backgroundImage != css::BackgroundImage::kNone) {
+        backing = {Backing::Kind::kUnmeasured, {}};
+    } else {
+        backing = PaintColour(backing, WithOpacity(style.backgroundColour.rgba, opacity));
+    }
+    const css::TracedColour colour = css::Resolve(style.textFill, style.colour);
+    const Rgba drawn = WithOpacity(colour.rgba, opacity);
+    if (drawn.alpha == 0) return;
+    runs_.Add(text, offset, drawn, backing, Large(style), colour.provenance);
+}
+
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
                     css::Provenance::Id where) {
     // Text at size 0 draws no ink.
@@ -320,7 +563,7 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
     if (!encoder.TryEncode(WideStringView(&nbsp, 1), noBreakSpace)) noBreakSpace.clear();
     TextRunBuilder runs(page, editorBegin, editorEnd, codePage, provenance,
                         std::move(noBreakSpace));
-    PageWalk walk(document, cascade, runs, encoder);
+    PageWalk walk(document, cascade, runs, codePage, encoder);
     colours.pageBackground = walk.Walk();
     colours.runs = runs.Finish();
     return colours;

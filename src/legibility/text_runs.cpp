@@ -172,7 +172,7 @@ void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
     }
     last_ = index;
     Building& building = runs_[index];
-    if (building.sampleChars < kSampleChars &&
+    if (building.sampleChars < kSampleChars && !text.empty() &&
         std::find(building.sampled.begin(), building.sampled.end(), offset) ==
             building.sampled.end()) {
         building.sampled.push_back(offset);

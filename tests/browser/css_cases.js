@@ -73,11 +73,13 @@ async function cascades() {
     const frame = await load(page(fragment, css, c.quirks), 1280, 720);
     const win = frame.contentWindow;
     for (const pair of expectLine.slice(4).trim().split(/\s+/)) {
-      const [id, red] = pair.split('=');
+      const [target, red] = pair.split('=');
+      // "b::before": the pseudo-element of the element b.
+      const [id, pseudo] = target.split('::');
       const element = win.document.getElementById(id);
-      const colour = element ? win.getComputedStyle(element).color : 'no element';
+      const colour = element ? win.getComputedStyle(element, pseudo ? '::' + pseudo : null).color : 'no element';
       const actual = /^rgba?\((\d+)/.exec(colour);
-      expect(c.what + ' | ' + id, actual ? actual[1] : colour, red);
+      expect(c.what + ' | ' + target, actual ? actual[1] : colour, red);
     }
     frame.remove();
   }

@@ -17,6 +17,17 @@ constexpr std::string_view kTable =
 #include "css_cascade_cases.inc"
     ;
 
+PseudoElement PseudoElementNamed(std::string_view name) {
+    if (name == "before") return PseudoElement::kBefore;
+    if (name == "after") return PseudoElement::kAfter;
+    if (name == "placeholder") return PseudoElement::kPlaceholder;
+    if (name == "marker") return PseudoElement::kMarker;
+    if (name == "first-letter") return PseudoElement::kFirstLetter;
+    if (name == "first-line") return PseudoElement::kFirstLine;
+    ADD_FAILURE() << "no pseudo-element " << name;
+    return PseudoElement::kOther;
+}
+
 TEST(CascadeTable, GivesTheColoursChromiumGives) {
     int checked = 0;
     for (const testing::TableCase& c : testing::ReadTable(kTable)) {
@@ -48,10 +59,18 @@ TEST(CascadeTable, GivesTheColoursChromiumGives) {
             const std::string pair = expectations.substr(pos, space - pos);
             pos = space + 1;
             const std::size_t equals = pair.find('=');
-            const std::string id = pair.substr(0, equals);
+            // "b::before": the pseudo-element of the element b.
+            const std::string target = pair.substr(0, equals);
+            const std::size_t colons = target.find("::");
+            const std::string id = target.substr(0, colons);
+            const PseudoElement pseudo = colons == std::string::npos
+                                             ? PseudoElement::kNone
+                                             : PseudoElementNamed(target.substr(colons + 2));
             const int red = std::stoi(pair.substr(equals + 1));
-            EXPECT_EQ(testing::ColourOf(sheets, page, testing::ElementById(page, id)), red)
-                << c.what << " | " << id;
+            EXPECT_EQ(testing::ColourOf(sheets, page, testing::ElementById(page, id),
+                                        LinkState::kUnvisited, pseudo),
+                      red)
+                << c.what << " | " << target;
             ++checked;
         }
     }

@@ -149,12 +149,12 @@ TEST(StyleSheetSet, KeepsOnlyWhatTheCascadeReads) {
     sheets.set.KeepOnly(CascadeReads);
     sheets.set.Add(
         "p { padding: 1px; width: var(--w) } "
-        ".x { margin: 0; color: rgb(1,1,1); border: 1px solid } "
+        ".x { margin: 0; color: rgb(1,1,1); outline: 1px solid; border: 2px solid } "
         "#a { --Ink: red; all: unset; font: 12px serif; background: none; opacity: .5 } "
         "p { display: block; visibility: hidden; -webkit-text-fill-color: red; fill: red }",
         0, Origin::kAuthor);
     EXPECT_EQ(Values(sheets.Match("a")),
-              "rgb(1,1,1) red unset 12px serif none .5 block hidden red red");
+              "rgb(1,1,1) 2px solid red unset 12px serif none .5 block hidden red red");
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ std::string NameOf(const Document& document, NodeId element) {
     return std::string(document[element].name);
 }
 
-int ColourOf(const StyleSheetSet& sheets, const Document& document, NodeId element,
-             LinkState link) {
+int ColourOf(const StyleSheetSet& sheets, const Document& document, NodeId element, LinkState link,
+             PseudoElement pseudoElement) {
     std::vector<MatchedDeclaration> matched;
-    sheets.Match(element, link, matched);
+    sheets.Match(element, link, matched, pseudoElement);
     const MatchedDeclaration* winner = nullptr;
     const auto before = [](const MatchedDeclaration& a, const MatchedDeclaration& b) {
         const bool importantA = a.declaration->important;
@@ -74,6 +74,7 @@ int ColourOf(const StyleSheetSet& sheets, const Document& document, NodeId eleme
         if (winner == nullptr || before(*winner, candidate)) winner = &candidate;
     }
     if (winner != nullptr) return RedOf(winner->declaration->value);
+    if (pseudoElement != PseudoElement::kNone) return ColourOf(sheets, document, element, link);
     const NodeId parent = document[element].parent;
     if (parent == kNoNode || document[parent].kind != Node::Kind::kElement) return 0;
     return ColourOf(sheets, document, parent, link);

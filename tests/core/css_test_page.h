@@ -26,8 +26,11 @@ std::string NameOf(const html::Document& document, html::NodeId element);
 // The red channel of the colour an element's text takes, by a cascade of
 // `color` alone that needs no more than the tables' sheets: values are
 // "rgb(N, ...)", a property not set inherits, the root starts black.
+// With a pseudo-element, that one's colour: its own rules', else its
+// element's.
 int ColourOf(const StyleSheetSet& sheets, const html::Document& document, html::NodeId element,
-             LinkState link = LinkState::kUnvisited);
+             LinkState link = LinkState::kUnvisited,
+             PseudoElement pseudoElement = PseudoElement::kNone);
 
 // One case of a table file (see the .inc files): a heading line "### what",
 // an optional "(quirks)" after it, then lines up to the next heading.

@@ -461,13 +461,78 @@ INSTANTIATE_TEST_SUITE_P(
                     PageCase{"a drop-down shows its chosen option",
                              "<select><option>one<option selected>  two  </select><select><option "
                              "disabled>x<option>y</select>",
-                             {"000000FF opaque EFEFEFFF | twoy"}},
+                             {"000000FF opaque FFFFFFFF | twoy"}},
+                    PageCase{"a drop-down on its native face unless the page styles its face",
+                             "<style>.b{border:1px solid}.r{border-radius:4px}.n{appearance:none}"
+                             ".a{appearance:auto}</style><select class=b><option>b</select>"
+                             "<select class=r><option>r</select><select class=n><option>n</select>"
+                             "<select class=a><option>a</select><select style='background:#efefef'>"
+                             "<option>e</select><select style='color:red'><option>c</select>",
+                             {"000000FF opaque EFEFEFFF | brne", "000000FF opaque FFFFFFFF | a",
+                              "FF0000FF opaque FFFFFFFF | c"}},
                     PageCase{"a textarea's text",
                              "<textarea>tt</textarea><textarea placeholder=ph></textarea>",
                              {"000000FF opaque FFFFFFFF | tt", "757575FF opaque FFFFFFFF | ph"}},
+                    PageCase{"::placeholder in its own style, as Chromium draws it",
+                             "<style>:root{--h:#102030}.v::placeholder{color:var(--h)}"
+                             "i ::placeholder{color:inherit;font-size:30px}"
+                             ".o::-webkit-input-placeholder{opacity:.5;background:#000;"
+                             "color:#fff}.x::placeholder{visibility:hidden}"
+                             ".d::placeholder{display:none;color:red!important}"
+                             ".d::placeholder{color:blue}</style><input class=v placeholder=a>"
+                             "<i style='color:green'><input style='color:navy' placeholder=b>"
+                             "</i><textarea class=o placeholder=c></textarea>"
+                             "<input class=x placeholder=hidden><input class=d placeholder=d>"
+                             "<input style='color:red' placeholder=e>",
+                             {"102030FF opaque FFFFFFFF | a", "000080FF opaque FFFFFFFF large | b",
+                              "FFFFFF80 opaque 7F7F7FFF | c", "FF0000FF opaque FFFFFFFF | d",
+                              "757575FF opaque FFFFFFFF | e"}},
                     PageCase{"no text of their own",
                              "<input type=checkbox><input type=hidden value=h><input type=range>x",
                              {"000000FF image | x"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedText, PageColoursTable,
+    testing::Values(
+        PageCase{
+            "::before and ::after in their own colour, size and background",
+            "<style>:root{--sep:#6c757d}li+li::before{content:'/';color:var(--sep)}"
+            "p::after{content:attr(title);font-size:30px;background:#000;color:#fff}"
+            "</style><ol><li>a<li>b</ol><p title=t>x</p>",
+            {"000000FF image | abx", "6C757DFF image | /", "FFFFFFFF opaque 000000FF large | t"}},
+        PageCase{"inherited from their element, !important, counters",
+                 "<style>b::before{content:counter(c);color:red!important}"
+                 "b::before{color:blue}i:after{content:'*'}</style>"
+                 "<b style='color:green'>b</b><i style='color:navy'>i</i>",
+                 {"FF0000FF image | 1", "008000FF image | b", "000080FF image | i*"}},
+        PageCase{"nothing drawn: none, an empty string, an image, display none, blank attr",
+                 "<style>.n::before{content:none;color:red}.e::before{content:'';color:red}"
+                 ".i::before{content:url(x.png);color:red}.d::after{content:'x';display:none;"
+                 "color:red}.a::after{content:attr(data-x) '  ';color:red}"
+                 ".h::after{content:'x';visibility:hidden;color:red}"
+                 ".s::before{content:'\\a0  \\20';color:red}p::selection{color:red}</style><p "
+                 "class='n e i d a h s'>p",
+                 {"000000FF image | p"}},
+        PageCase{"list markers in their own colour, beside or inside the item",
+                 "<style>.m li::marker{color:red}.n{list-style:none}.s{list-style-type:' '}"
+                 ".c li::marker{content:'>';color:blue}.i{list-style:inside square}"
+                 ".e li::marker{content:'';color:red}li{background:#ff0}</style>"
+                 "<ul class=m><li>a</ul><ul class=n><li>b</ul><ul class=s><li>c</ul>"
+                 "<ol class=c><li>d</ol><ul class=i><li style='color:green'>e</ul>"
+                 "<ul class=e><li>f</ul>",
+                 {"FF0000FF image | ", "000000FF opaque FFFF00FF | abcdf", "0000FFFF image | >",
+                  "008000FF opaque FFFF00FF | e"}},
+        PageCase{
+            "::first-letter and ::first-line of blocks, not of inline elements",
+            "<style>p::first-letter{color:red;font-size:3em;opacity:.5}"
+            "div::first-line{color:blue;background:#ff0;opacity:.5}span::first-line{color:red}"
+            "</style><p>  <b>pa</b></p><div>dv</div><span>sp</span><p style='display:inline'>x</p>",
+            {"FF000080 image large | p", "000000FF image | padvspx",
+             "0000FFFF opaque FFFF00FF | dv"}},
+        PageCase{"quotes nest, and a close-quote at depth 0 draws nothing",
+                 "<style>.c::after{content:close-quote;color:red}q{color:blue}</style>"
+                 "<span class=c>s</span><q>a<q>b</q><span class=c></span></q>",
+                 {"000000FF image | s", "0000FFFF image | \"a\"b", "FF0000FF image | \""}}));
 
 struct BackgroundCase {
     std::string html;
@@ -552,6 +617,28 @@ TEST(PageColours, SpellsCustomPropertiesAndTheBodysColours) {
     // The browser's own visited purple is written nowhere: the link's text.
     EXPECT_TRUE(colours.runs[3].spellings.empty());
     EXPECT_EQ(colours.runs[3].column, html.find(">c<") + 2);
+}
+
+// Text a style sheet draws is placed where its rule gives the colour, or
+// where its element is when the colour comes from the element.
+TEST(PageColours, GeneratedTextIsPlacedWhereItsColourIsGiven) {
+    const std::string html =
+        "<style>li+li::before{content:'/';color:var(--sep)}:root{--sep:#6C757D}"
+        ".r::after{content:'*'}::placeholder{color:teal}</style>"
+        "<ol><li>a<li>b</ol><p class=r style='color:navy'>x</p><input placeholder=h>";
+    const PageColours colours = Read(html);
+    const auto spelled = [&](const TextRun& run) {
+        std::vector<std::string> texts;
+        for (const SourceSpan& s : run.spellings) texts.push_back(html.substr(s.offset, s.length));
+        return texts;
+    };
+    ASSERT_EQ(colours.runs.size(), 4u);
+    EXPECT_EQ(colours.runs[1].sample, "/");
+    EXPECT_EQ(spelled(colours.runs[1]), std::vector<std::string>{"#6C757D"});
+    // The asterisk inherits the paragraph's navy, written in its style.
+    EXPECT_EQ(colours.runs[2].sample, "x*");
+    EXPECT_EQ(spelled(colours.runs[2]), std::vector<std::string>{"navy"});
+    EXPECT_EQ(spelled(colours.runs[3]), std::vector<std::string>{"teal"});
 }
 
 TEST(PageColours, TheDefaultColourIsPlacedAtTheFirstTextDrawnInIt) {

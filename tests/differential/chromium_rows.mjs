@@ -36,6 +36,73 @@ const kTile = Buffer.from(
 
 async function pageRows(page, cdp) {
   const found = await page.evaluate(readPage);
+  // Generated text that draws no ink (an empty string, an image, blanks)
+  // leaves the screenshot as it is when its colour is made transparent.
+  // A row an earlier text already gives needs no look; and the look is at
+  // the element's box and around it (an outside marker stands to its left).
+  const checked = [];
+  const rows = new Set();
+  for (const text of found.texts) {
+    const row = rowText(text.colour, text.opacity, text.layers, text.large);
+    if (!text.check) {
+      checked.push(text);
+      rows.add(row);
+      continue;
+    }
+    if (row === null || rows.has(row)) continue;
+    const clip = await page.evaluate(({ element }) => {
+      const r = window.__tintframeGenerated[element].getBoundingClientRect();
+      if (r.width === 0 && r.height === 0) return undefined;  // no box of its own: the whole page
+      const x = Math.max(0, r.x + window.scrollX - 80);
+      const y = Math.max(0, r.y + window.scrollY - 20);
+      return { x, y, width: Math.max(1, r.width + 160), height: Math.max(1, r.height + 40) };
+    }, text.check);
+    const shot = () => page.screenshot({ fullPage: true, clip });
+    const withIt = await shot();
+    await page.evaluate(({ element, which }) => {
+      const e = window.__tintframeGenerated[element];
+      e.setAttribute('data-tintframe-off', which);
+      if (!document.getElementById('tintframe-off')) {
+        const style = document.createElement('style');
+        style.id = 'tintframe-off';
+        style.textContent = ['before', 'after', 'marker', 'first-letter', 'first-line'].map((p) =>
+          // An id's weight, over any important rule of the page's own.
+          `:is([data-tintframe-off="::${p}"], #tintframe-no-such-id)::${p}`).join(', ') +
+          ' { color: transparent !important; -webkit-text-fill-color: transparent !important; }';
+        document.head.append(style);
+      }
+    }, text.check);
+    const without = await shot();
+    await page.evaluate(({ element }) => window.__tintframeGenerated[element].removeAttribute('data-tintframe-off'), text.check);
+    if (!withIt.equals(without)) {
+      checked.push(text);
+      rows.add(row);
+    }
+  }
+  found.texts = checked;
+  // A drop-down's face, where it is opaque: a pixel just inside its top left
+  // corner, clear of its text and its arrow.
+  for (const text of found.texts) {
+    const own = text.layers[0];
+    if (text.face === undefined || own.colour[3] !== 255 || own.opacity !== 1 || own.image) continue;
+    const box = await page.evaluate((i) => {
+      const r = window.__tintframeFaces[i].getBoundingClientRect();
+      return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
+    }, text.face);
+    if (box.width < 8 || box.height < 6) continue;
+    const shot = await page.screenshot({ fullPage: true, clip: { x: box.x + 4, y: box.y + 3, width: 1, height: 1 } });
+    const pixel = await page.evaluate(async (png) => {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + png;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = canvas.height = 1;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      return [...context.getImageData(0, 0, 1, 1).data];
+    }, shot.toString('base64'));
+    text.layers[0] = { ...text.layers[0], colour: pixel, opacity: 1 };
+  }
   // The elements of a link (the link and what it holds) as they stand when
   // every link is visited.
   const visited = found.linkElements.length > 0 ? await visitedStyles(cdp, found.linkElements.length) : [];
@@ -250,19 +317,64 @@ function readPage() {
     const size = parseFloat(style.fontSize);
     return size >= 24 || (size >= 18.66 && parseInt(style.fontWeight, 10) >= 700);
   };
-  const placeholderColour = (element) => {
+  // A placeholder is drawn in its own style: its colour, visibility, size,
+  // opacity and background (display cannot hide it).
+  const addPlaceholder = (element) => {
     const placeholder = getComputedStyle(element, '::placeholder');
-    return rgba(placeholder.webkitTextFillColor || placeholder.color);
+    if (placeholder.visibility !== 'visible') return;
+    addText(element, placeholder, rgba(placeholder.webkitTextFillColor || placeholder.color), {
+      colour: rgba(placeholder.backgroundColor),
+      opacity: parseFloat(placeholder.opacity),
+      image: placeholder.backgroundImage !== 'none',
+    });
   };
   const rendered = (element) => element.checkVisibility({ visibilityProperty: true });
+  // ::before and ::after with content: whether they draw ink is read from a
+  // screenshot afterwards (generated text has no node to ask).
+  const generated = [];
+  const faces = [];
+  const addGenerated = (element, which) => {
+    const style = getComputedStyle(element, which);
+    const marker = which === '::marker';
+    const first = which.startsWith('::first-');
+    if (!marker && !first && (style.content === 'none' || style.content === 'normal' || style.display === 'none')) return;
+    if (style.visibility !== 'visible') return;
+    generated.push(element);
+    // An outside marker stands beside its item, over what is behind the item.
+    const outside = marker && getComputedStyle(element).listStylePosition !== 'inside';
+    const under = outside ? layersFrom(element.parentElement) : layersFrom(element);
+    // A marker and a first line are drawn without their opacity (a
+    // screenshot of each shows so); a first letter with it.
+    const opacity = opacityOf(element) * (marker || which === '::first-line' ? 1 : parseFloat(style.opacity));
+    texts.push({
+      colour: drawnColour(element, style),
+      opacity,
+      large: isLarge(style),
+      layers: [{ colour: rgba(style.backgroundColor), opacity,
+        image: style.backgroundImage !== 'none', linkElement: null }, ...under],
+      link: null,
+      visitedColourOf: null,
+      check: { element: generated.length - 1, which },
+    });
+  };
+  const open = [];
+  const leaveUntil = (node) => {
+    while (open.length > 0 && !open[open.length - 1].contains(node)) {
+      addGenerated(open.pop(), '::after');
+    }
+  };
   const texts = [];
-  const addText = (element, style, colour) => {
+  // `own`: the background layer of the pseudo-element that draws the text.
+  const addText = (element, style, colour, own = null) => {
     const link = element.closest(':any-link');
+    const opacity = opacityOf(element) * (own ? own.opacity : 1);
+    const layers = layersFrom(element);
+    if (own) layers.unshift({ colour: own.colour, opacity, image: own.image, linkElement: null });
     texts.push({
       colour,
-      opacity: opacityOf(element),
+      opacity,
       large: isLarge(style),
-      layers: layersFrom(element),
+      layers,
       link: link ? indexOf(link) : null,
       visitedColourOf: link ? indexOf(element) : null,
     });
@@ -274,6 +386,7 @@ function readPage() {
   const walker = document.createTreeWalker(body ?? document.documentElement,
     NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT);
   for (let node = walker.currentNode; node; node = walker.nextNode()) {
+    leaveUntil(node);
     if (node.nodeType === Node.TEXT_NODE) {
       const element = node.parentElement;
       if (!element || !shown(node.data) || !rendered(element)) continue;
@@ -287,22 +400,45 @@ function readPage() {
     const element = node;
     if (!rendered(element)) continue;
     const style = getComputedStyle(element);
+    if (element.namespaceURI === 'http://www.w3.org/1999/xhtml' &&
+        !['input', 'select', 'textarea', 'img', 'iframe', 'video', 'audio', 'canvas', 'embed', 'object'].includes(element.localName)) {
+      if (style.display.includes('list-item')) addGenerated(element, '::marker');
+      addGenerated(element, '::before');
+      for (const which of ['::first-letter', '::first-line']) {
+        const own = getComputedStyle(element, which);
+        // Only where a rule gives them a colour or a face of their own.
+        if (own.color !== style.color || own.backgroundColor !== 'rgba(0, 0, 0, 0)' ||
+            own.fontSize !== style.fontSize || own.fontWeight !== style.fontWeight) {
+          addGenerated(element, which);
+        }
+      }
+      open.push(element);
+    }
     if (element.localName === 'input') {
       const type = element.type;
       if (textInputs.has(type) && shown(element.value)) {
         addText(element, style, drawnColour(element, style));
       } else if (textInputs.has(type) && element.value === '' && shown(element.placeholder)) {
-        addText(element, style, placeholderColour(element));
+        addPlaceholder(element);
       } else if (buttonInputs.has(type) && (element.hasAttribute('value') ? shown(element.value) : type !== 'button')) {
         addText(element, style, drawnColour(element, style));
       }
     } else if (element.localName === 'textarea' && element.value === '' && shown(element.placeholder)) {
-      addText(element, style, placeholderColour(element));
+      addPlaceholder(element);
     } else if (element.localName === 'select' && !element.multiple && element.size <= 1) {
       const option = element.selectedOptions[0];
-      if (option && shown(option.text)) addText(element, style, drawnColour(element, style));
+      if (option && shown(option.text)) {
+        addText(element, style, drawnColour(element, style));
+        // Its face is read from the screenshot: the native one is not its
+        // computed background.
+        texts[texts.length - 1].face = faces.length;
+        faces.push(element);
+      }
     }
   }
+  leaveUntil(document);
+  window.__tintframeGenerated = generated;
+  window.__tintframeFaces = faces;
   const unread = [];
   const imports = [...document.styleSheets].some((sheet) =>
     [...sheet.cssRules].some((rule) => rule instanceof CSSImportRule));

@@ -16,7 +16,7 @@ namespace tintframe::css {
 namespace {
 
 // The longhands the report computes, as bits, so a shorthand names several.
-enum Property : std::uint16_t {
+enum Property : std::uint32_t {
     kColour = 1 << 0,
     kBackgroundColour = 1 << 1,
     kBackgroundImage = 1 << 2,
@@ -30,15 +30,19 @@ enum Property : std::uint16_t {
     kFill = 1 << 10,
     kFillOpacity = 1 << 11,
     kTextFill = 1 << 12,
-    kCustom = 1 << 13,
-    kAll = (1 << 13) - 1,
+    kContent = 1 << 13,
+    kListStyleType = 1 << 14,
+    kListStylePosition = 1 << 15,
+    kFace = 1 << 16,  // a border or appearance: what turns a control's native face off
+    kCustom = 1 << 17,
+    kAll = (1 << 17) - 1,
 };
 
-enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kAll };
+enum class Shorthand : std::uint8_t { kNone, kBackground, kFont, kListStyle, kAll };
 
 struct PropertyName {
     std::string_view name;
-    std::uint16_t mask;
+    std::uint32_t mask;
     Shorthand shorthand;
 };
 
@@ -58,6 +62,12 @@ constexpr PropertyName kProperties[] = {
     {"fill", kFill, Shorthand::kNone},
     {"fill-opacity", kFillOpacity, Shorthand::kNone},
     {"-webkit-text-fill-color", kTextFill, Shorthand::kNone},
+    {"content", kContent, Shorthand::kNone},
+    {"list-style-type", kListStyleType, Shorthand::kNone},
+    {"list-style-position", kListStylePosition, Shorthand::kNone},
+    {"list-style", kListStyleType | kListStylePosition, Shorthand::kListStyle},
+    {"appearance", kFace, Shorthand::kNone},
+    {"-webkit-appearance", kFace, Shorthand::kNone},
     {"all", kAll, Shorthand::kAll},
 };
 
@@ -67,11 +77,14 @@ PropertyName Lookup(std::string_view name) {
     // Most names are none of ours: the first letter rules out most.
     const char first = name[0];
     if (first != 'c' && first != 'b' && first != 'd' && first != 'v' && first != 'o' &&
-        first != 'f' && first != 'a' && first != '-') {
+        first != 'f' && first != 'a' && first != '-' && first != 'l') {
         return {name, 0, Shorthand::kNone};
     }
     for (const PropertyName& property : kProperties) {
         if (property.name.size() == name.size() && property.name == name) return property;
+    }
+    if (name.starts_with("border") && name != "border-collapse" && name != "border-spacing") {
+        return {name, kFace, Shorthand::kNone};
     }
     return {name, 0, Shorthand::kNone};
 }
@@ -105,7 +118,7 @@ bool MentionsCurrentColour(std::string_view text) {
 
 struct Cascade::Entry {
     const Declaration* declaration = nullptr;
-    std::uint16_t mask = 0;
+    std::uint32_t mask = 0;
     Shorthand shorthand = Shorthand::kNone;
     Bucket bucket = kAuthorNormal;
     bool attached = false;   // the style attribute
@@ -180,17 +193,19 @@ ComputedStyle Cascade::InitialStyle() {
     return style;
 }
 
-void Cascade::Collect(html::NodeId element, LinkState state) {
+void Cascade::Collect(html::NodeId element, LinkState state, PseudoElement pseudoElement) {
     matched_.clear();
     hints_.clear();
     inline_.clear();
     entries_.clear();
     present_ = 0;
     const html::Node& node = context_.document[element];
-    matchReadLinkState_ = context_.sheets.Match(element, state, matched_);
-    AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
-    if (const html::Attribute* style = node.Find("style")) {
-        inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
+    matchReadLinkState_ = context_.sheets.Match(element, state, matched_, pseudoElement);
+    if (pseudoElement == PseudoElement::kNone) {
+        AppendPresentationalHints(context_.document, element, state, context_.codePage, hints_);
+        if (const html::Attribute* style = node.Find("style")) {
+            inline_ = ParseStyleAttribute(style->value, style->offset, context_.codePage);
+        }
     }
 
     const auto add = [&](const Declaration& declaration, Entry entry) {
@@ -271,6 +286,16 @@ Styled Cascade::ComputeVisited(html::NodeId element, const Styled& parent,
     return {std::move(unvisited), 0};
 }
 
+std::optional<ComputedStyle> Cascade::ComputePseudo(html::NodeId element,
+                                                    PseudoElement pseudoElement,
+                                                    const ComputedStyle& elementStyle,
+                                                    Content* content) {
+    if (!context_.sheets.MayMatch(pseudoElement)) return std::nullopt;
+    Collect(element, LinkState::kUnvisited, pseudoElement);
+    if (entries_.empty()) return std::nullopt;
+    return FromEntries(elementStyle, content);
+}
+
 namespace {
 
 std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
@@ -298,13 +323,15 @@ std::uint64_t HashOf(const ComputedStyle& style) {
     h = Mix(h, Bits(style.fontSize.px) ^ Bits(style.fontSize.factor) << 32);
     h = Mix(h, static_cast<std::uint64_t>(style.fontSize.keyword) ^
                    (static_cast<std::uint64_t>(style.monospace) << 8) ^
-                   (static_cast<std::uint64_t>(style.fontWeight) << 16));
+                   (static_cast<std::uint64_t>(style.fontWeight) << 16) ^
+                   (static_cast<std::uint64_t>(style.listMarker) << 48) ^
+                   (static_cast<std::uint64_t>(style.listInside) << 49));
     h = Mix(h, reinterpret_cast<std::uintptr_t>(style.custom));
     h = Mix(h, HashOf(style.backgroundColour));
     h = Mix(h, static_cast<std::uint64_t>(style.backgroundImage) |
                    static_cast<std::uint64_t>(style.display) << 8 |
                    static_cast<std::uint64_t>(style.contentHidden) << 16 |
-                   Bits(style.opacity) << 32);
+                   static_cast<std::uint64_t>(style.nativeFace) << 17 | Bits(style.opacity) << 32);
     return h;
 }
 
@@ -342,7 +369,7 @@ Styled Cascade::ComputeInState(html::NodeId element, const Styled& parent, LinkS
     return {std::move(style), index + 1};
 }
 
-ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
+ComputedStyle Cascade::FromEntries(const ComputedStyle& parent, Content* content) {
     Provenance& provenance = context_.provenance;
 
     // Inherited properties start as the parent's, the others as initial.
@@ -355,6 +382,8 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     style.fontSize = parent.fontSize;
     style.monospace = parent.monospace;
     style.fontWeight = parent.fontWeight;
+    style.listMarker = parent.listMarker;
+    style.listInside = parent.listInside;
     style.custom = parent.custom;
     if (entries_.empty()) return style;
 
@@ -431,7 +460,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     // precedence whose value `apply` accepts, after var() and the CSS-wide
     // keywords.
     std::string substituted;
-    const auto resolve = [&](std::uint16_t property, auto&& apply) -> Decision {
+    const auto resolve = [&](std::uint32_t property, auto&& apply) -> Decision {
         if (!(present_ & property)) return Decision::kUnset;
         RollBack rollBack;
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
@@ -557,7 +586,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
             d, [&] { style.backgroundImage = parent.backgroundImage; }, [] {});
     }
 
-    const auto simple = [&](std::uint16_t property, auto parse, auto& target, auto inherit,
+    const auto simple = [&](std::uint32_t property, auto parse, auto& target, auto inherit,
                             auto initial) {
         const Decision d = resolve(property, [&](std::string_view text, const Source&) {
             const auto parsed = parse(text);
@@ -633,7 +662,7 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     }
 
     // Paints: currentColor stays a keyword; a colour keeps where it is written.
-    const auto paint = [&](std::uint16_t property, Paint& target, bool allowNone,
+    const auto paint = [&](std::uint32_t property, Paint& target, bool allowNone,
                            const Paint& initial) {
         const Decision d = resolve(property, [&](std::string_view text, const Source& source) {
             auto parsed = values::ParsePaint(text, own, allowNone);
@@ -653,6 +682,62 @@ ComputedStyle Cascade::FromEntries(const ComputedStyle& parent) {
     };
     paint(kFill, style.fill, true, {Paint::Kind::kColour, {kBlack, Provenance::kNone}});
     paint(kTextFill, style.textFill, false, {Paint::Kind::kCurrentColour, {}});
+
+    // Chromium paints a drop-down's native face (white) unless the page
+    // gives it a background or a border of its own, or turns its
+    // appearance off.
+    if (present_ & (kFace | kBackgroundColour | kBackgroundImage)) {
+        for (const Entry& entry : entries_) {
+            if (entry.UserAgent() ||
+                !(entry.mask & (kFace | kBackgroundColour | kBackgroundImage))) {
+                continue;
+            }
+            const std::string_view name = entry.declaration->name;
+            const std::string_view value = ascii::Trim(entry.declaration->value);
+            if (name.ends_with("appearance") &&
+                (value::IsKeyword(value, "auto") || value::IsKeyword(value, "menulist"))) {
+                continue;
+            }
+            style.nativeFace = false;
+        }
+    }
+
+    // Lists: whether a marker draws text, and where.
+    {
+        const Decision d =
+            resolve(kListStyleType, [&](std::string_view text, const Source& source) {
+                const std::optional<values::ListStyle> parsed =
+                    source.entry->shorthand == Shorthand::kListStyle
+                        ? values::ParseListStyle(text)
+                        : values::ParseListStyleType(text);
+                if (parsed) style.listMarker = parsed->marker;
+                return parsed.has_value();
+            });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.listMarker = true; });
+    }
+    {
+        const Decision d =
+            resolve(kListStylePosition, [&](std::string_view text, const Source& source) {
+                const std::optional<values::ListStyle> parsed =
+                    source.entry->shorthand == Shorthand::kListStyle
+                        ? values::ParseListStyle(text)
+                        : values::ParseListStylePosition(text);
+                if (parsed) style.listInside = parsed->inside;
+                return parsed.has_value();
+            });
+        inheritedOrInitial(
+            d, [] {}, [&] { style.listInside = false; });
+    }
+    if (content != nullptr) {
+        // Not inherited, and an element's own is `normal`: inherit is normal too.
+        *content = Content{true, false, {}};
+        resolve(kContent, [&](std::string_view text, const Source&) {
+            std::optional<Content> parsed = ParseContent(text);
+            if (parsed) *content = std::move(*parsed);
+            return parsed.has_value();
+        });
+    }
     return style;
 }
 

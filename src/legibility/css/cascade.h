@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "legibility/css/computed_style.h"
+#include "legibility/css/content_value.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/property_values.h"
 #include "legibility/css/provenance.h"
@@ -66,6 +67,24 @@ public:
     // under the same parent, already known.
     Styled ComputeVisited(html::NodeId element, const Styled& parent, ComputedStyle unvisited);
 
+    // The style of one of the element's pseudo-elements, from the rules that
+    // select it, under the element's own style (`element`); none when no
+    // rule selects it. Hints and the style attribute are the element's alone.
+    // `content`, when given, takes the pseudo-element's content.
+    std::optional<ComputedStyle> ComputePseudo(html::NodeId element, PseudoElement pseudoElement,
+                                               const ComputedStyle& elementStyle,
+                                               Content* content = nullptr);
+
+    // Whether any rule may select this pseudo-element of the element.
+    bool MayMatchPseudo(PseudoElement pseudoElement, html::NodeId element) const {
+        return context_.sheets.MayMatch(pseudoElement, element);
+    }
+    // Whether any rule may give the element a ::before or an ::after.
+    bool MayGenerate(html::NodeId element) const {
+        return context_.sheets.MayMatch(PseudoElement::kBefore, element) ||
+               context_.sheets.MayMatch(PseudoElement::kAfter, element);
+    }
+
     // The style of the root element is what rem refers to, and the body's
     // colour is what a quirks-mode table takes; the walk sets them as it
     // passes those elements.
@@ -83,9 +102,10 @@ public:
 
 private:
     Styled ComputeInState(html::NodeId element, const Styled& parent, LinkState state);
-    void Collect(html::NodeId element, LinkState state);
+    void Collect(html::NodeId element, LinkState state,
+                 PseudoElement pseudoElement = PseudoElement::kNone);
     // The computed style from the collected entries under `parent`'s.
-    ComputedStyle FromEntries(const ComputedStyle& parent);
+    ComputedStyle FromEntries(const ComputedStyle& parent, Content* content = nullptr);
 
     CascadeContext context_;
     html::NodeId html_;
@@ -96,7 +116,7 @@ private:
     std::vector<Hint> hints_;
     std::vector<Declaration> inline_;
     std::vector<Entry> entries_;
-    std::uint16_t present_ = 0;        // the properties some entry sets
+    std::uint32_t present_ = 0;        // the properties some entry sets
     bool matchReadLinkState_ = false;  // the other link state may match otherwise
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;

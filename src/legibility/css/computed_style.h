@@ -28,7 +28,9 @@ struct Paint {
     friend bool operator==(const Paint&, const Paint&) = default;
 };
 
-enum class Display : std::uint8_t { kShown, kNone, kContents };
+// kShown is every other box, and no display given; kInline only `inline`
+// as written, which no ::first-line or ::first-letter applies to.
+enum class Display : std::uint8_t { kShown, kNone, kContents, kListItem, kInline };
 enum class Visibility : std::uint8_t { kVisible, kHidden, kCollapse };
 
 // What a background image is: the page's own image (the BODY BACKGROUND the
@@ -47,6 +49,8 @@ struct ComputedStyle {
     FontSize fontSize;
     bool monospace = false;  // font-family is the generic monospace alone
     int fontWeight = 400;
+    bool listMarker = true;   // list-style-type draws text (not none, not a blank string)
+    bool listInside = false;  // list-style-position: inside
     // Owned by the cascade, which keeps every set it makes for the walk.
     const CustomProperties* custom = nullptr;
 
@@ -56,6 +60,7 @@ struct ComputedStyle {
     Display display = Display::kShown;
     float opacity = 1;
     bool contentHidden = false;  // content-visibility: hidden
+    bool nativeFace = true;      // no background, border or appearance from the page
 
     friend bool operator==(const ComputedStyle&, const ComputedStyle&) = default;
 };

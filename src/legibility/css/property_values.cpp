@@ -103,7 +103,96 @@ std::optional<Display> ParseDisplay(std::string_view text) {
             return std::nullopt;
         }
     }
+    for (const Component& word : words) {
+        if (IsKeyword(word.text, "list-item")) return Display::kListItem;
+    }
+    if (words.size() == 1 && IsKeyword(words[0].text, "inline")) return Display::kInline;
     return Display::kShown;
+}
+
+namespace {
+
+// A string type draws its text; an empty or blank one draws nothing.
+bool StringDrawsText(std::string_view quoted) {
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (!ascii::IsSpace(quoted[i])) return true;
+    }
+    return false;
+}
+
+bool IsQuoted(std::string_view text) {
+    return !text.empty() && (text.front() == '"' || text.front() == '\'');
+}
+
+// A counter style's name: any identifier but the keywords the list-style
+// properties take for other things.
+bool IsCounterStyleName(const Component& word) {
+    if (word.function || word.text.empty() || IsQuoted(word.text)) return false;
+    const char c = word.text.front();
+    const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+                       static_cast<unsigned char>(c) >= 0x80;
+    return start && !IsOneOf(word.text, {"none", "inside", "outside", "inherit", "initial", "unset",
+                                         "default", "revert", "revert-layer"});
+}
+
+}  // namespace
+
+std::optional<ListStyle> ParseListStyleType(std::string_view text) {
+    const std::vector<Component> words = value::Components(text);
+    if (words.size() != 1) return std::nullopt;
+    ListStyle style;
+    if (IsKeyword(words[0].text, "none")) {
+        style.marker = false;
+    } else if (IsQuoted(words[0].text)) {
+        style.marker = StringDrawsText(words[0].text);
+    } else if (!IsCounterStyleName(words[0]) &&
+               !IsKeyword(value::FunctionName(words[0]), "symbols")) {
+        return std::nullopt;
+    }
+    return style;
+}
+
+std::optional<ListStyle> ParseListStylePosition(std::string_view text) {
+    text = ascii::Trim(text);
+    if (IsKeyword(text, "inside")) return ListStyle{true, true};
+    if (IsKeyword(text, "outside")) return ListStyle{true, false};
+    return std::nullopt;
+}
+
+std::optional<ListStyle> ParseListStyle(std::string_view text) {
+    const std::vector<Component> words = value::Components(text);
+    if (words.empty() || words.size() > 3) return std::nullopt;
+    ListStyle style;
+    bool typeGiven = false;
+    bool positionGiven = false;
+    bool imageGiven = false;
+    int nones = 0;
+    for (const Component& word : words) {
+        if (IsKeyword(word.text, "none")) {
+            ++nones;
+        } else if (IsKeyword(word.text, "inside") || IsKeyword(word.text, "outside")) {
+            if (positionGiven) return std::nullopt;
+            positionGiven = true;
+            style.inside = IsKeyword(word.text, "inside");
+        } else if (IsImage(word)) {
+            if (imageGiven) return std::nullopt;
+            imageGiven = true;
+        } else if (IsQuoted(word.text) || IsCounterStyleName(word) ||
+                   IsKeyword(value::FunctionName(word), "symbols")) {
+            if (typeGiven) return std::nullopt;
+            typeGiven = true;
+            style.marker = !IsQuoted(word.text) || StringDrawsText(word.text);
+        } else {
+            return std::nullopt;
+        }
+    }
+    // "none" goes to the type or the image, whichever is left without one.
+    if (nones > 2 || (nones == 2 && (typeGiven || imageGiven)) ||
+        (nones == 1 && typeGiven && imageGiven)) {
+        return std::nullopt;
+    }
+    if (nones > 0 && !typeGiven) style.marker = false;
+    return style;
 }
 
 std::optional<Visibility> ParseVisibility(std::string_view text) {

@@ -43,4 +43,14 @@ std::optional<Font> ParseFont(std::string_view value, FontSizeContext sizeContex
 std::optional<Paint> ParsePaint(std::string_view value, const ColourContext& context,
                                 bool allowNone);
 
+// list-style-type, list-style-position and their shorthand; the shorthand
+// resets what it does not give.
+struct ListStyle {
+    bool marker = true;  // the type draws text
+    bool inside = false;
+};
+std::optional<ListStyle> ParseListStyleType(std::string_view value);
+std::optional<ListStyle> ParseListStylePosition(std::string_view value);
+std::optional<ListStyle> ParseListStyle(std::string_view value);
+
 }  // namespace tintframe::css::values

@@ -6,12 +6,14 @@
 
 namespace tintframe::css {
 
-RuleIndex::RuleIndex(bool quirksMode) : quirksMode_(quirksMode) {}
+RuleIndex::RuleIndex(bool quirksMode, PseudoElement target)
+    : quirksMode_(quirksMode), target_(target) {}
 
 void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list) {
     for (const std::uint32_t complex : store.lists[list]) {
         const ComplexSelector& selector = store.complexes[complex];
-        if (selector.pseudoElement) continue;  // selects no element
+        if (selector.target != target_) continue;
+        empty_ = false;
         const Compound& subject = store.compounds[selector.firstCompound];
         const SimpleSelector* id = nullptr;
         const SimpleSelector* className = nullptr;
@@ -59,6 +61,7 @@ void RuleIndex::Add(const SelectorStore& store, std::uint32_t rule, std::uint32_
             classes_[Key(className->name, quirksMode_)].push_back(entry);
         } else if (type != nullptr) {
             types_[Key(type->lowerName, false)].push_back(entry);
+            if (type->tag != html::Tag::kUnknown) tags_.set(static_cast<std::size_t>(type->tag));
         } else if (attribute != nullptr) {
             // Names as written: HTML's are matched case-blind, the others
             // exactly, and a folded key serves both.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,7 +37,26 @@ struct IndexedSelector {
 // tried against the selectors of its own id, classes, type and attributes.
 class RuleIndex {
 public:
-    explicit RuleIndex(bool quirksMode);
+    // Keeps the selectors whose subject is `target`: elements themselves,
+    // or one of their pseudo-elements.
+    RuleIndex(bool quirksMode, PseudoElement target = PseudoElement::kNone);
+
+    bool Empty() const { return empty_; }
+
+    // A quick look before ForEachCandidate: false when no selector can
+    // match the element (most pseudo-elements' rules name a type alone,
+    // as the browser's q::before does, so that is all a type needs).
+    bool MayHaveCandidate(const html::Node& element) const {
+        if (empty_) return false;
+        if (!ids_.empty() || !classes_.empty() || !attributes_.empty() || !root_.empty() ||
+            !universal_.empty()) {
+            return true;
+        }
+        if (element.ns == html::Namespace::kHtml && element.tag != html::Tag::kUnknown) {
+            return tags_.test(static_cast<std::size_t>(element.tag));
+        }
+        return !types_.empty();
+    }
 
     void Add(const SelectorStore& store, std::uint32_t rule, std::uint32_t list);
 
@@ -62,6 +82,9 @@ private:
     }
 
     bool quirksMode_;
+    PseudoElement target_;
+    bool empty_ = true;
+    std::bitset<256> tags_;  // the HTML tags type selectors name, for MayHaveCandidate
     Buckets ids_;
     Buckets classes_;
     Buckets types_;

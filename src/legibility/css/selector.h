@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -118,7 +119,8 @@ struct ComplexSelector {
     std::uint32_t firstCompound = 0;
     std::uint32_t compoundCount = 0;
     Specificity specificity = 0;
-    bool pseudoElement = false;  // selects a pseudo-element: no element
+    bool pseudoElement = false;                   // selects a pseudo-element: no element
+    PseudoElement target = PseudoElement::kNone;  // which one
     // A relative selector (in :has()): how the element :has() is tested on
     // relates to the leftmost compound.
     Combinator anchor = Combinator::kNone;

@@ -75,10 +75,11 @@ bool IsCaseBlindAttribute(std::string_view lowerName) {
 }
 
 bool SelectorMatcher::Matches(std::uint32_t complex, NodeId element, LinkState link,
-                              NodeId scopeRoot) const {
+                              NodeId scopeRoot, bool pseudoElement) const {
     Context context;
     context.link = link;
     context.scopeRoot = scopeRoot;
+    context.pseudoElement = pseudoElement;
     return MatchFrom(store_.complexes[complex], 0, element, context) == Result::kMatch;
 }
 
@@ -190,7 +191,7 @@ bool SelectorMatcher::MatchSimple(const SimpleSelector& simple, NodeId element,
         case Kind::kClass: return HasClass(node, simple.name);
         case Kind::kAttribute: return MatchAttribute(simple, node);
         case Kind::kPseudoClass: return MatchPseudoClass(simple, element, context);
-        case Kind::kPseudoElement: return false;
+        case Kind::kPseudoElement: return context.pseudoElement;
     }
     return false;
 }
@@ -237,6 +238,7 @@ bool SelectorMatcher::MatchList(std::uint32_t list, NodeId element, const Contex
     for (const std::uint32_t complex : store_.lists[list]) {
         Context inner = context;
         inner.anchor = kNoNode;
+        inner.pseudoElement = false;
         if (MatchFrom(store_.complexes[complex], 0, element, inner) == Result::kMatch) return true;
     }
     return false;
@@ -246,6 +248,7 @@ bool SelectorMatcher::MatchHas(std::uint32_t list, NodeId element, const Context
     Context inner = context;
     inner.anchor = element;
     inner.link = LinkState::kUnvisited;  // :has() never sees which links were visited
+    inner.pseudoElement = false;
     for (const std::uint32_t index : store_.lists[list]) {
         const ComplexSelector& complex = store_.complexes[index];
         const bool siblings = complex.anchor == Combinator::kNextSibling ||

@@ -19,9 +19,10 @@ public:
         : document_(document), store_(store), codePage_(codePage) {}
 
     // `scopeRoot`: the element :scope stands for inside @scope; outside,
-    // the page's root element.
+    // the page's root element. `pseudoElement`: the selector is matched for
+    // the pseudo-element its subject names, of `element`.
     bool Matches(std::uint32_t complex, html::NodeId element, LinkState link,
-                 html::NodeId scopeRoot = html::kNoNode) const;
+                 html::NodeId scopeRoot = html::kNoNode, bool pseudoElement = false) const;
     bool MatchesList(std::uint32_t list, html::NodeId element, LinkState link,
                      html::NodeId scopeRoot = html::kNoNode) const;
 
@@ -48,6 +49,7 @@ private:
         LinkState link = LinkState::kUnvisited;
         html::NodeId anchor = html::kNoNode;     // the element :has() is tested on
         html::NodeId scopeRoot = html::kNoNode;  // what :scope stands for
+        bool pseudoElement = false;              // its pseudo-element is what is matched
     };
 
     Result MatchFrom(const ComplexSelector& complex, std::uint32_t index, html::NodeId element,

@@ -13,6 +13,29 @@
 namespace tintframe::css {
 namespace {
 
+// The pseudo-element a compound selects: the last of its simple selectors,
+// alone (anything after it is a state that static HTML never shows).
+PseudoElement TargetOf(const std::vector<SimpleSelector>& simples) {
+    std::size_t count = 0;
+    for (const SimpleSelector& simple : simples) {
+        if (simple.kind == SimpleSelector::Kind::kPseudoElement) ++count;
+    }
+    const SimpleSelector& last = simples.back();
+    if (count != 1 || last.kind != SimpleSelector::Kind::kPseudoElement) {
+        return PseudoElement::kOther;
+    }
+    const std::string_view name = last.name;
+    if (name == "before") return PseudoElement::kBefore;
+    if (name == "after") return PseudoElement::kAfter;
+    if (name == "placeholder" || name == "-webkit-input-placeholder") {
+        return PseudoElement::kPlaceholder;
+    }
+    if (name == "marker") return PseudoElement::kMarker;
+    if (name == "first-letter") return PseudoElement::kFirstLetter;
+    if (name == "first-line") return PseudoElement::kFirstLine;
+    return PseudoElement::kOther;
+}
+
 std::string Lowered(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) c = ascii::Lower(c);
@@ -197,6 +220,7 @@ bool SelectorParser::ParseComplex(TokenRange range, Mode mode, ComplexSelector& 
     out.firstCompound = static_cast<std::uint32_t>(store_.compounds.size());
     out.compoundCount = static_cast<std::uint32_t>(parts.size());
     out.pseudoElement = pseudoElement;
+    if (pseudoElement) out.target = TargetOf(parts.back().simples);
     out.specificity = SpecificityOf(parts);
     out.anchor = mode == Mode::kRelative
                      ? (leading == Combinator::kNone ? Combinator::kDescendant : leading)

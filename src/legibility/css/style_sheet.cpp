@@ -39,6 +39,7 @@ struct SetData {
           encoder(encoder),
           media(media),
           index(document.quirksMode),
+          pseudoIndexes(IndexesFor(document.quirksMode)),
           matcher(document, selectors, codePage),
           filters(document) {}
 
@@ -108,6 +109,21 @@ struct SetData {
     std::vector<Scope> scopes;
     CascadeLayers layers;
     RuleIndex index;
+    // One for each pseudo-element the report draws, kBefore first.
+    static constexpr auto kFirstPseudo = static_cast<std::size_t>(PseudoElement::kBefore);
+    static std::vector<RuleIndex> IndexesFor(bool quirksMode) {
+        std::vector<RuleIndex> indexes;
+        for (std::size_t i = kFirstPseudo; i < kPseudoElementCount - 1; ++i) {
+            indexes.emplace_back(quirksMode, static_cast<PseudoElement>(i));
+        }
+        return indexes;
+    }
+    std::vector<RuleIndex> pseudoIndexes;
+    const RuleIndex* IndexOf(PseudoElement target) const {
+        if (target == PseudoElement::kNone) return &index;
+        if (target == PseudoElement::kOther) return nullptr;
+        return &pseudoIndexes[static_cast<std::size_t>(target) - kFirstPseudo];
+    }
     SelectorMatcher matcher;
     // What one Match call found, kept to reuse its memory.
     struct Found {
@@ -399,6 +415,8 @@ private:
                 const auto index = static_cast<std::uint32_t>(set_.rules.size());
                 set_.rules.push_back(rule);
                 set_.index.Add(set_.selectors, index, list);
+                for (RuleIndex& pseudo : set_.pseudoIndexes)
+                    pseudo.Add(set_.selectors, index, list);
                 continue;
             }
             NestedRule(items[i].rule, list, layer, depth + 1, scope);
@@ -469,20 +487,33 @@ void StyleSheetSet::KeepOnly(bool (*reads)(std::string_view name)) {
     impl_->reads = reads;
 }
 
+bool StyleSheetSet::MayMatch(PseudoElement pseudoElement) const {
+    const RuleIndex* index = impl_->IndexOf(pseudoElement);
+    return index != nullptr && !index->Empty();
+}
+
+bool StyleSheetSet::MayMatch(PseudoElement pseudoElement, html::NodeId element) const {
+    const RuleIndex* index = impl_->IndexOf(pseudoElement);
+    return index != nullptr && index->MayHaveCandidate(impl_->document[element]);
+}
+
 bool StyleSheetSet::Match(html::NodeId element, LinkState state,
-                          std::vector<MatchedDeclaration>& out) const {
+                          std::vector<MatchedDeclaration>& out, PseudoElement pseudoElement) const {
     const html::Node& node = impl_->document[element];
     if (node.kind != html::Node::Kind::kElement || node.inTemplateContents) return false;
+    const RuleIndex* index = impl_->IndexOf(pseudoElement);
+    if (index == nullptr || !index->MayHaveCandidate(node)) return false;
+    const bool pseudo = pseudoElement != PseudoElement::kNone;
     impl_->matcher.ForgetLinkStateRead();
     std::vector<SetData::Found>& found = impl_->found;
     found.clear();
     const AncestorFilter& ancestors = impl_->filters.Of(element);
-    impl_->index.ForEachCandidate(node, [&](const IndexedSelector& selector) {
+    index->ForEachCandidate(node, [&](const IndexedSelector& selector) {
         if (!selector.MayMatchBelow(ancestors)) return;
         const Specificity specificity = impl_->selectors.complexes[selector.complex].specificity;
         const std::uint32_t scope = impl_->rules[selector.rule].scope;
         if (scope == SetData::kNoScope) {
-            if (impl_->matcher.Matches(selector.complex, element, state)) {
+            if (impl_->matcher.Matches(selector.complex, element, state, html::kNoNode, pseudo)) {
                 found.push_back({selector.rule, specificity, kUnscoped});
             }
             return;
@@ -493,7 +524,7 @@ bool StyleSheetSet::Match(html::NodeId element, LinkState state,
              root = tree::ParentElement(impl_->document, root), ++proximity) {
             if (impl_->IsScopeRoot(scope, root, state) &&
                 !impl_->BeyondLimit(scope, root, element, state) &&
-                impl_->matcher.Matches(selector.complex, element, state, root)) {
+                impl_->matcher.Matches(selector.complex, element, state, root, pseudo)) {
                 found.push_back({selector.rule, specificity, proximity});
                 return;
             }

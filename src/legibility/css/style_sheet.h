@@ -40,6 +40,22 @@ struct MediaContext {
 };
 
 enum class Origin : std::uint8_t { kUserAgent, kAuthor };
+
+// The pseudo-elements the report draws text for; kOther stands for every
+// other one, and for one followed by anything (::before::marker,
+// ::-webkit-x:hover), which never draws here.
+enum class PseudoElement : std::uint8_t {
+    kNone,
+    kBefore,
+    kAfter,
+    kPlaceholder,
+    kMarker,
+    kFirstLetter,
+    kFirstLine,
+    kOther,
+};
+inline constexpr std::size_t kPseudoElementCount = 8;
+
 enum class LinkState : std::uint8_t { kUnvisited, kVisited };
 
 // A, B and C of Selectors 4, packed so that a larger number is more specific.
@@ -123,7 +139,14 @@ public:
     // contents match nothing. Not safe to call from two threads at once.
     // Returns whether the other link state could have matched differently
     // (a selector asked :link or :visited of a link on the way).
-    bool Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out) const;
+    // With a pseudo-element, the rules are those that select that
+    // pseudo-element of the element (a::before for a's ::before).
+    bool Match(html::NodeId element, LinkState state, std::vector<MatchedDeclaration>& out,
+               PseudoElement pseudoElement = PseudoElement::kNone) const;
+    // Whether any rule selects this pseudo-element of some element, or
+    // may select that of `element` (a quick look, no selector tried).
+    bool MayMatch(PseudoElement pseudoElement) const;
+    bool MayMatch(PseudoElement pseudoElement, html::NodeId element) const;
 
 private:
     struct Impl;

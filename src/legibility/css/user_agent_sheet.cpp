@@ -34,6 +34,11 @@ pre, listing, xmp, plaintext, code, kbd, samp, tt { font-family: monospace; }
 a:link { color: #0000ee; }
 a:visited { color: #551a8b; }
 
+li { display: list-item; }
+details > summary:first-of-type { display: list-item; }
+q::before { content: open-quote; }
+q::after { content: close-quote; }
+
 mark { background-color: #ffff00; color: #000000; }
 
 input, textarea, select, button { font-size: 13.333333px; font-weight: normal; color: #000000; }
@@ -41,6 +46,8 @@ textarea { font-family: monospace; }
 input, textarea { background-color: #ffffff; }
 button, select, input[type=button i], input[type=submit i], input[type=reset i],
 input[type=color i] { background-color: #efefef; }
+::placeholder { color: #a9a9a9; }
+input::placeholder, textarea::placeholder { color: #757575; }
 select[multiple], select[size]:not([size="0"]):not([size="1"]):not([size=""]) {
   background-color: #ffffff;
 }
