@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build googletest libgtest-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  zlib1g-dev libz-mingw-w64-dev libboost-dev
+  zlib1g-dev libz-mingw-w64-dev libboost-dev nlohmann-json3-dev
   wine wine64
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev xclip
   git time zip unzip
