@@ -53,8 +53,9 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   quietly "${SUDO[@]}" locale-gen
 fi
 
-# The differential test drives Chromium from Node through playwright-core,
-# pinned by tests/differential/package-lock.json. Debian's nodejs comes
+# The differential test, the end-to-end run and the measurements drive
+# Chromium from Node through playwright-core, pinned by
+# tests/differential/package-lock.json. Debian's nodejs comes
 # without npm; a Node that brings its own npm needs no second one.
 if ! command -v npm >/dev/null 2>&1; then
   echo "install-deps: installing npm"
@@ -65,4 +66,11 @@ differential=$(cd "$(dirname "$0")/../tests/differential" && pwd)
 if [ ! -d "$differential/node_modules/playwright-core" ]; then
   echo "install-deps: npm ci in tests/differential"
   quietly npm ci --prefix "$differential" --no-audit --no-fund
+fi
+# live-server, the live-reload server page makers use, which the measurements
+# time beside the live view, pinned by tests/performance/live_server/package-lock.json.
+live_server=$(cd "$(dirname "$0")/../tests/performance/live_server" && pwd)
+if [ ! -d "$live_server/node_modules/live-server" ]; then
+  echo "install-deps: npm ci in tests/performance/live_server"
+  quietly npm ci --prefix "$live_server" --no-audit --no-fund
 fi

@@ -92,6 +92,10 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
         ++server_.connections_;
+        // A reload event is a few bytes: sent at once, not held back for the
+        // acknowledgement of the last ones.
+        beast::error_code ignored;
+        stream_.socket().set_option(tcp::no_delay(true), ignored);
     }
     ~Session() {
         --server_.connections_;
