@@ -6,7 +6,10 @@
 # stands in as the browser registered for .htm pages. The page the program
 # writes must be, byte for byte, the page the core makes for the same image
 # (build/native/tests/e2e/expected_page), and is then opened in headless
-# Chromium, whose screenshot must show the test tile behind the text.
+# Chromium, whose screenshot must show the test tile behind the text. Last,
+# ライブ表示: another copy of the recording program opens http: addresses,
+# and tests/e2e/live_browser.mjs opens what it records in headless Chromium,
+# whose one tab must follow drops, F5 and typing.
 # Prints PASS or FAIL with the step that failed; exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
