@@ -202,12 +202,15 @@ grep -E '^(live|liveserver) ' "$raw" | awk '
   $1 == "live" {
     t = field("typing_to_load_ms"); f = field("f5_to_load_ms"); r = field("reload_page_load_ms")
     if (r <= 0) exit 1
-    printf "live view: a pause in the typing to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s)\n", t, r, t / r, field("typing_paired"), t / r <= 1.2 ? "met" : "missed"
-    printf "live view: F5 to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s)\n", f, r, f / r, field("f5_paired"), f / r <= 1.2 ? "met" : "missed"
+    # The aim is read off the wall clocks, free of the report'\''s own trip;
+    # the server'\''s clock, with it, beside them.
+    tw = field("typing_wall_ms"); fw = field("f5_wall_ms")
+    printf "live view: a pause in the typing to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s); by the server with the report'\''s trip %.1f ms: %.2f (paired %.2f)\n", tw, r, tw / r, field("typing_wall_paired"), tw / r <= 1.2 ? "met" : "missed", t, t / r, field("typing_paired")
+    printf "live view: F5 to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s); by the server with the report'\''s trip %.1f ms: %.2f (paired %.2f)\n", fw, r, fw / r, field("f5_wall_paired"), fw / r <= 1.2 ? "met" : "missed", f, f / r, field("f5_paired")
     printf "live view: the page'\''s own load time in those reloads: %.1f ms (typing), %.1f ms (F5); page %d bytes\n", field("typing_page_load_ms"), field("f5_page_load_ms"), field("bytes")
     a = field("answer_max_ms")
     printf "live view: the window'\''s answers during a reload: longest %.1f ms, median of each reload'\''s longest %.1f ms (aim < 20 ms: %s)\n", a, field("answer_median_ms"), a < 20 ? "met" : "missed"
-    ours_t = t; ours_f = f
+    ours_t = tw; ours_f = fw
   }
   $1 == "liveserver" {
     s = field("saved_to_load_ms")

@@ -36,6 +36,12 @@ std::optional<Report> ParseLoad(const Json& object) {
     if (!load || !age) return std::nullopt;
     report.loadMs = *load;
     report.ageMs = *age;
+    // From 2001 to 2286, if given at all.
+    if (object.contains("at")) {
+        const std::optional<double> at = Milliseconds(object, "at", 1e13);
+        if (!at || *at < 1e12) return std::nullopt;
+        report.atEpochMs = *at;
+    }
     return report;
 }
 

@@ -21,6 +21,10 @@ struct LoadReport {
     // From the load event to the moment the report was sent: taken from the
     // moment it arrives, it gives the load's moment in the program's clock.
     double ageMs = 0;
+    // The load event's moment by the page's wall clock, in milliseconds since
+    // 1970, when it says: free of the report's own trip, for measurements
+    // against the program's wall clock.
+    std::optional<double> atEpochMs;
 };
 
 using Report = std::variant<LoadReport>;

@@ -66,7 +66,7 @@ std::string LiveScript(std::string_view prefix, std::uint64_t version) {
            "      headers: {\"Content-Type\": \"application/json\"},\r\n"
            "      body: JSON.stringify({version: " +
            std::to_string(version) +
-           ", load, age: performance.now() - load}),\r\n"
+           ", load, age: performance.now() - load, at: performance.timeOrigin + load}),\r\n"
            "    }).catch(() => {});\r\n"
            "  }));\r\n"
            "})();\r\n"

@@ -54,6 +54,7 @@ void CheckLoad(const LoadReport& load) {
     FUZZ_CHECK(load.version >= 1 && load.version < (std::uint64_t{1} << 53));
     FUZZ_CHECK(load.loadMs >= 0 && load.loadMs <= 3'600'000);
     FUZZ_CHECK(load.ageMs >= 0 && load.ageMs <= 60'000);
+    if (load.atEpochMs) FUZZ_CHECK(*load.atEpochMs >= 1e12 && *load.atEpochMs <= 1e13);
 }
 
 class RecordingFiles final : public FileSource {

@@ -21,6 +21,13 @@ TEST(Reports, TakesALoadReportAsTheScriptSendsIt) {
         EXPECT_DOUBLE_EQ(load.loadMs, 41.5);
         EXPECT_NEAR(load.ageMs, 0.3, 1e-12);
     }
+    // The load's moment by the page's clock, when it says.
+    EXPECT_FALSE(
+        std::get<LoadReport>(*ParseReport("load", R"({"version":1,"load":1,"age":1})")).atEpochMs);
+    const std::optional<Report> at =
+        ParseReport("load", R"({"version":1,"load":1,"age":1,"at":1799090472250.1})");
+    ASSERT_TRUE(at);
+    EXPECT_DOUBLE_EQ(*std::get<LoadReport>(*at).atEpochMs, 1799090472250.1);
     // The edges of each range.
     EXPECT_TRUE(ParseReport("load", R"({"version":9007199254740991,"load":0,"age":0})"));
     EXPECT_TRUE(ParseReport("load", R"({"version":1,"load":3600000,"age":60000})"));
@@ -63,6 +70,10 @@ TEST(Reports, RefusesAnythingElse) {
         R"({"version":1,"load":Infinity,"age":1})",
         R"({"version":1,"load":1,"age":-1})",
         R"({"version":1,"load":1,"age":60001})",
+        R"({"version":1,"load":1,"age":1,"at":null})",
+        R"({"version":1,"load":1,"age":1,"at":"1799090472250"})",
+        R"({"version":1,"load":1,"age":1,"at":12.5})",
+        R"({"version":1,"load":1,"age":1,"at":1e14})",
         // Malformed UTF-8 in a member's name.
         "{\"version\":1,\"load\":1,\"age\":1,\"\xC3\x28\":0}",
         // A body past its size, however well formed.

@@ -9,7 +9,9 @@
 //   reload  "reload" printed: the browser reloads the page itself with a bare
 //           location.reload(); the page's own load event time (from the start
 //           of its navigation), the yardstick of both
-// The load's moment is the server's: its report's arrival less its age.
+// The load's moment is the server's: its report's arrival less its age, which
+// counts the report's own trip against us; and, free of it, the page's wall
+// clock time of the load against the program's wall clock at the start.
 // Meanwhile, from the end of the pause, the command or the bare reload to the
 // load, another thread sends the window a message every 2 ms and times its
 // answer. Prints "sample live ..." lines for each round and a "live ..."
@@ -52,6 +54,14 @@ void Check(bool condition, const std::string& what) {
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// The wall clock, as the page's timeOrigin counts it: milliseconds since 1970.
+double EpochMilliseconds() {
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const ULONGLONG ticks = (ULONGLONG{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+    return static_cast<double>(ticks - 116444736000000000ULL) / 10000.0;
 }
 
 // A program folder holding the settings, made before the window reads them.
@@ -124,6 +134,7 @@ public:
         const std::function<void()> timer = form.LiveTimer.OnTimer;
         form.LiveTimer.OnTimer = [this, timer] {
             pauseEnded = Clock::now();
+            pauseEndedEpoch = EpochMilliseconds();
             if (onPause) onPause();
             timer();
             pauseHandled = Clock::now();
@@ -164,12 +175,13 @@ public:
     TForm1 form;
     Clock::time_point pauseEnded;
     Clock::time_point pauseHandled;
+    double pauseEndedEpoch = 0;
     std::function<void()> onPause;
 };
 
 struct Round {
-    double typingMs = 0, typingLoadMs = 0, typingAnswerMs = 0, typingHeldMs = 0;
-    double f5Ms = 0, f5LoadMs = 0, f5AnswerMs = 0, f5HeldMs = 0;
+    double typingMs = 0, typingLoadMs = 0, typingAnswerMs = 0, typingHeldMs = 0, typingWallMs = 0;
+    double f5Ms = 0, f5LoadMs = 0, f5AnswerMs = 0, f5HeldMs = 0, f5WallMs = 0;
     double reloadMs = 0, reloadAnswerMs = 0;
 };
 
@@ -211,17 +223,22 @@ int Run(int runs, const std::wstring& outFolder) {
                     const live::ReceivedLoad load = program.LoadOf(++version, reports);
                     r.typingMs = Milliseconds(load.loadedAt - program.pauseEnded);
                     r.typingHeldMs = Milliseconds(program.pauseHandled - program.pauseEnded);
+                    Check(load.report.atEpochMs.has_value(), "the page gave no wall clock time");
+                    r.typingWallMs = *load.report.atEpochMs - program.pauseEndedEpoch;
                     r.typingLoadMs = load.report.loadMs;
                     r.typingAnswerMs = probe.Longest();
                     break;
                 }
                 case 1: {
                     const Clock::time_point start = Clock::now();
+                    const double startEpoch = EpochMilliseconds();
                     SendMessageW(program.form.Handle(), WM_COMMAND,
                                  MAKEWPARAM(program.form.N9.Id(), 0), 0);
                     r.f5HeldMs = Milliseconds(Clock::now() - start);
                     const live::ReceivedLoad load = program.LoadOf(++version, reports);
                     r.f5Ms = Milliseconds(load.loadedAt - start);
+                    Check(load.report.atEpochMs.has_value(), "the page gave no wall clock time");
+                    r.f5WallMs = *load.report.atEpochMs - startEpoch;
                     r.f5LoadMs = load.report.loadMs;
                     r.f5AnswerMs = probe.Longest();
                     break;
@@ -244,9 +261,9 @@ int Run(int runs, const std::wstring& outFolder) {
             "sample live round=%d typing_to_load_ms=%.2f typing_page_load_ms=%.2f "
             "f5_to_load_ms=%.2f f5_page_load_ms=%.2f reload_page_load_ms=%.2f "
             "typing_answer_ms=%.2f f5_answer_ms=%.2f reload_answer_ms=%.2f typing_held_ms=%.2f "
-            "f5_held_ms=%.2f\n",
+            "f5_held_ms=%.2f typing_wall_ms=%.2f f5_wall_ms=%.2f\n",
             round, r.typingMs, r.typingLoadMs, r.f5Ms, r.f5LoadMs, r.reloadMs, r.typingAnswerMs,
-            r.f5AnswerMs, r.reloadAnswerMs, r.typingHeldMs, r.f5HeldMs);
+            r.f5AnswerMs, r.reloadAnswerMs, r.typingHeldMs, r.f5HeldMs, r.typingWallMs, r.f5WallMs);
     }
     const auto median = [&](double Round::*field) {
         std::vector<double> values;
@@ -268,10 +285,13 @@ int Run(int runs, const std::wstring& outFolder) {
     std::printf(
         "live typing_to_load_ms=%.2f f5_to_load_ms=%.2f reload_page_load_ms=%.2f "
         "typing_paired=%.3f f5_paired=%.3f typing_page_load_ms=%.2f f5_page_load_ms=%.2f "
-        "answer_median_ms=%.2f answer_max_ms=%.2f bytes=%zu runs=%d\n",
+        "answer_median_ms=%.2f answer_max_ms=%.2f typing_wall_ms=%.2f f5_wall_ms=%.2f "
+        "typing_wall_paired=%.3f f5_wall_paired=%.3f bytes=%zu runs=%d\n",
         median(&Round::typingMs), median(&Round::f5Ms), median(&Round::reloadMs),
         pairedMedian(&Round::typingMs), pairedMedian(&Round::f5Ms), median(&Round::typingLoadMs),
-        median(&Round::f5LoadMs), median(&Round::typingAnswerMs), longestAnswer, page.size(), runs);
+        median(&Round::f5LoadMs), median(&Round::typingAnswerMs), longestAnswer,
+        median(&Round::typingWallMs), median(&Round::f5WallMs), pairedMedian(&Round::typingWallMs),
+        pairedMedian(&Round::f5WallMs), page.size(), runs);
 
     // The page as written, for another server to serve.
     Check(CopyFileW((program.folder.Path() + L"test.htm").c_str(),
