@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build googletest libgtest-dev clang-format
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  zlib1g-dev libz-mingw-w64-dev libboost-dev
+  zlib1g-dev libz-mingw-w64-dev libboost-dev nlohmann-json3-dev
   wine wine64
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libx11-dev xclip
   git time zip unzip
@@ -53,9 +53,10 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   quietly "${SUDO[@]}" locale-gen
 fi
 
-# The differential test drives Chromium from Node through playwright-core
-# and builds pages from frameworks' shipped CSS (bootstrap, bulma), all
-# pinned by tests/differential/package-lock.json. Debian's nodejs comes
+# The differential test, the end-to-end run and the measurements drive
+# Chromium from Node through playwright-core, and the differential test
+# builds pages from frameworks' shipped CSS (bootstrap, bulma), all pinned by
+# tests/differential/package-lock.json. Debian's nodejs comes
 # without npm; a Node that brings its own npm needs no second one.
 if ! command -v npm >/dev/null 2>&1; then
   echo "install-deps: installing npm"
@@ -68,4 +69,11 @@ if [ ! -d "$differential/node_modules/playwright-core" ] ||
   [ "$differential/package-lock.json" -nt "$differential/node_modules/.package-lock.json" ]; then
   echo "install-deps: npm ci in tests/differential"
   quietly npm ci --prefix "$differential" --no-audit --no-fund
+fi
+# live-server, the live-reload server page makers use, which the measurements
+# time beside the live view, pinned by tests/performance/live_server/package-lock.json.
+live_server=$(cd "$(dirname "$0")/../tests/performance/live_server" && pwd)
+if [ ! -d "$live_server/node_modules/live-server" ]; then
+  echo "install-deps: npm ci in tests/performance/live_server"
+  quietly npm ci --prefix "$live_server" --no-audit --no-fund
 fi

@@ -12,7 +12,9 @@
 #     launch call, against writing the page's bytes with WriteFile;
 #   - the peak working set with the default page written, and with ten
 #     megabytes in the editor and a page written, as Wine reports it, checked
-#     against the Linux process's own high-water mark.
+#     against the Linux process's own high-water mark;
+#   - then the legibility report's timings, and ライブ表示's reloads in headless
+#     Chromium against a bare reload and against live-server (see below).
 # Prints a table of medians and ratios and writes it, with every sample, to
 # build/measurements/. A missed aim is reported, not failed: timings on a
 # shared machine are noisy. A measurement that cannot be made fails.
@@ -181,3 +183,36 @@ grep -E '^(pageread|report|rows|suggestions|map|held|huge) ' "$raw" | tr -d '\r'
   $1 == "suggestions" { split($4, m, "="); printf "both suggestions for the default body: %s %s %s (aim < 50 ms: %s)\n", $2, $3, $4, m[2] < 50 ? "met" : "missed" }
   $1 == "map" { split($2, m, "="); printf "map of a 4096 x 4096 image for one row: %s (aim < 150 ms: %s); its count %s, holding the plane %s\n", $2, m[2] < 150 ? "met" : "missed", $3, $4 }
   $1 == "held" { printf "kept of the image after the report: %s of %s\n", $2, $3 }' | tee -a "$out/results.txt"
+
+# ライブ表示 in headless Chromium at 1280 x 720, the default body over a tile
+# (tests/performance/live_timer.cpp and live_reload.mjs): from the end of a
+# pause in the typing, and from F5, to the reloaded page's own load event,
+# against a bare location.reload() of the same page in the same browser
+# (aim: at most 1.2 times); the window's answers to messages meanwhile (aim:
+# under 20 ms); and, for the record, live-server from npm serving the same
+# page, from its file saved to the reloaded page (ours should be the faster).
+live_timer="$programs/live_timer.exe"
+[[ -e "$live_timer" ]] || fail "$live_timer is missing; build it with scripts/build.sh windows"
+[[ -d tests/differential/node_modules/playwright-core && -d tests/performance/live_server/node_modules/live-server ]] ||
+  fail "playwright-core or live-server is missing: run scripts/install-deps.sh"
+node tests/performance/live_reload.mjs "$tree/wine-run" "$live_timer" "$runs" >>"$raw" ||
+  fail "the live view could not be timed"
+grep -E '^(live|liveserver) ' "$raw" | awk '
+  function field(name,   i, kv) { for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] } return "" }
+  $1 == "live" {
+    t = field("typing_to_load_ms"); f = field("f5_to_load_ms"); r = field("reload_page_load_ms")
+    if (r <= 0) exit 1
+    # The aim is read off the wall clocks, free of the report'\''s own trip;
+    # the server'\''s clock, with it, beside them.
+    tw = field("typing_wall_ms"); fw = field("f5_wall_ms")
+    printf "live view: a pause in the typing to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s); by the server with the report'\''s trip %.1f ms: %.2f (paired %.2f)\n", tw, r, tw / r, field("typing_wall_paired"), tw / r <= 1.2 ? "met" : "missed", t, t / r, field("typing_paired")
+    printf "live view: F5 to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms: %.2f (paired %.2f; aim <= 1.2: %s); by the server with the report'\''s trip %.1f ms: %.2f (paired %.2f)\n", fw, r, fw / r, field("f5_wall_paired"), fw / r <= 1.2 ? "met" : "missed", f, f / r, field("f5_paired")
+    printf "live view: the page'\''s own load time in those reloads: %.1f ms (typing), %.1f ms (F5); page %d bytes\n", field("typing_page_load_ms"), field("f5_page_load_ms"), field("bytes")
+    a = field("answer_max_ms")
+    printf "live view: the window'\''s answers during a reload: longest %.1f ms, median of each reload'\''s longest %.1f ms (aim < 20 ms: %s)\n", a, field("answer_median_ms"), a < 20 ? "met" : "missed"
+    ours_t = tw; ours_f = fw
+  }
+  $1 == "liveserver" {
+    s = field("saved_to_load_ms")
+    printf "live-server %s: a saved file to the reloaded page loaded: %.1f ms vs a bare reload %.1f ms (paired %.2f); ours the faster: %s\n", field("version"), s, field("reload_to_load_ms"), field("paired"), ours_t < s && ours_f < s ? "met" : "missed"
+  }' | tee -a "$out/results.txt" || fail "a live view timing came out as zero"

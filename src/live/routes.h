@@ -1,22 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "live/reports.h"
 #include "live/server.h"
 
 namespace tintframe::live {
+
+// One request as it came, its header fields as sent (empty when absent).
+struct Request {
+    std::string_view method;
+    std::string_view target;
+    std::string_view host;
+    std::string_view origin;
+    std::string_view contentType;
+    std::string_view body;
+};
 
 // What the server answers one request with, before it is put on the wire.
 struct Answer {
     int status = 404;
     std::string contentType;
     std::string body;
+    // For 405: the methods the address takes.
+    std::string_view allow;
     // GET of the event stream: the connection becomes one.
     bool eventStream = false;
     // GET of the page itself.
     bool pageLoad = false;
+    // A report the page sent (status 204).
+    std::optional<Report> report;
 };
 
 // Where the request came in and what is served there now (null before the
@@ -27,11 +43,13 @@ struct Site {
     const ServedContent* content = nullptr;
 };
 
-// The answer to `method` on `target` with the Host header `host`: 421 for
-// another host, 404 outside the prefix or for what is not there, 405 for a
-// method other than GET and HEAD; HEAD gets GET's answer, whose body the
-// server then leaves off.
-Answer Route(std::string_view method, std::string_view target, std::string_view host,
-             const Site& site);
+// The answer to `request`: 421 for another host, 404 outside the prefix or
+// for what is not there. Under the prefix, the page, the image, the event
+// stream and the folder's files take GET and HEAD (HEAD gets GET's answer,
+// whose body the server then leaves off); "*report/<kind>" takes POST alone,
+// from no other origin (403), of JSON (415), no larger than the kind allows
+// (413), and holding a report of its kind of a version served (400), which
+// is answered 204 and carried in the answer. Any other method gets 405.
+Answer Route(const Request& request, const Site& site);
 
 }  // namespace tintframe::live

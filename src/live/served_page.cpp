@@ -46,14 +46,29 @@ std::string ServedImageAddress(std::string_view prefix, std::string_view imageNa
     return "/" + std::string(prefix) + "/*image/" + PercentEncoded(std::string(imageNameUtf8));
 }
 
-std::string LiveScript(std::string_view prefix) {
-    const std::string events = "/" + std::string(prefix) + "/*events";
+std::string LiveScript(std::string_view prefix, std::uint64_t version) {
+    const std::string base = "/" + std::string(prefix) + "/";
+    // The report goes once the load event's handlers, the page's own among
+    // them, are done, so as not to hold them; it gives the event's start.
     return "<script>\r\n"
            "(() => {\r\n"
            "  const events = new EventSource(\"" +
-           events +
-           "\");\r\n"
+           base +
+           "*events\");\r\n"
            "  events.addEventListener(\"reload\", () => location.reload());\r\n"
+           "  addEventListener(\"load\", () => setTimeout(() => {\r\n"
+           "    const entry = performance.getEntriesByType(\"navigation\")[0];\r\n"
+           "    const load = entry ? entry.loadEventStart : performance.now();\r\n"
+           "    fetch(\"" +
+           base +
+           "*report/load\", {\r\n"
+           "      method: \"POST\", keepalive: true,\r\n"
+           "      headers: {\"Content-Type\": \"application/json\"},\r\n"
+           "      body: JSON.stringify({version: " +
+           std::to_string(version) +
+           ", load, age: performance.now() - load, at: performance.timeOrigin + load}),\r\n"
+           "    }).catch(() => {});\r\n"
+           "  }));\r\n"
            "})();\r\n"
            "</script>\r\n";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,9 +23,10 @@ std::string ServedImageAddress(std::string_view prefix, std::string_view imageNa
 std::string_view CharsetOf(unsigned codePage);
 
 // The script the served page ends with: it keeps an event stream open to the
-// server and loads the page again when told. Its addresses are absolute, so
-// a <base> in the page does not move them.
-std::string LiveScript(std::string_view prefix);
+// server and loads the page again when told, and after each load reports the
+// time of its load event for `version`. Its addresses are absolute, so a
+// <base> in the page does not move them.
+std::string LiveScript(std::string_view prefix, std::uint64_t version);
 
 // The page as served: the page as it would be written for `imageReference`,
 // then the script.

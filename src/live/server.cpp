@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "live/routes.h"
@@ -50,6 +51,10 @@ public:
         asio::post(io_, std::move(work));
     }
     Response Respond(const http::request<http::string_body>& request, bool& eventStream);
+    std::optional<ReceivedLoad> LastLoad() const {
+        const std::lock_guard lock(reportMutex_);
+        return lastLoad_;
+    }
 
     const std::string prefix_;
     const ServerLimits limits_;
@@ -57,14 +62,19 @@ public:
     std::atomic<std::size_t> connections_{0};
     std::atomic<std::size_t> streams_{0};
     std::atomic<std::uint64_t> loads_{0};
+    std::atomic<std::uint64_t> loadReports_{0};
 
 private:
     class Session;
     void Accept();
     void KeepAlive();
 
+    void Take(const Report& report);
+
     mutable std::mutex contentMutex_;
     std::shared_ptr<const ServedContent> content_;
+    mutable std::mutex reportMutex_;
+    std::optional<ReceivedLoad> lastLoad_;
     // Declared after everything a session touches as it ends: the sessions
     // still waiting in it end with it.
     asio::io_context io_{1};
@@ -82,6 +92,10 @@ class Server::Impl::Session : public std::enable_shared_from_this<Session> {
 public:
     Session(Impl& server, tcp::socket socket) : server_(server), stream_(std::move(socket)) {
         ++server_.connections_;
+        // A reload event is a few bytes: sent at once, not held back for the
+        // acknowledgement of the last ones.
+        beast::error_code ignored;
+        stream_.socket().set_option(tcp::no_delay(true), ignored);
     }
     ~Session() {
         --server_.connections_;
@@ -232,23 +246,38 @@ void Server::Impl::Broadcast(std::string event) {
     });
 }
 
+void Server::Impl::Take(const Report& report) {
+    const auto arrived = std::chrono::steady_clock::now();
+    if (const auto* load = std::get_if<LoadReport>(&report)) {
+        const auto age = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(load->ageMs));
+        const std::lock_guard lock(reportMutex_);
+        lastLoad_ = ReceivedLoad{*load, arrived - age};
+        ++loadReports_;
+    }
+}
+
 Response Server::Impl::Respond(const http::request<http::string_body>& request, bool& eventStream) {
     const std::shared_ptr<const ServedContent> content = Content();
-    const beast::string_view method = request.method_string();
-    const beast::string_view target = request.target();
-    const beast::string_view host = request[http::field::host];
-    Answer answer =
-        Route(std::string_view(method.data(), method.size()),
-              std::string_view(target.data(), target.size()),
-              std::string_view(host.data(), host.size()), Site{port_, prefix_, content.get()});
+    const auto view = [](beast::string_view text) {
+        return std::string_view(text.data(), text.size());
+    };
+    Answer answer = Route({view(request.method_string()), view(request.target()),
+                           view(request[http::field::host]), view(request[http::field::origin]),
+                           view(request[http::field::content_type]), request.body()},
+                          Site{port_, prefix_, content.get()});
     eventStream = answer.eventStream;
     if (answer.pageLoad) ++loads_;
+    if (answer.report) Take(*answer.report);
 
     Response response;
     response.version(11);
     response.result(static_cast<http::status>(answer.status));
     response.set(http::field::cache_control, "no-store");
-    if (answer.status == 405) response.set(http::field::allow, "GET, HEAD");
+    if (answer.status == 405) {
+        response.set(http::field::allow,
+                     beast::string_view(answer.allow.data(), answer.allow.size()));
+    }
     if (answer.status == 200) {
         response.set(http::field::content_type, answer.contentType);
         response.set("X-Content-Type-Options", "nosniff");
@@ -256,7 +285,8 @@ Response Server::Impl::Respond(const http::request<http::string_body>& request, 
         response.set("Referrer-Policy", "no-referrer");
         response.body() = std::move(answer.body);
     }
-    response.prepare_payload();
+    // 204 has no body, nor a length.
+    if (answer.status != 204) response.prepare_payload();
     if (request.method() == http::verb::head) response.body().clear();
     return response;
 }
@@ -295,6 +325,14 @@ void Server::Reload() {
     // Posted to the server's thread, which owns the streams.
     Impl* impl = impl_.get();
     impl->Post([impl] { impl->Broadcast("event: reload\ndata:\n\n"); });
+}
+
+std::optional<ReceivedLoad> Server::LastLoad() const {
+    return impl_->LastLoad();
+}
+
+std::uint64_t Server::LoadReports() const {
+    return impl_->loadReports_;
 }
 
 std::string PercentEncoded(const std::string& text) {

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "live/folder_files.h"
+#include "live/reports.h"
 
 namespace tintframe::live {
 
@@ -22,6 +24,16 @@ struct ServedContent {
     // The image's file name, UTF-8: the page finds it at "*image/<name>".
     std::string imageName;
     std::shared_ptr<const FileSource> files;
+    // Counts up with every version served; the page's reports name theirs.
+    std::uint64_t version = 1;
+};
+
+// A page's load as the server took its report.
+struct ReceivedLoad {
+    LoadReport report;
+    // When the page's load event came, by this process's clock: the report's
+    // arrival less its age.
+    std::chrono::steady_clock::time_point loadedAt;
 };
 
 // What a request may cost before it is refused or its connection dropped.
@@ -49,7 +61,8 @@ public:
 // ("127.0.0.1:<port>", "localhost:<port>") gets 421, both empty. Under the
 // prefix: the page by its name, the image at "*image", the event stream at
 // "*events" (Server-Sent Events: "reload" when told), and the plain files
-// under the page's folder that FolderPathOf lets through; GET and HEAD only.
+// under the page's folder that FolderPathOf lets through, by GET and HEAD;
+// the page's reports by POST to "*report/<kind>" (see Route).
 class Server {
 public:
     // Throws ServerError when the port cannot be opened.
@@ -71,6 +84,9 @@ public:
     std::uint64_t Loads() const;
     // Tells every connected page to load itself again.
     void Reload();
+    // The last load a page reported, and how many reports were taken.
+    std::optional<ReceivedLoad> LastLoad() const;
+    std::uint64_t LoadReports() const;
 
     class Impl;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -80,6 +81,8 @@ public:
     void CreateTestPage(const std::wstring& imagePath);
 
     TOpenWay OpenWay() const;
+    // The live view's server while it runs, with what the open tab reports.
+    const live::Server* LiveServer() const { return liveServer_ ? &*liveServer_ : nullptr; }
 
 private:
     void LayOut();
@@ -155,6 +158,8 @@ private:
         std::string reference;
     };
     std::optional<LivePage> livePage_;
+    // The version of the page last served; the tab's reports name theirs.
+    std::uint64_t liveVersion_ = 0;
     bool liveKeyKept_ = false;
 };
 

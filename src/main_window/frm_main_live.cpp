@@ -66,11 +66,13 @@ void TForm1::ServeLivePage() {
     const std::string reference = live::ReachesFromServedPage(page.reference)
                                       ? page.reference
                                       : live::ServedImageAddress(prefix, imageNameUtf8);
-    liveServer_->Serve(
-        {ui::ToUtf8(page.pagePath.substr(folder.size())),
-         live::ServedPageText(reference, Memo1.ReadAnsiText(), live::LiveScript(prefix)),
-         std::string(live::CharsetOf(ui::AnsiCodePage())), imageNameUtf8,
-         live::SystemFiles(ui::ToUtf8(folder), ui::ToUtf8(page.imagePath))});
+    ++liveVersion_;
+    liveServer_->Serve({ui::ToUtf8(page.pagePath.substr(folder.size())),
+                        live::ServedPageText(reference, Memo1.ReadAnsiText(),
+                                             live::LiveScript(prefix, liveVersion_)),
+                        std::string(live::CharsetOf(ui::AnsiCodePage())), imageNameUtf8,
+                        live::SystemFiles(ui::ToUtf8(folder), ui::ToUtf8(page.imagePath)),
+                        liveVersion_});
 }
 
 bool TForm1::ShowLive(const std::wstring& pagePath, const std::wstring& imagePath,

@@ -6,7 +6,10 @@
 # stands in as the browser registered for .htm pages. The page the program
 # writes must be, byte for byte, the page the core makes for the same image
 # (build/native/tests/e2e/expected_page), and is then opened in headless
-# Chromium, whose screenshot must show the test tile behind the text.
+# Chromium, whose screenshot must show the test tile behind the text. Last,
+# ライブ表示: another copy of the recording program opens http: addresses,
+# and tests/e2e/live_browser.mjs opens what it records in headless Chromium,
+# whose one tab must follow drops, F5 and typing.
 # Prints PASS or FAIL with the step that failed; exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,10 +47,13 @@ done
 for file in "$expected_page" "$xdnd_drag"; do
   [[ -x "$file" ]] || fail "$file is missing: build the native tree first (scripts/build.sh native)"
 done
+[[ -d tests/differential/node_modules/playwright-core ]] ||
+  fail "playwright-core is missing: run scripts/install-deps.sh"
 
 # --- a display, a prefix and a program folder of our own -------------------
 
 program_pid=""
+live_browser_pid=""
 prefix="$root/$work/wineprefix"
 wine=("$root/$wine_run" --prefix "$prefix")
 japanese=(env LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
@@ -57,6 +63,9 @@ cleanup() {
   trap - EXIT
   if [[ -n "$program_pid" ]] && kill -0 "$program_pid" 2>/dev/null; then
     kill "$program_pid" 2>/dev/null || true
+  fi
+  if [[ -n "$live_browser_pid" ]] && kill -0 "$live_browser_pid" 2>/dev/null; then
+    kill "$live_browser_pid" 2>/dev/null || true
   fi
   "${wine[@]}" --stop || true
   writable_again
@@ -106,7 +115,12 @@ xmodmap -e "keycode $spare_key = U8868" || fail "xmodmap could not give 表 a ke
 # ordinary window of another program, at 700,600 and 400 x 300: clear of the
 # main window and of the report beside it.
 drive_c="$prefix/drive_c"
+# For ライブ表示, a copy of it in C:\Opener opens http: addresses: what it
+# records, the stand-in browser opens in headless Chromium.
 register_recording_browser "$drive_c" "$recorder" '
+[-HKEY_CLASSES_ROOT\http\shell\open\ddeexec]
+[HKEY_CLASSES_ROOT\http\shell\open\command]
+@="\"C:\\Opener\\record_command_line.exe\" \"%1\""
 [HKEY_CURRENT_USER\Software\Microsoft\Notepad]
 "iWindowPosX"=dword:000002bc
 "iWindowPosY"=dword:00000258
@@ -116,6 +130,9 @@ register_recording_browser "$drive_c" "$recorder" '
 folder="$drive_c/Tintframe"
 mkdir -p "$folder/images/表"
 cp "$window_stack" "$drive_c/Browser/"
+opener="$drive_c/Opener"
+mkdir -p "$opener"
+cp "$recorder" "$opener/"
 cp "$program" "$folder/"
 received="$drive_c/Browser/received.txt"
 
@@ -936,3 +953,122 @@ written=$(find "$work" -newer "$since" \( -iname test.htm -o -iname tintframe.in
 writable_again
 say "the read-only folder: the page error was shown, no browser came in $((wait_ms / 1000)) s," \
   "the window took a key after it, it closed, and it wrote no page or settings anywhere"
+
+# --- ライブ表示: one tab of headless Chromium follows the program --------------
+
+# The stand-in browser (tests/e2e/live_browser.mjs) answers one line to each
+# command; sets answer.
+answer=""
+live_browser() { # command...
+  printf '%s\n' "$*" >&"${live_browser_io[1]}" ||
+    fail "the stand-in browser has gone (see $work/live-browser.log)"
+  IFS= read -r -t 90 answer <&"${live_browser_io[0]}" ||
+    fail "the stand-in browser did not answer \"$*\" (see $work/live-browser.log)"
+}
+# Waits until the opener was called and the tab loaded so often, its event
+# stream open.
+wait_live() { # opened loads what
+  live_browser wait "$1" "$2" 30
+  [[ "$answer" == ok* ]] || fail "$3: the stand-in browser has ${answer#* } (wanted opened=$1 loads=$2)"
+}
+live_state() { # opened loads (exactly)
+  live_browser state
+  [[ "$answer" == "opened=$1 loads=$2 "* ]] || fail "$3: the stand-in browser has $answer (wanted opened=$1 loads=$2)"
+}
+# The program took that many load reports of the tab and refused none.
+reports_taken() { # count
+  live_browser state
+  [[ "$answer" == *" reports=$1 refused=0" ]]
+}
+# Nothing listens at the address's port any more.
+port_closed() { # address
+  local port=${1#http://127.0.0.1:}
+  port=${port%%/*}
+  ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null
+}
+
+begin "27. ライブ表示 on by its menu; a drop opens the served page in headless Chromium"
+# The report is left closed: only the main window takes the keys.
+sed -i 's/^Legibility=1\r$/Legibility=0\r/' "$ini"
+start_program "$folder"
+# Started after the program: a program started under Wine while this
+# Chromium ran was seen to take 10 s more to show its window.
+coproc live_browser_io { exec node tests/e2e/live_browser.mjs "$opener" 960x640 2>"$work/live-browser.log"; }
+live_browser_pid=$live_browser_io_PID
+live_browser state
+[[ "$answer" == opened=0* ]] || fail "the stand-in browser did not start: $answer (see $work/live-browser.log)"
+typed=""
+choose_menu_item "$program_pid" "$window" v v || fail "the menu 表示 did not open with Alt+V"
+rm -f "$received"
+drag_files "$folder/images/tile.bmp"
+wait_live 1 1 "the first drop with ライブ表示 on"
+[[ ! -e "$received" ]] || fail "with ライブ表示 on, the page's file went to the .htm opener: $(cat "$received")"
+address=$(sed -n 3p "$opener/opened-1-utf8.txt" | tr -d '\r')
+[[ "$address" =~ ^http://127\.0\.0\.1:[0-9]+/[0-9a-f]{32}/test\.htm$ ]] ||
+  fail "the opener was not handed the served page's address: $address"
+# The file is written as always.
+check_page 'images/tile.bmp'
+live_shot="build/screenshots/live-view-in-chromium.png"
+live_browser shot "$root/$live_shot"
+bad=$(background_mismatches "$live_shot")
+text=$(heading_pixels "$live_shot")
+((bad == 0 && text > 1000)) ||
+  fail "the served page in Chromium does not show the tile behind the text ($bad of ${#sample_points[@]} samples wrong, $text heading pixels; see $live_shot)"
+say "the served page in Chromium: $address, the tile behind the text ($live_shot)"
+
+begin "28. a second drop and F5 reload that tab; the opener is not called again"
+drag_files "$folder/images/mirrored.bmp"
+wait_live 1 2 "the second drop"
+live_state 1 2 "the second drop"
+live_browser shot "$root/$work/live-mirrored.png"
+bad=$(background_mismatches "$work/live-mirrored.png")
+((bad > ${#sample_points[@]} / 2)) ||
+  fail "after the drop of the mirrored tile the tab still shows the first one ($bad mismatches; see $work/live-mirrored.png)"
+check_page 'images/mirrored.bmp'
+activate "$window" || fail "the main window did not take the keyboard"
+xdotool key --clearmodifiers F5
+wait_live 1 3 "F5"
+live_state 1 3 "F5"
+[[ ! -e "$received" ]] || fail "with ライブ表示 on, F5 sent the file to the .htm opener"
+
+begin "29. typing in the editor: the tab shows it within a second, and no file is written"
+written=$(md5sum <"$folder/test.htm")
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard for the editor"
+xdotool key ctrl+End
+xdotool type --delay 20 '<P>Followed live</P>'
+typed_at=$(drive_now_ms)
+typed='<P>Followed live</P>'
+live_browser text 5 Followed live
+[[ "$answer" == ok* ]] || fail "the tab did not show the typed text within 5 s"
+shown_ms=$((${answer#ok } - typed_at))
+((shown_ms <= 1000)) || fail "the tab showed the typed text ${shown_ms} ms after the last key, not within a second"
+wait_live 1 4 "the pause in the typing"
+[[ "$(md5sum <"$folder/test.htm")" == "$written" ]] || fail "a pause in the typing wrote test.htm"
+live_state 1 4 "the pause in the typing"
+wait_until 5 reports_taken 4 || fail "the program did not take each load's report: $answer"
+say "the typed text showed in the tab $shown_ms ms after the last key; $answer"
+
+begin "30. the tab closed, F5 opens the page again"
+live_browser close
+# As a person turns from the browser to the program.
+sleep 0.5
+activate "$window" || fail "the main window did not take the keyboard"
+xdotool key --clearmodifiers F5
+wait_live 2 1 "F5 after the tab was closed"
+live_browser text 5 Followed live
+[[ "$answer" == ok* ]] || fail "the page opened again does not show the editor's text"
+
+begin "31. ライブ表示 off: the port closes, and a drop opens the file as before"
+choose_menu_item "$program_pid" "$window" v v || fail "the menu 表示 did not open with Alt+V"
+wait_until 5 port_closed "$address" ||
+  fail "the server still answers at $address after ライブ表示 was turned off"
+drop_files "$folder/images/tile.bmp"
+check_handover
+check_page 'images/tile.bmp'
+live_state 2 1 "the drop with ライブ表示 off"
+close_program_by_menu
+grep -q $'^LiveView=0\r$' "$ini" || fail "LiveView=0 was not kept:$(printf '\n'; cat -A "$ini")"
+live_browser quit
+wait "$live_browser_pid" || true
+live_browser_pid=""

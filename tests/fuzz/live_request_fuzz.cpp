@@ -1,8 +1,10 @@
 // Fuzzes the live view's requests: raw bytes read as an HTTP request by the
 // server's own parser and limits, then routed. Whatever comes in, no file is
 // asked for but one a plain path names under the page's folder, another
-// host gets 421 and nothing read, and the answer is one the server gives.
-// An input that is no request is taken as an address below the prefix.
+// host gets 421 and nothing read, a report is taken only as the page sends
+// it (POST of JSON to "*report/load" from no other origin, its numbers in
+// range), and the answer is one the server gives. The input is also taken
+// as an address below the prefix and as a report's body.
 
 // Boost 1.74's Asio uses std::exchange without including <utility> itself.
 #include <utility>
@@ -19,6 +21,7 @@
 #include "fuzz_check.h"
 #include "legibility/ascii.h"
 #include "live/folder_path.h"
+#include "live/reports.h"
 #include "live/routes.h"
 
 namespace tintframe::live {
@@ -46,6 +49,14 @@ void CheckPlainPath(std::string_view path) {
     }
 }
 
+// A load report as ParseReport may give one.
+void CheckLoad(const LoadReport& load) {
+    FUZZ_CHECK(load.version >= 1 && load.version < (std::uint64_t{1} << 53));
+    FUZZ_CHECK(load.loadMs >= 0 && load.loadMs <= 3'600'000);
+    FUZZ_CHECK(load.ageMs >= 0 && load.ageMs <= 60'000);
+    if (load.atEpochMs) FUZZ_CHECK(*load.atEpochMs >= 1e12 && *load.atEpochMs <= 1e13);
+}
+
 class RecordingFiles final : public FileSource {
 public:
     std::optional<std::string> FolderFile(const std::string& path) const override {
@@ -64,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
 
     if (const std::optional<std::string> path = FolderPathOf(input)) CheckPlainPath(*path);
+    if (const std::optional<Report> report = ParseReport("load", input)) {
+        FUZZ_CHECK(input.size() <= LargestReport("load"));
+        CheckLoad(std::get<LoadReport>(*report));
+    }
 
     http::request_parser<http::string_body> parser;
     parser.header_limit(8 * 1024);
@@ -75,19 +90,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& request = parser.get();
 
     const auto files = std::make_shared<RecordingFiles>();
-    ServedContent content{"test.htm", "page", "Shift_JIS", "photo.jpg", files};
+    ServedContent content{"test.htm", "page", "Shift_JIS", "photo.jpg", files, 7};
     const auto view = [](boost::beast::string_view text) {
         return std::string_view(text.data(), text.size());
     };
     const std::string_view host = view(request[http::field::host]);
-    const Answer answer = Route(view(request.method_string()), view(request.target()), host,
-                                Site{kPort, kPrefix, &content});
-    FUZZ_CHECK(answer.status == 200 || answer.status == 404 || answer.status == 405 ||
-               answer.status == 421);
+    const std::string_view method = view(request.method_string());
+    const std::string_view target = view(request.target());
+    const std::string_view origin = view(request[http::field::origin]);
+    const std::string_view type = view(request[http::field::content_type]);
+    const Answer answer =
+        Route({method, target, host, origin, type, request.body()}, Site{kPort, kPrefix, &content});
+    const int status = answer.status;
+    FUZZ_CHECK(status == 200 || status == 204 || status == 400 || status == 403 || status == 404 ||
+               status == 405 || status == 413 || status == 415 || status == 421);
     const bool ours = tintframe::ascii::EqualIgnoringCase(host, "127.0.0.1:8080") ||
                       tintframe::ascii::EqualIgnoringCase(host, "localhost:8080");
-    if (!ours) FUZZ_CHECK(answer.status == 421 && files->asked.empty());
-    if (answer.status != 200) FUZZ_CHECK(answer.body.empty() && !answer.pageLoad);
+    if (!ours) FUZZ_CHECK(status == 421 && files->asked.empty() && !answer.report);
+    if (status != 200) FUZZ_CHECK(answer.body.empty() && !answer.pageLoad);
+    FUZZ_CHECK(answer.report.has_value() == (status == 204));
+    if (answer.report) {
+        const std::string reportAt = "/" + std::string(kPrefix) + "/*report/load";
+        FUZZ_CHECK(method == "POST" && target == reportAt && files->asked.empty());
+        FUZZ_CHECK(origin.empty() ||
+                   tintframe::ascii::EqualIgnoringCase(origin, "http://127.0.0.1:8080") ||
+                   tintframe::ascii::EqualIgnoringCase(origin, "http://localhost:8080"));
+        FUZZ_CHECK(tintframe::ascii::StartsWithIgnoringCase(type, "application/json"));
+        FUZZ_CHECK(request.body().size() <= LargestReport("load"));
+        const LoadReport& load = std::get<LoadReport>(*answer.report);
+        CheckLoad(load);
+        FUZZ_CHECK(load.version <= content.version);
+    }
+    if (method != "GET" && method != "HEAD") FUZZ_CHECK(files->asked.empty() && !answer.pageLoad);
     FUZZ_CHECK(files->asked.size() <= 1);
     for (const std::string& path : files->asked) CheckPlainPath(path);
     return 0;

@@ -110,4 +110,15 @@ inline std::string Get(const std::string& target, const std::string& host,
     return method + " " + target + " HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n";
 }
 
+// A POST as a page's fetch sends it; an empty `origin` or `contentType`
+// leaves that header out.
+inline std::string Post(const std::string& target, const std::string& host, const std::string& body,
+                        const std::string& contentType, const std::string& origin) {
+    std::string request = "POST " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (!origin.empty()) request += "Origin: " + origin + "\r\n";
+    if (!contentType.empty()) request += "Content-Type: " + contentType + "\r\n";
+    return request + "Content-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
 }  // namespace tintframe::live::test

@@ -54,13 +54,16 @@ TEST(RandomPrefix, Is128FreshBitsInHex) {
 TEST(ServedPage, IsTheWrittenPageThenTheScript) {
     const std::string editor = "<P>\x95\x5C\x8E\xA6 &copy;</P>\r\n<P>no line end";
     const std::string reference = "\x95\x5C/bg.png";
-    const std::string script = LiveScript(kPrefix);
+    const std::string script = LiveScript(kPrefix, 12);
     const std::string served = ServedPageText(reference, editor, script);
     const std::string written = PageTextForEditor(reference, editor);
     ASSERT_EQ(served.size(), written.size() + script.size());
     EXPECT_EQ(served.substr(0, written.size()), written);
     EXPECT_EQ(served.substr(written.size()), script);
     EXPECT_NE(script.find("new EventSource(\"/" + kPrefix + "/*events\")"), std::string::npos);
+    // Its reports go to the server's own address, naming the page's version.
+    EXPECT_NE(script.find("fetch(\"/" + kPrefix + "/*report/load\""), std::string::npos);
+    EXPECT_NE(script.find("version: 12,"), std::string::npos);
 
     Server server(kPrefix);
     server.Serve({"test.htm", served, "Shift_JIS", "", nullptr});

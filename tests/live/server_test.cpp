@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::Get;
 using test::Parse;
+using test::Post;
 using test::Talk;
 
 const std::string kPrefix = "0123456789abcdef0123456789abcdef";
@@ -65,8 +66,12 @@ protected:
     }
 
     ServedContent Content() const {
-        return {"test.htm", kPage, "Shift_JIS", "photo.jpg",
-                SystemFiles(Utf8(folder_), Utf8(root_ / "photo.jpg"))};
+        return {"test.htm",
+                kPage,
+                "Shift_JIS",
+                "photo.jpg",
+                SystemFiles(Utf8(folder_), Utf8(root_ / "photo.jpg")),
+                5};
     }
     std::string Host() const { return "127.0.0.1:" + std::to_string(server_.Port()); }
     test::Reply Fetch(const std::string& path, const std::string& method = "GET") const {
@@ -218,6 +223,118 @@ TEST_F(ServerTest, EventStreamsCarryReloadsAndEndWithTheirPage) {
     socket.close();
     for (int i = 0; i < 200 && server_.Connected(); ++i) std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(server_.Connected());
+}
+
+TEST_F(ServerTest, TakesTheLoadReportsThePageSends) {
+    EXPECT_FALSE(server_.LastLoad());
+    EXPECT_EQ(server_.LoadReports(), 0u);
+    const std::string at = "/" + kPrefix + "/*report/load";
+    const std::string origin = "http://" + Host();
+    const auto before = std::chrono::steady_clock::now();
+    const test::Reply reply =
+        Parse(Talk(server_.Port(), Post(at, Host(), R"({"version":5,"load":41.5,"age":250})",
+                                        "application/json", origin))
+                  .bytes);
+    const auto after = std::chrono::steady_clock::now();
+    EXPECT_EQ(reply.status, 204);
+    EXPECT_EQ(reply.body, "");
+    ASSERT_TRUE(server_.LastLoad());
+    const ReceivedLoad load = *server_.LastLoad();
+    EXPECT_EQ(load.report.version, 5u);
+    EXPECT_DOUBLE_EQ(load.report.loadMs, 41.5);
+    // The load came a quarter of a second before the report did.
+    EXPECT_GE(load.loadedAt, before - 250ms);
+    EXPECT_LE(load.loadedAt, after - 250ms);
+    EXPECT_EQ(server_.LoadReports(), 1u);
+
+    // An earlier version's, from localhost, with the type's parameters, and
+    // without an Origin (no browser's, but no other site's either).
+    const std::string host = "localhost:" + std::to_string(server_.Port());
+    EXPECT_EQ(Parse(Talk(server_.Port(), Post(at, host, R"({"version":2,"load":7,"age":0})",
+                                              "Application/JSON; charset=UTF-8", "http://" + host))
+                        .bytes)
+                  .status,
+              204);
+    EXPECT_EQ(Parse(Talk(server_.Port(), Post(at, Host(), R"({"version":4,"load":8,"age":0})",
+                                              "application/json", ""))
+                        .bytes)
+                  .status,
+              204);
+    EXPECT_EQ(server_.LastLoad()->report.version, 4u);
+    EXPECT_EQ(server_.LoadReports(), 3u);
+}
+
+TEST_F(ServerTest, RefusesEveryOtherPostWithoutEffect) {
+    const std::string port = std::to_string(server_.Port());
+    const std::string at = "/" + kPrefix + "/*report/load";
+    const std::string good = R"({"version":5,"load":41.5,"age":0.5})";
+    const std::string json = "application/json";
+    const std::string origin = "http://127.0.0.1:" + port;
+    struct Case {
+        std::string request;
+        int status;
+        std::string allow;
+    };
+    const std::vector<Case> cases = {
+        // Another host, outside the prefix, another kind.
+        {Post(at, "evil.example", good, json, origin), 421, ""},
+        {Post(at, "evil.example:" + port, good, json, "http://evil.example:" + port), 421, ""},
+        {Post("/*report/load", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix.substr(1) + "/*report/load", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/layout", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/load/", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/load?x=1", Host(), good, json, origin), 404, ""},
+        // A page of another origin, even one of this machine.
+        {Post(at, Host(), good, json, "http://evil.example"), 403, ""},
+        {Post(at, Host(), good, json, "http://127.0.0.1:1"), 403, ""},
+        {Post(at, Host(), good, json, "https://127.0.0.1:" + port), 403, ""},
+        {Post(at, Host(), good, json, "null"), 403, ""},
+        // What a form or a beacon of another page could send without asking.
+        {Post(at, Host(), good, "text/plain", origin), 415, ""},
+        {Post(at, Host(), good, "application/x-www-form-urlencoded", origin), 415, ""},
+        {Post(at, Host(), good, "", origin), 415, ""},
+        {Post(at, Host(), good, "application/jsonx", origin), 415, ""},
+        // Wrong content.
+        {Post(at, Host(), "", json, origin), 400, ""},
+        {Post(at, Host(), "version=5&load=41.5&age=0.5", json, origin), 400, ""},
+        {Post(at, Host(), R"({"version":5,"load":41.5})", json, origin), 400, ""},
+        {Post(at, Host(), R"({"version":5,"load":-1,"age":0})", json, origin), 400, ""},
+        {Post(at, Host(), std::string("\xFF\xFE{\0}", 5), json, origin), 400, ""},
+        // A version not served yet.
+        {Post(at, Host(), R"({"version":6,"load":41.5,"age":0.5})", json, origin), 400, ""},
+        // Past the report's size, below the server's.
+        {Post(at, Host(), good + std::string(1024, ' '), json, origin), 413, ""},
+        // Only POST there, and POST only there.
+        {Get(at, Host()), 405, "POST"},
+        {Get(at, Host(), "HEAD"), 405, "POST"},
+        {Get(at, Host(), "PUT"), 405, "POST"},
+        {Post("/" + kPrefix + "/test.htm", Host(), good, json, origin), 405, "GET, HEAD"},
+        {Post("/" + kPrefix + "/style.css", Host(), good, json, origin), 405, "GET, HEAD"},
+        {Post("/" + kPrefix + "/*image/photo.jpg", Host(), good, json, origin), 405, "GET, HEAD"},
+        {Post("/" + kPrefix + "/*events", Host(), good, json, origin), 405, "GET, HEAD"},
+    };
+    for (const Case& c : cases) {
+        const test::Reply reply = Parse(Talk(server_.Port(), c.request).bytes);
+        EXPECT_EQ(reply.status, c.status) << c.request;
+        EXPECT_EQ(reply.body, "") << c.request;
+        if (!c.allow.empty()) {
+            EXPECT_EQ(reply.headers.count("allow") ? reply.headers.at("allow") : "", c.allow)
+                << c.request;
+        }
+    }
+    EXPECT_FALSE(server_.LastLoad());
+    EXPECT_EQ(server_.LoadReports(), 0u);
+
+    // A body past the server's limit ends the connection unanswered.
+    const test::Exchange huge =
+        Talk(server_.Port(), Post(at, Host(), std::string(65 * 1024, ' ') + good, json, origin));
+    EXPECT_TRUE(huge.closed);
+    EXPECT_EQ(Parse(huge.bytes).status, 0);
+    EXPECT_EQ(server_.LoadReports(), 0u);
+    // The server still takes the next good report.
+    EXPECT_EQ(Parse(Talk(server_.Port(), Post(at, Host(), good, json, origin)).bytes).status, 204);
+    EXPECT_EQ(server_.LoadReports(), 1u);
 }
 
 TEST(ServerLimitsTest, DropsOversizedSlowAndSurplusConnections) {

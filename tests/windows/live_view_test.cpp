@@ -67,7 +67,7 @@ TEST_F(LiveViewTest, ServesThePageWrittenAsAlwaysAndOpensItOnce) {
     const live::test::Reply page = Fetch(at, "test.htm");
     EXPECT_EQ(page.status, 200);
     EXPECT_EQ(page.body, ExpectedPage(live::ServedImageAddress(at.prefix, "wall.gif"), kBody) +
-                             live::LiveScript(at.prefix));
+                             live::LiveScript(at.prefix, 1));
     const std::string charset(live::CharsetOf(GetACP()));
     EXPECT_EQ(page.headers.at("content-type"), "text/html; charset=" + charset);
     EXPECT_EQ(Fetch(at, "*image/wall.gif").body, "GIF89a");
@@ -122,6 +122,20 @@ TEST_F(LiveViewTest, AnOpenTabReloadsInsteadOfANewOne) {
     EXPECT_TRUE(readUntilReloads(1));
     EXPECT_EQ(desktop.launches.size(), 1u);
 
+    // The reloaded page, a version on, reports its load to the window's server.
+    const live::test::Reply again = Fetch(at, "test.htm");
+    EXPECT_NE(again.body.find(live::LiveScript(at.prefix, 2)), std::string::npos);
+    const std::string host = "127.0.0.1:" + std::to_string(at.port);
+    const live::test::Reply taken = live::test::Parse(
+        live::test::Talk(at.port, live::test::Post("/" + at.prefix + "/*report/load", host,
+                                                   R"({"version":2,"load":30,"age":1})",
+                                                   "application/json", "http://" + host))
+            .bytes);
+    EXPECT_EQ(taken.status, 204);
+    ASSERT_NE(form.LiveServer(), nullptr);
+    ASSERT_TRUE(form.LiveServer()->LastLoad());
+    EXPECT_EQ(form.LiveServer()->LastLoad()->report.version, 2u);
+
     // A pause in the typing: the tab follows the editor; the file does not.
     const std::string written = ReadFileBytes(DefaultPagePath());
     SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE,
@@ -144,6 +158,7 @@ TEST_F(LiveViewTest, TurnedOffItClosesThePortAndOpensTheFileAgain) {
     const Address at = AddressOf(desktop.launches[0].file);
     Choose(form.LiveViewItem);
     EXPECT_FALSE(form.LiveViewItem.Checked());
+    EXPECT_EQ(form.LiveServer(), nullptr);
     live::test::asio::io_context io;
     live::test::tcp::socket late(io);
     boost::system::error_code error;
