@@ -785,6 +785,19 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     EXPECT_EQ(shot.Count(RGB(navy.red, navy.green, navy.blue), colour), 0);
 }
 
+// Character references show as the characters the browser draws, whether
+// the code page holds them (1252) or not (932, where the tree keeps them as
+// written); one outside both, and a surrogate pair, too.
+TEST_F(ReportWindowTest, TheSampleShowsCharacterReferencesAsDrawn) {
+    form.Memo1.SetAnsiText("<FONT COLOR=red>&#8364;uro &copy; &#x1F600;&amp;</FONT>\r\n");
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].at(0), L"\u20ACuro \u00A9 \U0001F600&");
+}
+
 // Runs as the page's reader gives them: each sample in its colour over its
 // own backing, the new columns, and what the page asked for that was not read.
 TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
