@@ -57,6 +57,10 @@ void TForm1::LayOut() {
     }};
     MainMenu1.Build(menu, 1000);
     SetMainMenu(MainMenu1);
+    // The options stand where they are designed, so the window is never
+    // narrower than their row; the editor keeps three lines and its scroll
+    // bars. The frame counts the menu bar, so after it.
+    SetMinimumSize(FrameSizeFor(ScaleSize({431, 78 + 68}, TextHeight())));
     N3.OnClick = [this] { N3Click(); };
     N5.OnClick = [this] { N5Click(); };
     I1.OnClick = [this] { I1Click(); };
