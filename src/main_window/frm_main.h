@@ -116,7 +116,7 @@ private:
     // The report's rows acted on in the editor (frm_main_fix.cpp): the caret
     // to where a run's colour is set, and its spellings rewritten.
     void ShowPlaceInEditor(const TextRun& run);
-    void UseSuggestedColour(const TextRun& run, Rgb colour);
+    bool UseSuggestedColour(const TextRun& run, Rgb colour);
     void LoadReportSettings(const ui::IniFile& settings);
     void SaveReportSettings(ui::IniFile& settings);
     // The live view (frm_main_live.cpp).

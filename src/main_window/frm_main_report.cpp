@@ -77,7 +77,7 @@ void TForm1::ShowReport(int showCommand) {
         };
         Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
         Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
-            UseSuggestedColour(run, colour);
+            return UseSuggestedColour(run, colour);
         };
         PlaceReport();
     }

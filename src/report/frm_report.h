@@ -57,8 +57,9 @@ public:
     // Double-click or Enter on a row: the editor's caret to where its
     // colour is first set.
     std::function<void(const TextRun& run)> OnShowPlace;
-    // 提案色を使う: every spelling of the row's colour becomes `colour`.
-    std::function<void(const TextRun& run, Rgb colour)> OnUseColour;
+    // 提案色を使う: every spelling of the row's colour becomes `colour`;
+    // false when the editor's text was left as it was.
+    std::function<bool(const TextRun& run, Rgb colour)> OnUseColour;
     // The page of the newest text given to ReadPage, on the window's thread.
     std::function<void(PageColours page)> OnPageRead;
 

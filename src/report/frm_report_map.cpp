@@ -25,6 +25,13 @@ bool HasColour(const LegibilityRow& row) {
     return row.advice && row.advice->colour.reach != ColourSuggestion::Reach::kNone;
 }
 
+// A suggestion that is the row's own colour (large text that already
+// reaches 3:1) would rewrite nothing, and the edit would cost the undo.
+bool ChangesColour(const LegibilityRow& row) {
+    return HasColour(row) &&
+           !(row.run.colour.Opaque() && row.run.colour.Channels() == row.advice->colour.colour);
+}
+
 bool HasBacking(const LegibilityRow& row) {
     return row.advice && row.advice->backingApplies && row.advice->backing;
 }
@@ -104,8 +111,16 @@ void TFrm_report::UpdateActions() {
     const LegibilityRow* row = CurrentRow();
     // A colour that no spelling in the editor sets (the browser's own) has
     // nothing to rewrite.
-    Btn_UseColour.SetEnabled(row && HasColour(*row) && !row->run.spellings.empty());
-    Btn_CopyBacking.SetEnabled(row && HasBacking(*row));
+    const bool useColour = row && ChangesColour(*row) && !row->run.spellings.empty();
+    const bool copyBacking = row && HasBacking(*row);
+    // A button greyed while it has the focus would leave the window with none.
+    const HWND focus = GetFocus();
+    if ((focus == Btn_UseColour.Handle() && !useColour) ||
+        (focus == Btn_CopyBacking.Handle() && !copyBacking)) {
+        ListView1.SetFocus();
+    }
+    Btn_UseColour.SetEnabled(useColour);
+    Btn_CopyBacking.SetEnabled(copyBacking);
 }
 
 void TFrm_report::ListView1Open(int row) {
@@ -126,9 +141,19 @@ void TFrm_report::ListView1Open(int row) {
 void TFrm_report::Btn_UseColourClick() {
     if (OnWantCurrentRows) OnWantCurrentRows();
     const LegibilityRow* row = CurrentRow();
-    if (!row || !HasColour(*row) || !OnUseColour) return;
+    if (!row || !ChangesColour(*row) || !OnUseColour) return;
     const TextRun run = row->run;
-    OnUseColour(run, row->advice->colour.colour);
+    const Rgb colour = row->advice->colour.colour;
+    const RowKey before = KeyOf(*row);
+    // The list keeps the focus, so the keys go on from the same row.
+    ListView1.SetFocus();
+    if (!OnUseColour(run, colour)) return;
+    // The row stays chosen under its new colour.
+    const RowKey now{Opaque(colour), run.backing, run.large};
+    for (RowKey& key : selected_) {
+        if (key == before) key = now;
+    }
+    if (chosen_ == before) chosen_ = now;
 }
 
 std::wstring TFrm_report::BackingCopyText(const LegibilityRow& row) {
@@ -226,7 +251,7 @@ void TFrm_report::ShowMap() {
         backing = *row->advice->backing;
         caption += "に下地 " + BackingCss(*backing) + " を敷いた場合";
     }
-    if (run.large) caption += "、大きな文字（3:1で読める）";
+    if (run.large) caption += "、大きな文字（基準 3:1）";
     if (image_.frames > 1) caption += "、最初のフレーム";
 
     const ui::Size room = Pane_Map.PictureRoom();
