@@ -52,7 +52,7 @@ void ExpectBeside(const TFrm_report& report, const ui::Bounds& main, const ui::B
     EXPECT_EQ(ui::KeptInside(shown, work), shown) << "not inside the work area";
     RECT client{};
     GetClientRect(report.Handle(), &client);
-    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+    EXPECT_EQ(client.right, FirstClientWidth(report));
     EXPECT_EQ(client.bottom, ui::ScaleLength(500, report.TextHeight()));
     const bool room = work.left + work.width - (main.left + main.width) >= shown.width ||
                       main.left - work.left >= shown.width ||
