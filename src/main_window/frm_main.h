@@ -147,6 +147,9 @@ private:
     bool reportKeysKept_ = false;
     bool reportShownAtStart_ = false;
     std::optional<ui::Bounds> reportPlace_;
+    // The share of the report's height its list takes, in thousandths, once
+    // the user has dragged the bar or the settings file has it.
+    std::optional<int> reportListShare_;
 
     std::optional<live::Server> liveServer_;
     struct LivePage {

@@ -21,7 +21,7 @@ void TFrm_report::LayOut(HWND owner) {
     for (Label* value : {&Lbl_Size, &Lbl_Darkest, &Lbl_Lightest, &Lbl_Message}) {
         value->AutoSize = false;
     }
-    const std::array<ControlPlacement, 16> controls{{
+    const std::array<ControlPlacement, 17> controls{{
         {Label1, {{8, 8, 0, 0}, "画像:"}},
         {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Label2, {{8, 26, 0, 0}, "大きさ:"}},
@@ -36,7 +36,9 @@ void TFrm_report::LayOut(HWND owner) {
         {Btn_UseColour, {{4, 266, 116, 24}, "提案色を使う(&U)", kAnchorLeftTop, 1}},
         {Btn_CopyBacking, {{124, 266, 116, 24}, "下地をコピー(&B)", kAnchorLeftTop, 2}},
         {Chk_Map, {{252, 269, 80, 18}, "地図(&M)", kAnchorLeftTop, 3}},
-        // The map takes what the window grows by; without it, the list does.
+        // The list and the map share what the window grows by, as the bar
+        // between them says; without the map, the list takes it all.
+        {Split_Map, {{4, 290, 692, 6}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Pane_Map, {{4, 296, 692, 168}, "", kAnchorAll}},
         {Btn_Copy, {{604, 470, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 4}},
         // Shown while a count takes more than a moment.
@@ -96,6 +98,7 @@ void TFrm_report::LayOut(HWND owner) {
     Timer_Map.OnTimer = [this] { ShowMap(); };
     AddTimer(Timer_Map);
     Pane_Map.OnResized = [this] { Timer_Map.Restart(); };
+    Split_Map.OnDrag = [this](int by) { Split_MapDrag(by); };
 
     const std::array<ShortcutLine, 2> shortcuts{{
         {'C', ssCtrl, [this] { CopyKey(); }},

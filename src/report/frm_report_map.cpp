@@ -174,17 +174,67 @@ void TFrm_report::Chk_MapClick() {
     ShowMap();
 }
 
+namespace {
+
+RECT PlaceIn(HWND form, const ui::Control& control) {
+    RECT rect{};
+    GetWindowRect(control.Handle(), &rect);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+void TFrm_report::SetListShare(int permille) {
+    listShare_ = std::clamp(permille, 0, 1000);
+    PlaceControls();
+}
+
+void TFrm_report::Split_MapDrag(int by) {
+    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT pane = PlaceIn(Handle(), Pane_Map);
+    const int between = static_cast<int>(pane.top - list.bottom);
+    const int total = static_cast<int>(pane.bottom - list.top) - between;
+    if (total <= 0) return;
+    const int height = static_cast<int>(list.bottom - list.top) + by;
+    listShare_ = std::clamp((height * 1000 + total / 2) / total, 0, 1000);
+    listShareMoved_ = true;
+    ShareHeight();
+}
+
+void TFrm_report::ShareHeight() {
+    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT pane = PlaceIn(Handle(), Pane_Map);
+    const int between = static_cast<int>(pane.top - list.bottom);
+    const int total = static_cast<int>(pane.bottom - list.top) - between;
+    if (total <= 0) return;
+    // The list never under five rows, nor the map under a strip, where the
+    // window is tall enough for both.
+    const int leastList = std::min(ListView1.HeightForRows(5), total);
+    const int leastMap = std::min(ui::ScaleLength(24, TextHeight()), total - leastList);
+    const int wanted = (total * listShare_ + 500) / 1000;
+    const int height = std::clamp(wanted, leastList, total - leastMap);
+    const int shift = static_cast<int>(list.top) + height - static_cast<int>(list.bottom);
+    if (shift == 0) return;
+    for (const ui::Control* control : std::initializer_list<const ui::Control*>{
+             &Btn_UseColour, &Btn_CopyBacking, &Chk_Map, &Split_Map}) {
+        const RECT at = PlaceIn(Handle(), *control);
+        SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(ListView1.Handle(), nullptr, 0, 0, list.right - list.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Pane_Map.Handle(), nullptr, pane.left, pane.top + shift, pane.right - pane.left,
+                 pane.bottom - pane.top - shift, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TFrm_report::ControlsPlaced() {
     const bool shown = Chk_Map.Checked();
     ShowWindow(Pane_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
-    if (shown) return;
+    ShowWindow(Split_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
+    if (shown) return ShareHeight();
     // The list grows down to where the map ended, the buttons under it.
-    const auto placeOf = [this](const ui::Control& control) {
-        RECT rect{};
-        GetWindowRect(control.Handle(), &rect);
-        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
-    };
+    const auto placeOf = [this](const ui::Control& control) { return PlaceIn(Handle(), control); };
     const RECT list = placeOf(ListView1);
     const RECT pane = placeOf(Pane_Map);
     const int shift =

@@ -233,5 +233,57 @@ TEST_F(ReportWindowTest, ItsStateIsWrittenAfterTheSixKeysAndReadAtTheNextStart) 
     EXPECT_EQ(NonEmptyLines(ReadFileBytes(folder.SettingsPath())), expected);
 }
 
+// The bar between the list and the map, dragged as the mouse does it: the
+// list takes what the map gives, both share what the window grows by, and
+// the share is written once dragged and read at the next start.
+TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) {
+    ShowForm();
+    Choose(form.N12);
+    TFrm_report& report = Report();
+    SetWindowPos(report.Handle(), nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+    const auto height = [](const ui::Control& control) {
+        return BoundsInParent(control.Handle()).height;
+    };
+    const int list = height(report.ListView1);
+    const int map = height(report.Pane_Map);
+    // A taller window: both grow, not the map alone.
+    SetWindowPos(report.Handle(), nullptr, 0, 0, 800, 900, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_GT(height(report.ListView1), list + 100);
+    EXPECT_GT(height(report.Pane_Map), map + 100);
+    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + 300, 2);
+
+    const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
+    const int listBefore = height(report.ListView1);
+    const int mapBefore = height(report.Pane_Map);
+    const LPARAM grip = MAKELPARAM(bar.width / 2, bar.height / 2);
+    SendMessageW(report.Split_Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, grip);
+    // Down by 40 and by 40 again, as a drag moves in steps, then up by 20.
+    for (const int step : {40, 40, -20}) {
+        const ui::Bounds now = BoundsInParent(report.Split_Map.Handle());
+        const int y = bar.height / 2 + step;
+        SendMessageW(report.Split_Map.Handle(), WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(bar.width / 2, y));
+        EXPECT_EQ(BoundsInParent(report.Split_Map.Handle()).top, now.top + step);
+    }
+    SendMessageW(report.Split_Map.Handle(), WM_LBUTTONUP, 0, grip);
+    EXPECT_EQ(height(report.ListView1), listBefore + 60);
+    EXPECT_EQ(height(report.Pane_Map), mapBefore - 60);
+    EXPECT_EQ(BoundsInParent(report.Pane_Map.Handle()).top,
+              BoundsInParent(report.Split_Map.Handle()).top +
+                  BoundsInParent(report.Split_Map.Handle()).height);
+    const int share = report.ListShare();
+    Choose(form.N5);
+    const std::vector<std::string> lines = NonEmptyLines(ReadFileBytes(folder.SettingsPath()));
+    EXPECT_EQ(lines.back(), "LegibilityListShare=" + std::to_string(share));
+
+    TForm1 again(app, desktop);
+    again.Show();
+    app.ProcessMessages();
+    ASSERT_TRUE(again.Frm_report);
+    EXPECT_EQ(again.Frm_report->ListShare(), share);
+    EXPECT_EQ(height(again.Frm_report->ListView1), listBefore + 60);
+    again.Close();
+}
+
 }  // namespace
 }  // namespace tintframe::testing
