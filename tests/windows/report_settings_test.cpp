@@ -240,17 +240,31 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     ShowForm();
     Choose(form.N12);
     TFrm_report& report = Report();
-    SetWindowPos(report.Handle(), nullptr, 0, 0, 800, 600, SWP_NOMOVE | SWP_NOZORDER);
+    // Sizes as designed, scaled with the font, so they fit the screen at any density.
+    const auto scaled = [&](int designed) {
+        return ui::ScaleLength(designed, report.TextHeight());
+    };
+    SetWindowPos(report.Handle(), nullptr, 0, 0, scaled(720), scaled(560),
+                 SWP_NOMOVE | SWP_NOZORDER);
     const auto height = [](const ui::Control& control) {
         return BoundsInParent(control.Handle()).height;
     };
     const int list = height(report.ListView1);
     const int map = height(report.Pane_Map);
+    const auto clientHeight = [&] {
+        RECT client{};
+        GetClientRect(report.Handle(), &client);
+        return static_cast<int>(client.bottom);
+    };
     // A taller window: both grow, not the map alone.
-    SetWindowPos(report.Handle(), nullptr, 0, 0, 800, 900, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_GT(height(report.ListView1), list + 100);
-    EXPECT_GT(height(report.Pane_Map), map + 100);
-    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + 300, 2);
+    const int before = clientHeight();
+    SetWindowPos(report.Handle(), nullptr, 0, 0, scaled(720), scaled(680),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const int grown = clientHeight() - before;
+    ASSERT_GT(grown, 0);
+    EXPECT_GT(height(report.ListView1), list + grown / 4);
+    EXPECT_GT(height(report.Pane_Map), map + grown / 4);
+    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + grown, 2);
 
     const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
     const int listBefore = height(report.ListView1);
@@ -272,6 +286,8 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
               BoundsInParent(report.Split_Map.Handle()).top +
                   BoundsInParent(report.Split_Map.Handle()).height);
     const int share = report.ListShare();
+    RECT size{};
+    GetWindowRect(report.Handle(), &size);
     Choose(form.N5);
     const std::vector<std::string> lines = NonEmptyLines(ReadFileBytes(folder.SettingsPath()));
     EXPECT_EQ(lines.back(), "LegibilityListShare=" + std::to_string(share));
@@ -281,6 +297,8 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     app.ProcessMessages();
     ASSERT_TRUE(again.Frm_report);
     EXPECT_EQ(again.Frm_report->ListShare(), share);
+    SetWindowPos(again.Frm_report->Handle(), nullptr, 0, 0, size.right - size.left,
+                 size.bottom - size.top, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_EQ(height(again.Frm_report->ListView1), listBefore + 60);
     again.Close();
 }
