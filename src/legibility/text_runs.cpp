@@ -1,6 +1,7 @@
 #include "legibility/text_runs.h"
 
 #include <algorithm>
+#include <string>
 
 #include "legibility/ascii.h"
 #include "legibility/char_walk.h"
@@ -18,19 +19,42 @@ std::uint32_t PackRgba(Rgba c) {
            static_cast<std::uint32_t>(c.blue) << 8 | c.alpha;
 }
 
-// A numeric character reference the tree kept for a character the code
-// page cannot hold: one character of the sample, never cut.
-std::size_t ReferenceLength(std::string_view text, std::size_t pos) {
-    if (text.compare(pos, 2, "&#") != 0) return 0;
-    const std::size_t end = text.find(';', pos + 2);
-    if (end == std::string_view::npos || end - pos > 12) return 0;
-    for (std::size_t i = pos + 2; i < end; ++i) {
-        const char c = ascii::Lower(text[i]);
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c == 'x' && i == pos + 2))) {
-            return 0;
-        }
+// A character reference the tree kept as written because the code page
+// cannot hold it, decoded as the tokenizer decodes it: what it stands for
+// and how many bytes it takes; no length where `pos` starts none.
+struct KeptReference {
+    std::size_t length = 0;
+    char32_t first = 0;
+    char32_t second = 0;
+};
+
+KeptReference KeptReferenceAt(std::string_view text, std::size_t pos) {
+    if (text[pos] != '&' || pos + 1 >= text.size()) return {};
+    if (text[pos + 1] != '#') {
+        const html::NamedReferenceMatch match = html::MatchNamedReference(text.substr(pos + 1));
+        if (!match.reference) return {};
+        return {1 + match.length, match.reference->first, match.reference->second};
     }
-    return end + 1 - pos;
+    std::size_t i = pos + 2;
+    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
+    if (hex) ++i;
+    const std::size_t digits = i;
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const char d = ascii::Lower(text[i]);
+        int digit = -1;
+        if (d >= '0' && d <= '9') digit = d - '0';
+        if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
+        if (digit < 0) break;
+        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
+    }
+    if (i == digits) return {};
+    if (i < text.size() && text[i] == ';') ++i;
+    return {i - pos, html::NumericReferenceCodePoint(value), 0};
+}
+
+void AppendReference(std::string& sample, char32_t character) {
+    sample += "&#" + std::to_string(static_cast<std::uint32_t>(character)) + ";";
 }
 
 }  // namespace
@@ -95,32 +119,10 @@ std::size_t TextRunBuilder::NoBreakSpaceAt(std::string_view text, std::size_t po
         text.compare(pos, noBreakSpace_.size(), noBreakSpace_) == 0) {
         return noBreakSpace_.size();
     }
-    if (c != '&' || pos + 1 >= text.size()) return 0;
     // The tree keeps a reference the code page cannot hold as written:
     // &nbsp; &NonBreakingSpace; &#160; &#xA0; and their other spellings.
-    if (text[pos + 1] != '#') {
-        const html::NamedReferenceMatch match = html::MatchNamedReference(text.substr(pos + 1));
-        if (match.reference && match.reference->first == 0xA0 && match.reference->second == 0) {
-            return 1 + match.length;
-        }
-        return 0;
-    }
-    std::size_t i = pos + 2;
-    const bool hex = i < text.size() && (text[i] == 'x' || text[i] == 'X');
-    if (hex) ++i;
-    const std::size_t digits = i;
-    std::uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-        const char d = ascii::Lower(text[i]);
-        int digit = -1;
-        if (d >= '0' && d <= '9') digit = d - '0';
-        if (hex && d >= 'a' && d <= 'f') digit = d - 'a' + 10;
-        if (digit < 0) break;
-        value = std::min<std::uint32_t>(value * (hex ? 16 : 10) + digit, 0x110000);
-    }
-    if (i == digits || value != 0xA0) return 0;
-    if (i < text.size() && text[i] == ';') ++i;
-    return i - pos;
+    const KeptReference kept = KeptReferenceAt(text, pos);
+    return kept.first == 0xA0 && kept.second == 0 ? kept.length : 0;
 }
 
 bool TextRunBuilder::HasInk(std::string_view text) const {
@@ -154,8 +156,16 @@ void TextRunBuilder::AppendSample(Building& building, std::string_view text) con
             if (++building.sampleChars == kSampleChars) break;
         }
         building.pendingSpace = false;
-        std::size_t length = ReferenceLength(text, i);
-        if (length == 0) length = CharLengthAt(codePage_, text, i);
+        // A kept reference is one character of the sample, as the browser
+        // draws it, written "&#N;" for SamplePieces.
+        if (const KeptReference kept = KeptReferenceAt(text, i); kept.length != 0) {
+            AppendReference(sample, kept.first);
+            if (kept.second != 0) AppendReference(sample, kept.second);
+            ++building.sampleChars;
+            i += kept.length;
+            continue;
+        }
+        const std::size_t length = CharLengthAt(codePage_, text, i);
         sample.append(text.substr(i, length));
         ++building.sampleChars;
         i += length;
@@ -241,6 +251,26 @@ std::vector<TextRun> TextRunBuilder::Finish() {
     runs_.clear();
     slots_.clear();
     return runs;
+}
+
+std::vector<SamplePiece> SamplePieces(std::string_view sample) {
+    std::vector<SamplePiece> pieces;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < sample.size();) {
+        const KeptReference kept = sample[i] == '&' && i + 1 < sample.size() && sample[i + 1] == '#'
+                                       ? KeptReferenceAt(sample, i)
+                                       : KeptReference{};
+        if (kept.length == 0) {
+            ++i;
+            continue;
+        }
+        if (i > from) pieces.push_back({sample.substr(from, i - from), 0});
+        pieces.push_back({{}, kept.first});
+        i += kept.length;
+        from = i;
+    }
+    if (from < sample.size()) pieces.push_back({sample.substr(from), 0});
+    return pieces;
 }
 
 }  // namespace tintframe

@@ -15,6 +15,14 @@ namespace tintframe {
 // Gathers drawn text into runs: one per colour, backing and size class, in
 // the order of the first text drawn so, each with a sample of its text and
 // every place in the editor's HTML its colour is written.
+// A sample (TextRun::sample) in pieces: stretches of bytes in the code page,
+// and the characters it cannot hold, each a code point of its own.
+struct SamplePiece {
+    std::string_view ansi;
+    char32_t character = 0;  // when not 0, this piece is that character
+};
+std::vector<SamplePiece> SamplePieces(std::string_view sample);
+
 class TextRunBuilder {
 public:
     // `page` is the whole page read; the editor's HTML is [editorBegin,

@@ -119,7 +119,7 @@ private:
     // The report's rows acted on in the editor (frm_main_fix.cpp): the caret
     // to where a run's colour is set, and its spellings rewritten.
     void ShowPlaceInEditor(const TextRun& run);
-    void UseSuggestedColour(const TextRun& run, Rgb colour);
+    bool UseSuggestedColour(const TextRun& run, Rgb colour);
     void LoadReportSettings(const ui::IniFile& settings);
     void SaveReportSettings(ui::IniFile& settings);
     // The live view (frm_main_live.cpp).
@@ -150,6 +150,9 @@ private:
     bool reportKeysKept_ = false;
     bool reportShownAtStart_ = false;
     std::optional<ui::Bounds> reportPlace_;
+    // The share of the report's height its list takes, in thousandths, once
+    // the user has dragged the bar or the settings file has it.
+    std::optional<int> reportListShare_;
 
     std::optional<live::Server> liveServer_;
     struct LivePage {

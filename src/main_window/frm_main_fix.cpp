@@ -2,6 +2,7 @@
 // to where a colour is set, and a colour rewritten as suggested.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "legibility/source_place.h"
 #include "legibility/spelling_edit.h"
@@ -25,13 +26,13 @@ void TForm1::ShowPlaceInEditor(const TextRun& run) {
     Memo1.PlaceCaret(*at);
 }
 
-void TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
+bool TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
     // The places are bytes of the text the rows were read from: never
     // rewrite another.
     if (!ReportIsOfEditorText()) {
         ShowError(ui::FromUtf8(
             "HTMLが表の読み取り後に変わったため、書き換えませんでした。もう一度お試しください。"));
-        return;
+        return false;
     }
     const std::wstring text = Memo1.WideText();
     // One edit from the first spelling to the last, so one undo takes it back.
@@ -40,10 +41,16 @@ void TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
     if (!edit) {
         ShowError(
             ui::FromUtf8("この色が書かれている箇所がHTMLに見つからないため、書き換えられません。"));
-        return;
+        return false;
+    }
+    // An edit that changes nothing would still take the place of the
+    // editor's one undo.
+    if (std::wstring_view(text).substr(edit->from, edit->to - edit->from) == edit->text) {
+        return false;
     }
     // The report and the page follow as after typing.
     Memo1.ReplaceRange(edit->from, edit->to, edit->text);
+    return true;
 }
 
 }  // namespace tintframe

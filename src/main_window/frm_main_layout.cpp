@@ -1,4 +1,5 @@
 // The main window's form description: every position, caption and setting in one place.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -59,6 +60,20 @@ void TForm1::LayOut() {
     }};
     MainMenu1.Build(menu, 1000);
     SetMainMenu(MainMenu1);
+    // The options stand where they are designed, so the window is never
+    // narrower than their row (each edge scaled, as they are); the editor
+    // keeps three lines and its scroll bars. The frame counts the menu bar,
+    // so after it.
+    int right = 0;
+    for (const CheckBox* option : {&Chk_TopMost, &Chk_Rerative}) {
+        RECT at{};
+        GetWindowRect(option->Handle(), &at);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&at), 2);
+        right = std::max<int>(right, at.right);
+    }
+    // Not wider than designed, which the scaled edges may pass by a pixel.
+    const Size designed = ScaleSize({431, 78 + 68}, TextHeight());
+    SetMinimumSize(FrameSizeFor({std::min(right, designed.width), designed.height}));
     N3.OnClick = [this] { N3Click(); };
     N5.OnClick = [this] { N5Click(); };
     I1.OnClick = [this] { I1Click(); };

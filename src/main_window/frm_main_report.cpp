@@ -24,6 +24,8 @@ constexpr wchar_t kSection[] = L"Settings";
 constexpr wchar_t kShownKey[] = L"Legibility";
 constexpr std::array<const wchar_t*, 4> kPlaceKeys = {L"LegibilityLeft", L"LegibilityTop",
                                                       L"LegibilityWidth", L"LegibilityHeight"};
+// Thousandths of the height of list and map that the list takes.
+constexpr wchar_t kListShareKey[] = L"LegibilityListShare";
 // A text this long or longer is read on the report's thread: the read costs
 // tens of milliseconds a mebibyte. A shorter one is read at once, which
 // keeps the rows in step with the typing without a round trip.
@@ -77,8 +79,9 @@ void TForm1::ShowReport(int showCommand) {
         };
         Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
         Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
-            UseSuggestedColour(run, colour);
+            return UseSuggestedColour(run, colour);
         };
+        if (reportListShare_) Frm_report->SetListShare(*reportListShare_);
         PlaceReport();
     }
     reportKeysKept_ = true;
@@ -152,6 +155,8 @@ void TForm1::ShowPageInReport(PageColours page, std::size_t textHash) {
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {
     reportKeysKept_ = !settings.ReadString(kSection, kShownKey, L"").empty();
     reportShownAtStart_ = settings.ReadBool(kSection, kShownKey, false);
+    const int share = settings.ReadInteger(kSection, kListShareKey, INT_MIN);
+    if (share >= 0 && share <= 1000) reportListShare_ = share;
     std::array<int, 4> place{};
     for (std::size_t i = 0; i < kPlaceKeys.size(); ++i) {
         place[i] = settings.ReadInteger(kSection, kPlaceKeys[i], INT_MIN);
@@ -163,14 +168,17 @@ void TForm1::LoadReportSettings(const ui::IniFile& settings) {
 
 void TForm1::SaveReportSettings(ui::IniFile& settings) {
     if (Frm_report && Frm_report->IsOpen()) reportPlace_ = Frm_report->NormalBounds();
+    if (Frm_report && Frm_report->ListShareMoved()) reportListShare_ = Frm_report->ListShare();
     if (!reportKeysKept_) return;
     settings.WriteBool(kSection, kShownKey, N12.Checked());
-    if (!reportPlace_) return;
-    const std::array<int, 4> place = {reportPlace_->left, reportPlace_->top, reportPlace_->width,
-                                      reportPlace_->height};
-    for (std::size_t i = 0; i < kPlaceKeys.size(); ++i) {
-        settings.WriteInteger(kSection, kPlaceKeys[i], place[i]);
+    if (reportPlace_) {
+        const std::array<int, 4> place = {reportPlace_->left, reportPlace_->top,
+                                          reportPlace_->width, reportPlace_->height};
+        for (std::size_t i = 0; i < kPlaceKeys.size(); ++i) {
+            settings.WriteInteger(kSection, kPlaceKeys[i], place[i]);
+        }
     }
+    if (reportListShare_) settings.WriteInteger(kSection, kListShareKey, *reportListShare_);
 }
 
 }  // namespace tintframe

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "legibility/measure/report_text.h"
+#include "legibility/text_runs.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 #include "ui/clipboard.h"
@@ -20,10 +21,23 @@ ReportColumn ReportColumnOf(int listColumn) {
     return static_cast<ReportColumn>(listColumn - 1);
 }
 
-// The run's own first characters, or letters of both scripts where it has
-// none to give.
+// The run's own first characters as the browser draws them, or letters of
+// both scripts where it has none to give.
 std::wstring SampleText(const TextRun& run) {
-    return run.sample.empty() ? ui::FromUtf8("あAa") : ui::FromAnsi(run.sample);
+    if (run.sample.empty()) return ui::FromUtf8("あAa");
+    std::wstring text;
+    for (const SamplePiece& piece : SamplePieces(run.sample)) {
+        if (piece.character == 0) {
+            text += ui::FromAnsi(piece.ansi);
+        } else if (piece.character < 0x10000) {
+            text += static_cast<wchar_t>(piece.character);
+        } else {
+            const char32_t above = piece.character - 0x10000;
+            text += static_cast<wchar_t>(0xD800 + (above >> 10));
+            text += static_cast<wchar_t>(0xDC00 + (above & 0x3FF));
+        }
+    }
+    return text;
 }
 
 ui::Color Fixed(Rgba colour) {

@@ -18,6 +18,7 @@
 #include "ui/form.h"
 #include "ui/list_view.h"
 #include "ui/progress_bar.h"
+#include "ui/splitter.h"
 #include "ui/static_controls.h"
 #include "ui/timer.h"
 
@@ -44,6 +45,8 @@ public:
     ui::Button Btn_Copy;
     ui::ProgressBar Prg_Count;
     MapPane Pane_Map;
+    // Between the buttons and the map: shares the height between the list and the map.
+    ui::Splitter Split_Map;
     ui::CheckBox Chk_Map;
     ui::Button Btn_UseColour;
     ui::Button Btn_CopyBacking;
@@ -59,8 +62,9 @@ public:
     // Double-click or Enter on a row: the editor's caret to where its
     // colour is first set.
     std::function<void(const TextRun& run)> OnShowPlace;
-    // 提案色を使う: every spelling of the row's colour becomes `colour`.
-    std::function<void(const TextRun& run, Rgb colour)> OnUseColour;
+    // 提案色を使う: every spelling of the row's colour becomes `colour`;
+    // false when the editor's text was left as it was.
+    std::function<bool(const TextRun& run, Rgb colour)> OnUseColour;
     // The page of the newest text given to ReadPage, on the window's thread.
     std::function<void(PageColours page)> OnPageRead;
 
@@ -107,6 +111,11 @@ public:
     // What 下地をコピー puts on the clipboard for a row: its backing as a
     // declaration, "background-color: rgba(0,0,0,0.537);"; empty for none.
     static std::wstring BackingCopyText(const LegibilityRow& row);
+    // The share of the height the list and the map have between them that
+    // goes to the list, in thousandths; whether the user has dragged it.
+    int ListShare() const { return listShare_; }
+    void SetListShare(int permille);
+    bool ListShareMoved() const { return listShareMoved_; }
     // Whether the image's luminance plane is held, for the map.
     bool HoldsMapImage() const { return image_.plane.has_value(); }
     void Chk_MapClick();
@@ -130,6 +139,9 @@ private:
     static constexpr UINT kCountHeaderMessage = WM_APP + 0x203;
 
     void LayOut(HWND owner);
+    // The list and the map share the height as listShare_ says.
+    void ShareHeight();
+    void Split_MapDrag(int by);
     // The rows from the histogram and the colours, in the chosen order.
     void MakeRows();
     // Sorts the rows as shown by the chosen column; stable.
@@ -184,6 +196,9 @@ private:
     std::optional<RowKey> chosen_;  // the current row
     // While the program itself selects rows.
     bool selecting_ = false;
+    // As designed: 180 of the 348 pixels of list and map.
+    int listShare_ = 517;
+    bool listShareMoved_ = false;
     // The suggestion cell the pointer is over.
     int hotRow_ = -1;
     int hotColumn_ = -1;

@@ -1,5 +1,9 @@
 // The legibility report's form description: every position, caption and setting in one place.
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
 
 #include "legibility/measure/report_text.h"
 #include "report/frm_report.h"
@@ -17,7 +21,7 @@ void TFrm_report::LayOut(HWND owner) {
     for (Label* value : {&Lbl_Size, &Lbl_Darkest, &Lbl_Lightest, &Lbl_Message}) {
         value->AutoSize = false;
     }
-    const std::array<ControlPlacement, 16> controls{{
+    const std::array<ControlPlacement, 17> controls{{
         {Label1, {{8, 8, 0, 0}, "画像:"}},
         {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Label2, {{8, 26, 0, 0}, "大きさ:"}},
@@ -32,7 +36,9 @@ void TFrm_report::LayOut(HWND owner) {
         {Btn_UseColour, {{4, 266, 116, 24}, "提案色を使う(&U)", kAnchorLeftTop, 1}},
         {Btn_CopyBacking, {{124, 266, 116, 24}, "下地をコピー(&B)", kAnchorLeftTop, 2}},
         {Chk_Map, {{252, 269, 80, 18}, "地図(&M)", kAnchorLeftTop, 3}},
-        // The map takes what the window grows by; without it, the list does.
+        // The list and the map share what the window grows by, as the bar
+        // between them says; without the map, the list takes it all.
+        {Split_Map, {{4, 290, 692, 6}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Pane_Map, {{4, 296, 692, 168}, "", kAnchorAll}},
         {Btn_Copy, {{604, 470, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 4}},
         // Shown while a count takes more than a moment.
@@ -40,23 +46,34 @@ void TFrm_report::LayOut(HWND owner) {
     }};
     AddControls(controls);
 
-    // Widened where the title or the widest cell would not fit.
+    const auto widest = [](ReportColumn column) { return WidestCellsUtf8(column); };
+    const std::array<std::vector<std::string>, 11> cells{
+        widest(ReportColumn::kColour),          widest(ReportColumn::kLowestRatio),
+        widest(ReportColumn::kHighestRatio),    widest(ReportColumn::kShareAt45),
+        widest(ReportColumn::kShareAt3),        widest(ReportColumn::kVerdict),
+        widest(ReportColumn::kBacking),         widest(ReportColumn::kSize),
+        widest(ReportColumn::kPlace),           widest(ReportColumn::kSuggestedColour),
+        widest(ReportColumn::kSuggestedBacking)};
+    // Each as wide as its title or its widest cell: together they fit a
+    // screen 1280 pixels wide at 96 dots per inch.
+    const auto column = [&](ReportColumn which, ListColumn::Align align) {
+        return ListColumn(ColumnTitleUtf8(which), 0, align, cells[static_cast<std::size_t>(which)]);
+    };
+    constexpr auto kLeft = ListColumn::Align::kLeft;
+    constexpr auto kRight = ListColumn::Align::kRight;
     const std::array<ListColumn, 12> columns{{
         {"見本", 80},
-        {ColumnTitleUtf8(ReportColumn::kColour), 64, ListColumn::Align::kLeft, "#FFFFFF"},
-        {ColumnTitleUtf8(ReportColumn::kLowestRatio), 112, ListColumn::Align::kRight, "21.00"},
-        {ColumnTitleUtf8(ReportColumn::kHighestRatio), 112, ListColumn::Align::kRight, "21.00"},
-        {ColumnTitleUtf8(ReportColumn::kShareAt45), 122, ListColumn::Align::kRight, "100.0"},
-        {ColumnTitleUtf8(ReportColumn::kShareAt3), 116, ListColumn::Align::kRight, "100.0"},
-        {ColumnTitleUtf8(ReportColumn::kVerdict), 90, ListColumn::Align::kLeft,
-         VerdictUtf8(Verdict::kLargeTextOnly)},
-        {ColumnTitleUtf8(ReportColumn::kBacking), 84, ListColumn::Align::kLeft, "画像+半透明"},
-        {ColumnTitleUtf8(ReportColumn::kSize), 76, ListColumn::Align::kLeft, "大きな文字"},
-        {ColumnTitleUtf8(ReportColumn::kPlace), 56, ListColumn::Align::kRight, "9999:999"},
-        {ColumnTitleUtf8(ReportColumn::kSuggestedColour), 88, ListColumn::Align::kLeft,
-         "#FFFFFF (大きな文字なら)"},
-        {ColumnTitleUtf8(ReportColumn::kSuggestedBacking), 96, ListColumn::Align::kLeft,
-         "rgba(255,255,255,0.537)"},
+        column(ReportColumn::kColour, kLeft),
+        column(ReportColumn::kLowestRatio, kRight),
+        column(ReportColumn::kHighestRatio, kRight),
+        column(ReportColumn::kShareAt45, kRight),
+        column(ReportColumn::kShareAt3, kRight),
+        column(ReportColumn::kVerdict, kLeft),
+        column(ReportColumn::kBacking, kLeft),
+        column(ReportColumn::kSize, kLeft),
+        column(ReportColumn::kPlace, kRight),
+        column(ReportColumn::kSuggestedColour, kLeft),
+        column(ReportColumn::kSuggestedBacking, kLeft),
     }};
     ListView1.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.
@@ -87,6 +104,7 @@ void TFrm_report::LayOut(HWND owner) {
     };
     AddTimer(Timer_Bar);
     Pane_Map.OnResized = [this] { Timer_Map.Restart(); };
+    Split_Map.OnDrag = [this](int by) { Split_MapDrag(by); };
 
     const std::array<ShortcutLine, 2> shortcuts{{
         {'C', ssCtrl, [this] { CopyKey(); }},
@@ -95,6 +113,21 @@ void TFrm_report::LayOut(HWND owner) {
     SetShortcuts(shortcuts);
 
     SetDesignedClientSize({700, 500});
+    // First as wide as every column with the list's edges and a scroll
+    // bar beside the rows, where the screen has room; the anchored list
+    // and lines widen with the window. Where it has not, a window as wide
+    // as the screen would hide the main window: the designed width.
+    RECT list{};
+    GetWindowRect(ListView1.Handle(), &list);
+    const int wanted =
+        ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+    RECT window{};
+    GetWindowRect(Handle(), &window);
+    const int width = window.right - window.left + wanted - (list.right - list.left);
+    if (wanted > list.right - list.left && width <= ScreenWorkArea().width) {
+        SetWindowPos(Handle(), nullptr, 0, 0, width, window.bottom - window.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     // Never so small that the summary, five rows, the buttons under them, a
     // strip of the map and the button below do not show.
     SetMinimumSize(FrameSizeFor(ScaleSize({504, 296 + 24 + (500 - 464)}, TextHeight())));

@@ -25,6 +25,13 @@ bool HasColour(const LegibilityRow& row) {
     return row.advice && row.advice->colour.reach != ColourSuggestion::Reach::kNone;
 }
 
+// A suggestion that is the row's own colour (large text that already
+// reaches 3:1) would rewrite nothing, and the edit would cost the undo.
+bool ChangesColour(const LegibilityRow& row) {
+    return HasColour(row) &&
+           !(row.run.colour.Opaque() && row.run.colour.Channels() == row.advice->colour.colour);
+}
+
 bool HasBacking(const LegibilityRow& row) {
     return row.advice && row.advice->backingApplies && row.advice->backing;
 }
@@ -104,8 +111,16 @@ void TFrm_report::UpdateActions() {
     const LegibilityRow* row = CurrentRow();
     // A colour that no spelling in the editor sets (the browser's own) has
     // nothing to rewrite.
-    Btn_UseColour.SetEnabled(row && HasColour(*row) && !row->run.spellings.empty());
-    Btn_CopyBacking.SetEnabled(row && HasBacking(*row));
+    const bool useColour = row && ChangesColour(*row) && !row->run.spellings.empty();
+    const bool copyBacking = row && HasBacking(*row);
+    // A button greyed while it has the focus would leave the window with none.
+    const HWND focus = GetFocus();
+    if ((focus == Btn_UseColour.Handle() && !useColour) ||
+        (focus == Btn_CopyBacking.Handle() && !copyBacking)) {
+        ListView1.SetFocus();
+    }
+    Btn_UseColour.SetEnabled(useColour);
+    Btn_CopyBacking.SetEnabled(copyBacking);
 }
 
 void TFrm_report::ListView1Open(int row) {
@@ -126,9 +141,19 @@ void TFrm_report::ListView1Open(int row) {
 void TFrm_report::Btn_UseColourClick() {
     if (OnWantCurrentRows) OnWantCurrentRows();
     const LegibilityRow* row = CurrentRow();
-    if (!row || !HasColour(*row) || !OnUseColour) return;
+    if (!row || !ChangesColour(*row) || !OnUseColour) return;
     const TextRun run = row->run;
-    OnUseColour(run, row->advice->colour.colour);
+    const Rgb colour = row->advice->colour.colour;
+    const RowKey before = KeyOf(*row);
+    // The list keeps the focus, so the keys go on from the same row.
+    ListView1.SetFocus();
+    if (!OnUseColour(run, colour)) return;
+    // The row stays chosen under its new colour.
+    const RowKey now{Opaque(colour), run.backing, run.large};
+    for (RowKey& key : selected_) {
+        if (key == before) key = now;
+    }
+    if (chosen_ == before) chosen_ = now;
 }
 
 std::wstring TFrm_report::BackingCopyText(const LegibilityRow& row) {
@@ -149,17 +174,67 @@ void TFrm_report::Chk_MapClick() {
     ShowMap();
 }
 
+namespace {
+
+RECT PlaceIn(HWND form, const ui::Control& control) {
+    RECT rect{};
+    GetWindowRect(control.Handle(), &rect);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+}  // namespace
+
+void TFrm_report::SetListShare(int permille) {
+    listShare_ = std::clamp(permille, 0, 1000);
+    PlaceControls();
+}
+
+void TFrm_report::Split_MapDrag(int by) {
+    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT pane = PlaceIn(Handle(), Pane_Map);
+    const int between = static_cast<int>(pane.top - list.bottom);
+    const int total = static_cast<int>(pane.bottom - list.top) - between;
+    if (total <= 0) return;
+    const int height = static_cast<int>(list.bottom - list.top) + by;
+    listShare_ = std::clamp((height * 1000 + total / 2) / total, 0, 1000);
+    listShareMoved_ = true;
+    ShareHeight();
+}
+
+void TFrm_report::ShareHeight() {
+    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT pane = PlaceIn(Handle(), Pane_Map);
+    const int between = static_cast<int>(pane.top - list.bottom);
+    const int total = static_cast<int>(pane.bottom - list.top) - between;
+    if (total <= 0) return;
+    // The list never under five rows, nor the map under a strip, where the
+    // window is tall enough for both.
+    const int leastList = std::min(ListView1.HeightForRows(5), total);
+    const int leastMap = std::min(ui::ScaleLength(24, TextHeight()), total - leastList);
+    const int wanted = (total * listShare_ + 500) / 1000;
+    const int height = std::clamp(wanted, leastList, total - leastMap);
+    const int shift = static_cast<int>(list.top) + height - static_cast<int>(list.bottom);
+    if (shift == 0) return;
+    for (const ui::Control* control : std::initializer_list<const ui::Control*>{
+             &Btn_UseColour, &Btn_CopyBacking, &Chk_Map, &Split_Map}) {
+        const RECT at = PlaceIn(Handle(), *control);
+        SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    SetWindowPos(ListView1.Handle(), nullptr, 0, 0, list.right - list.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Pane_Map.Handle(), nullptr, pane.left, pane.top + shift, pane.right - pane.left,
+                 pane.bottom - pane.top - shift, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void TFrm_report::ControlsPlaced() {
     const bool shown = Chk_Map.Checked();
     ShowWindow(Pane_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
-    if (shown) return;
+    ShowWindow(Split_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
+    if (shown) return ShareHeight();
     // The list grows down to where the map ended, the buttons under it.
-    const auto placeOf = [this](const ui::Control& control) {
-        RECT rect{};
-        GetWindowRect(control.Handle(), &rect);
-        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&rect), 2);
-        return rect;
-    };
+    const auto placeOf = [this](const ui::Control& control) { return PlaceIn(Handle(), control); };
     const RECT list = placeOf(ListView1);
     const RECT pane = placeOf(Pane_Map);
     const int shift =
@@ -223,7 +298,7 @@ void TFrm_report::ShowMap() {
         backing = *row->advice->backing;
         caption += "に下地 " + BackingCss(*backing) + " を敷いた場合";
     }
-    if (run.large) caption += "、大きな文字（3:1で読める）";
+    if (run.large) caption += "、大きな文字（基準 3:1）";
     if (image_.frames > 1) caption += "、最初のフレーム";
 
     const ui::Size room = Pane_Map.PictureRoom();

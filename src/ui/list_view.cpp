@@ -124,7 +124,7 @@ void ListView::SetColumns(std::span<const ListColumn> columns) {
         item.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         item.fmt = column.align == ListColumn::Align::kRight ? LVCFMT_RIGHT : LVCFMT_LEFT;
         item.cx = std::max(ScaleLength(column.width, textHeight),
-                           FittingWidth(title, FromUtf8(column.widest)));
+                           FittingWidth(title, column.widest, false));
         item.pszText = title.data();
         item.iSubItem = index;
         SendMessageW(hwnd_, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&item));
@@ -135,6 +135,14 @@ void ListView::SetColumns(std::span<const ListColumn> columns) {
 int ListView::ColumnCount() const {
     const auto header = reinterpret_cast<HWND>(SendMessageW(hwnd_, LVM_GETHEADER, 0, 0));
     return header ? static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+}
+
+int ListView::ColumnsWidth() const {
+    int width = 0;
+    for (int i = 0, count = ColumnCount(); i < count; ++i) {
+        width += static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, i, 0));
+    }
+    return width;
 }
 
 void ListView::SetRowCount(int rows) {
@@ -206,6 +214,17 @@ void ListView::SetSortMark(int column, SortMark mark) {
         if (i == column && mark == SortMark::kAscending) item.fmt |= HDF_SORTUP;
         if (i == column && mark == SortMark::kDescending) item.fmt |= HDF_SORTDOWN;
         SendMessageW(header, HDM_SETITEMW, i, reinterpret_cast<LPARAM>(&item));
+    }
+    if (column < 0 || column >= count || mark == SortMark::kNone) return;
+    wchar_t title[256]{};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = title;
+    item.cchTextMax = 256;
+    SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
+    const int fitting = FittingWidth(title, {}, true);
+    if (static_cast<int>(SendMessageW(hwnd_, LVM_GETCOLUMNWIDTH, column, 0)) < fitting) {
+        SendMessageW(hwnd_, LVM_SETCOLUMNWIDTH, column, fitting);
     }
 }
 
@@ -285,7 +304,8 @@ int ListView::FontTextHeight() const {
     return metrics.tmHeight;
 }
 
-int ListView::FittingWidth(const std::wstring& title, const std::wstring& widest) const {
+int ListView::FittingWidth(const std::wstring& title, std::span<const std::string> widest,
+                           bool arrow) const {
     const auto measured = [this](const std::wstring& text) {
         return static_cast<int>(
             SendMessageW(hwnd_, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
@@ -293,9 +313,13 @@ int ListView::FittingWidth(const std::wstring& title, const std::wstring& widest
     // The header keeps three edges free on either side of a title, and the
     // sorted column's arrow takes about a scroll bar's width beside it.
     const int edge = GetSystemMetrics(SM_CXEDGE);
-    const int titleWidth = measured(title) + 6 * edge + GetSystemMetrics(SM_CXVSCROLL) + 2 * edge;
+    const int titleWidth =
+        measured(title) + 6 * edge + (arrow ? GetSystemMetrics(SM_CXVSCROLL) + 2 * edge : 0);
     // A cell keeps about a character's width free around its text.
-    const int cellWidth = widest.empty() ? 0 : measured(widest) + FontTextHeight();
+    int cellWidth = 0;
+    for (const std::string& text : widest) {
+        cellWidth = std::max(cellWidth, measured(FromUtf8(text)) + FontTextHeight());
+    }
     return std::max(titleWidth, cellWidth);
 }
 

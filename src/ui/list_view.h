@@ -24,19 +24,21 @@ using ImageListHandle = UniqueHandle<ImageListTraits>;
 
 // One column of a list view as a form description has it: its title
 // (UTF-8), its width on a 96-dpi screen, which side its cells keep to, and
-// the widest text its cells show (UTF-8). The column is made wider than
-// designed where its title, with room for the sort arrow, or that text
-// would not fit in the list's font.
+// the texts (UTF-8) among which the widest its cells show is, whatever the
+// font. The column is made wider than designed where its title or the
+// widest of those texts would not fit in the list's font; the column that
+// shows the sort arrow is widened for it then. The texts must outlive
+// SetColumns.
 struct ListColumn {
     enum class Align { kLeft, kRight };
     ListColumn(std::string_view title, int width, Align align = Align::kLeft,
-               std::string_view widest = {})
+               std::span<const std::string> widest = {})
         : title(title), width(width), align(align), widest(widest) {}
 
     std::string_view title;
     int width = 0;
     Align align = Align::kLeft;
-    std::string_view widest;
+    std::span<const std::string> widest;
 };
 
 // The system's list view in its table shape: a header of column titles and
@@ -67,6 +69,8 @@ public:
 
     void SetColumns(std::span<const ListColumn> columns);
     int ColumnCount() const;
+    // The width of every column together.
+    int ColumnsWidth() const;
     void SetRowCount(int rows);
     int RowCount() const;
     // The selected rows, top to bottom.
@@ -81,7 +85,8 @@ public:
     int HeightForRows(int rows) const;
     // Shows the cells afresh, for rows whose content changed.
     void Refresh();
-    // The arrow in a column's title: at most one column shows one.
+    // The arrow in a column's title: at most one column shows one, widened
+    // where its title and the arrow would not fit.
     void SetSortMark(int column, SortMark mark);
     // Rows at least this tall on a 96-dpi screen, scaled as the form is.
     void SetRowHeight(int designed);
@@ -106,9 +111,11 @@ private:
     RECT CellRect(int row, int column) const;
     // The height of a line of text in the list's font.
     int FontTextHeight() const;
-    // How wide a column must be to show `title` in the header, sort arrow
-    // included, and `widest` in its cells, in the list's font.
-    int FittingWidth(const std::wstring& title, const std::wstring& widest) const;
+    // How wide a column must be to show `title` in the header (with the
+    // sort arrow, if `arrow`) and each of `widest` in its cells, in the
+    // list's font.
+    int FittingWidth(const std::wstring& title, std::span<const std::string> widest,
+                     bool arrow) const;
 
     int rowHeight_ = 0;
     int hotRow_ = -1;

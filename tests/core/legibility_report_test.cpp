@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -475,6 +476,55 @@ TEST(SortTable, SortsBySuggestions) {
     EXPECT_EQ(order(Col::kSuggestedColour, kDown), (std::vector<std::size_t>{0, 1, 5, 3, 4, 2}));
     // Black before white at the same alpha.
     EXPECT_EQ(order(Col::kSuggestedBacking, kUp), (std::vector<std::size_t>{2, 4, 5, 1, 3, 0}));
+}
+
+}  // namespace
+}  // namespace tintframe
+
+namespace tintframe {
+namespace {
+
+// A cell's shape: each digit as 0, so texts that differ only in their digits
+// share it.
+std::string Shape(std::string text, bool hex) {
+    for (char& c : text) {
+        if ((c >= '0' && c <= '9') || (hex && c >= 'A' && c <= 'F')) c = '0';
+    }
+    return text;
+}
+
+struct WidestCase {
+    ReportColumn column;
+    const char* cell;
+};
+
+// The cells that were cut at their columns' widths have their shape among
+// the texts a column is made wide enough for.
+TEST(WidestCells, HoldEveryShapeOfTheCellsWithEveryDigit) {
+    const WidestCase cases[] = {
+        {ReportColumn::kColour, "#FFFFFFB3"},
+        {ReportColumn::kColour, "#DDDDDD"},
+        {ReportColumn::kLowestRatio, "21.00"},
+        {ReportColumn::kHighestRatio, "4.58"},
+        {ReportColumn::kShareAt45, "100.0"},
+        {ReportColumn::kShareAt3, "37.5"},
+        {ReportColumn::kVerdict, "測れない（要素の背景画像）"},
+        {ReportColumn::kBacking, "画像+半透明"},
+        {ReportColumn::kBacking, "#FFFFFF"},
+        {ReportColumn::kPlace, "12345:1234"},
+        {ReportColumn::kSuggestedColour, "#767676 (大きな文字なら)"},
+        {ReportColumn::kSuggestedBacking, "rgba(255,255,255,0.537)"},
+        {ReportColumn::kSuggestedBacking, "rgba(0,0,0,0.914)"},
+    };
+    for (const WidestCase& c : cases) {
+        SCOPED_TRACE(c.cell);
+        const bool hex = c.cell[0] == '#';
+        const std::vector<std::string> widest = WidestCellsUtf8(c.column);
+        bool shaped = false;
+        for (const std::string& text : widest)
+            shaped = shaped || Shape(text, hex) == Shape(c.cell, hex);
+        EXPECT_TRUE(shaped);
+    }
 }
 
 }  // namespace

@@ -58,6 +58,35 @@ TEST_F(TextRunsTest, SamplesCollapseWhiteSpaceAndKeepWholeCharacters) {
     EXPECT_EQ(result[2].sample, "ab&#8364;cdefghijklmno");
 }
 
+// The tree keeps a reference Shift-JIS cannot hold as written, in any of its
+// spellings; the sample holds the character it draws, one of the sample's.
+TEST_F(TextRunsTest, KeptReferencesAreSampledAsTheCharactersDrawn) {
+    SetPage("x");
+    TextRunBuilder runs = Builder();
+    runs.Add("&#8364;uro &copy &#x1F600;&NotNestedLessLess;", 4, kRed, kImage, false,
+             css::Provenance::kNone);
+    runs.Add("A &amp B &unknown;", 4, kBlue, kImage, false, css::Provenance::kNone);
+    const std::vector<TextRun> result = runs.Finish();
+    ASSERT_EQ(result.size(), 2u);
+    // U+2AA1 U+0338: a name that stands for two code points.
+    EXPECT_EQ(result[0].sample, "&#8364;uro &#169; &#128512;&#10913;&#824;");
+    EXPECT_EQ(result[1].sample, "A &#38; B &unknown;");
+
+    const std::vector<SamplePiece> pieces = SamplePieces(result[0].sample);
+    ASSERT_EQ(pieces.size(), 7u);
+    EXPECT_EQ(pieces[0].character, U'\u20AC');
+    EXPECT_EQ(pieces[1].ansi, "uro ");
+    EXPECT_EQ(pieces[1].character, 0u);
+    EXPECT_EQ(pieces[2].character, U'\u00A9');
+    EXPECT_EQ(pieces[3].ansi, " ");
+    EXPECT_EQ(pieces[4].character, U'\U0001F600');
+    EXPECT_EQ(pieces[5].character, U'\u2AA1');
+    EXPECT_EQ(pieces[6].character, U'\u0338');
+    const std::vector<SamplePiece> plain = SamplePieces("a & b");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0].ansi, "a & b");
+}
+
 TEST_F(TextRunsTest, TextDrawnAgainIsSampledOnce) {
     // A link's text, drawn unvisited and then visited.
     SetPage("x");

@@ -2,6 +2,7 @@
 // always-on-top, resizing, keyboard and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -201,6 +202,56 @@ TEST_F(MainWindowTest, ResizingMovesAnchoredControlsOnly) {
         BoundsInParent(form.StaticText1.Handle()),
         (Bounds{instruction.left, instruction.top, instruction.width + 100, instruction.height}));
     EXPECT_EQ(BoundsInParent(form.RB_IE.Handle()), radio);
+}
+
+// Made as small as the system lets a person drag it, the window still shows
+// every control whole, the menu on one line and three lines of the editor
+// with its scroll bars; before, it went down to 150 x 120.
+TEST_F(MainWindowTest, AtItsSmallestEveryControlStillShowsWhole) {
+    ShowForm();
+    MINMAXINFO limits{};
+    SendMessageW(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, form.MinimumSize().width);
+    EXPECT_EQ(limits.ptMinTrackSize.y, form.MinimumSize().height);
+    SetWindowPos(form.Handle(), nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    RECT window{};
+    GetWindowRect(form.Handle(), &window);
+    ASSERT_EQ(window.right - window.left, limits.ptMinTrackSize.x);
+    ASSERT_EQ(window.bottom - window.top, limits.ptMinTrackSize.y);
+
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    const ui::Control* const controls[] = {
+        &form.StaticText1,  &form.RB_Direct,    &form.RB_IE,  &form.RB_NN, &form.Chk_TopMost,
+        &form.Chk_SaveHTML, &form.Chk_Rerative, &form.Label1, &form.Memo1};
+    for (const ui::Control* control : controls) {
+        const Bounds at = BoundsInParent(control->Handle());
+        EXPECT_GE(at.left, 0) << WindowText(control->Handle());
+        // The scaled edges may pass the scaled width by a pixel, as designed.
+        EXPECT_LE(at.left + at.width,
+                  std::max<LONG>(client.right, ui::ScaleLength(431, form.TextHeight())) + 1)
+            << WindowText(control->Handle());
+        EXPECT_LE(at.top + at.height, client.bottom) << WindowText(control->Handle());
+    }
+    // The menu on one line: its last title beside its first.
+    const HMENU menu = GetMenu(form.Handle());
+    RECT first{}, last{};
+    GetMenuItemRect(form.Handle(), menu, 0, &first);
+    GetMenuItemRect(form.Handle(), menu, GetMenuItemCount(menu) - 1, &last);
+    EXPECT_EQ(first.top, last.top);
+    // The editor's text area, inside its scroll bars, in the editor's font.
+    RECT text{};
+    SendMessageW(form.Memo1.Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    const HDC dc = GetDC(form.Memo1.Handle());
+    const HGDIOBJ old = SelectObject(
+        dc, reinterpret_cast<HGDIOBJ>(SendMessageW(form.Memo1.Handle(), WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(form.Memo1.Handle(), dc);
+    const int lines = (text.bottom - text.top) / metrics.tmHeight;
+    EXPECT_GE(lines, 3);
 }
 
 TEST_F(MainWindowTest, RadioButtonsAreOneGroup) {

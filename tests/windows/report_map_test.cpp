@@ -334,6 +334,69 @@ TEST_F(ReportMapTest, TheSuggestedColourReplacesEverySpellingInOneUndoableEdit) 
     EXPECT_EQ(form.Memo1.WideText(), before);
 }
 
+// The keyboard all the way: a row chosen with the arrows, 提案色を使う by
+// its access key, and the list keeps the focus on the same row, now of the
+// new colour, so the arrows go on from there. Over #202020 and white no
+// colour reaches 4.5:1, so the suggestion reaches 3:1 and, once used, is the
+// row's own colour: the button greys, and its key leaves the editor's undo alone.
+TEST_F(ReportMapTest, TheSuggestedColourByKeysKeepsTheRowAndTheUndo) {
+    Open("<FONT COLOR=#FFFFFF>white</FONT> black\r\n",
+         LeftAndRight(64, 32, 32, Pixel{0x20, 0x20, 0x20}, kWhitePixel));
+    const std::wstring before = form.Memo1.WideText();
+    const auto key = [&](UINT message, WPARAM code) {
+        PostMessageW(GetFocus(), message, code, message == WM_SYSCHAR ? (1 << 29) : 1);
+        app.ProcessMessages();
+    };
+    const auto press = [&](WPARAM code) {
+        key(WM_KEYDOWN, code);
+        key(WM_KEYUP, code);
+    };
+    const std::wstring large = W(" (大きな文字なら)");
+    const std::wstring advice = Cells().at(0).at(kColourColumn);
+    ASSERT_TRUE(advice.ends_with(large)) << advice;
+    const std::wstring suggested = advice.substr(0, 7);
+    SetForegroundWindow(Report().Handle());
+    Report().ListView1.SetFocus();
+    press(VK_HOME);
+    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    ASSERT_TRUE(Report().Btn_UseColour.Enabled());
+
+    key(WM_SYSCHAR, 'u');
+    const std::wstring used = L"<FONT COLOR=" + suggested + L">white</FONT> black\r\n";
+    EXPECT_EQ(form.Memo1.WideText(), used);
+    EXPECT_EQ(GetFocus(), List());
+    for (int i = 0; i < 100 && Cells().at(0).at(1) != suggested; ++i) HandleMessagesFor(20);
+    ASSERT_EQ(Cells().at(0).at(1), suggested);
+    EXPECT_EQ(GetFocus(), List());
+    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(Report().ListView1.FocusedRow(), 0);
+    // Its suggestion is itself: nothing to change, and the key changes nothing.
+    EXPECT_EQ(Cells().at(0).at(kColourColumn), suggested + large);
+    EXPECT_FALSE(Report().Btn_UseColour.Enabled());
+    key(WM_SYSCHAR, 'u');
+    HandleMessagesFor(100);
+    EXPECT_EQ(form.Memo1.WideText(), used);
+    EXPECT_EQ(GetFocus(), List());
+    // The arrows go on from the row.
+    press(VK_DOWN);
+    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Report().Pane_Map.Caption(), W("#000000 の文字"));
+
+    // The one undo still brings the white back.
+    form.Memo1.SetFocus();
+    PressKey(form.Memo1.Handle(), 'Z', {VK_CONTROL});
+    EXPECT_EQ(form.Memo1.WideText(), before);
+}
+
+// The caption of a large text's map says what it is judged by, not how it did.
+TEST_F(ReportMapTest, ALargeTextsCaptionNamesItsCriterion) {
+    Open("<FONT SIZE=6 COLOR=#FFFFFF>white</FONT>\r\n", HalfAndHalf());
+    ASSERT_EQ(Cells().size(), 1u);
+    EXPECT_EQ(Cells()[0].at(6), W("読めない"));
+    Select("#FFFFFF");
+    EXPECT_EQ(Report().Pane_Map.Caption(), W("#FFFFFF の文字、大きな文字（基準 3:1）"));
+}
+
 TEST_F(ReportMapTest, TheBackingIsCopiedAsADeclaration) {
     Open(kColours, HalfAndHalf());
     Select("#FFFFFF");

@@ -52,7 +52,7 @@ void ExpectBeside(const TFrm_report& report, const ui::Bounds& main, const ui::B
     EXPECT_EQ(ui::KeptInside(shown, work), shown) << "not inside the work area";
     RECT client{};
     GetClientRect(report.Handle(), &client);
-    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+    EXPECT_EQ(client.right, FirstClientWidth(report));
     EXPECT_EQ(client.bottom, ui::ScaleLength(500, report.TextHeight()));
     const bool room = work.left + work.width - (main.left + main.width) >= shown.width ||
                       main.left - work.left >= shown.width ||
@@ -231,6 +231,76 @@ TEST_F(ReportWindowTest, ItsStateIsWrittenAfterTheSixKeysAndReadAtTheNextStart) 
         third.Close();
     }
     EXPECT_EQ(NonEmptyLines(ReadFileBytes(folder.SettingsPath())), expected);
+}
+
+// The bar between the list and the map, dragged as the mouse does it: the
+// list takes what the map gives, both share what the window grows by, and
+// the share is written once dragged and read at the next start.
+TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) {
+    ShowForm();
+    Choose(form.N12);
+    TFrm_report& report = Report();
+    // Sizes as designed, scaled with the font, so they fit the screen at any density.
+    const auto scaled = [&](int designed) {
+        return ui::ScaleLength(designed, report.TextHeight());
+    };
+    SetWindowPos(report.Handle(), nullptr, 0, 0, scaled(720), scaled(560),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const auto height = [](const ui::Control& control) {
+        return BoundsInParent(control.Handle()).height;
+    };
+    const int list = height(report.ListView1);
+    const int map = height(report.Pane_Map);
+    const auto clientHeight = [&] {
+        RECT client{};
+        GetClientRect(report.Handle(), &client);
+        return static_cast<int>(client.bottom);
+    };
+    // A taller window: both grow, not the map alone.
+    const int before = clientHeight();
+    SetWindowPos(report.Handle(), nullptr, 0, 0, scaled(720), scaled(680),
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const int grown = clientHeight() - before;
+    ASSERT_GT(grown, 0);
+    EXPECT_GT(height(report.ListView1), list + grown / 4);
+    EXPECT_GT(height(report.Pane_Map), map + grown / 4);
+    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + grown, 2);
+
+    const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
+    const int listBefore = height(report.ListView1);
+    const int mapBefore = height(report.Pane_Map);
+    const LPARAM grip = MAKELPARAM(bar.width / 2, bar.height / 2);
+    SendMessageW(report.Split_Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, grip);
+    // Down by 40 and by 40 again, as a drag moves in steps, then up by 20.
+    for (const int step : {40, 40, -20}) {
+        const ui::Bounds now = BoundsInParent(report.Split_Map.Handle());
+        const int y = bar.height / 2 + step;
+        SendMessageW(report.Split_Map.Handle(), WM_MOUSEMOVE, MK_LBUTTON,
+                     MAKELPARAM(bar.width / 2, y));
+        EXPECT_EQ(BoundsInParent(report.Split_Map.Handle()).top, now.top + step);
+    }
+    SendMessageW(report.Split_Map.Handle(), WM_LBUTTONUP, 0, grip);
+    EXPECT_EQ(height(report.ListView1), listBefore + 60);
+    EXPECT_EQ(height(report.Pane_Map), mapBefore - 60);
+    EXPECT_EQ(BoundsInParent(report.Pane_Map.Handle()).top,
+              BoundsInParent(report.Split_Map.Handle()).top +
+                  BoundsInParent(report.Split_Map.Handle()).height);
+    const int share = report.ListShare();
+    RECT size{};
+    GetWindowRect(report.Handle(), &size);
+    Choose(form.N5);
+    const std::vector<std::string> lines = NonEmptyLines(ReadFileBytes(folder.SettingsPath()));
+    EXPECT_EQ(lines.back(), "LegibilityListShare=" + std::to_string(share));
+
+    TForm1 again(app, desktop);
+    again.Show();
+    app.ProcessMessages();
+    ASSERT_TRUE(again.Frm_report);
+    EXPECT_EQ(again.Frm_report->ListShare(), share);
+    SetWindowPos(again.Frm_report->Handle(), nullptr, 0, 0, size.right - size.left,
+                 size.bottom - size.top, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(height(again.Frm_report->ListView1), listBefore + 60);
+    again.Close();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,21 @@ namespace tintframe::testing {
 
 inline constexpr Pixel kBlackPixel{0, 0, 0};
 inline constexpr Pixel kWhitePixel{0xFF, 0xFF, 0xFF};
+
+// The report's first width inside its frame: the designed 700, widened to
+// show every column of the list, its edges and a scroll bar beside the
+// rows where the work area has room for that.
+inline int FirstClientWidth(const TFrm_report& report) {
+    const int designed = ui::ScaleLength(700, report.TextHeight());
+    const int margins = designed - ui::ScaleLength(692, report.TextHeight());
+    const int columns = report.ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
+                        GetSystemMetrics(SM_CXVSCROLL) + margins;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(report.Handle(), GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(report.Handle(), GWL_EXSTYLE)));
+    const int room = report.ScreenWorkArea().width - (frame.right - frame.left);
+    return columns > designed && columns <= room ? columns : designed;
+}
 
 // The main window of MainWindowTest, with images to drop and the report to read.
 class ReportWindowTest : public MainWindowTest {

@@ -189,8 +189,14 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_TRUE(GetWindowLongW(report.Handle(), GWL_STYLE) & WS_THICKFRAME);
     RECT client{};
     GetClientRect(report.Handle(), &client);
-    EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+    EXPECT_EQ(client.right, FirstClientWidth(report));
     EXPECT_EQ(client.bottom, ui::ScaleLength(500, report.TextHeight()));
+    // At the designed size, everything where it is designed.
+    RECT frame{0, 0, ui::ScaleLength(700, report.TextHeight()), client.bottom};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(report.Handle(), GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongW(report.Handle(), GWL_EXSTYLE)));
+    SetWindowPos(report.Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const DesignedFont gothic{"ＭＳ Ｐゴシック", SHIFTJIS_CHARSET};
     const DesignedPlace table[] = {
         {report.Lbl_Image, nullptr, {96, 8, 596, 12}, gothic},
@@ -228,11 +234,25 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     EXPECT_FALSE(report.Btn_Copy.Enabled());
 }
 
+// The ink of text and lines in an area: its dark pixels.
+int Ink(const Snapshot& shot, const RECT& area) {
+    int ink = 0;
+    for (int y = std::max(0L, area.top); y < std::min<LONG>(area.bottom, shot.Height()); ++y) {
+        for (int x = std::max(0L, area.left); x < std::min<LONG>(area.right, shot.Width()); ++x) {
+            const COLORREF c = shot.At(x, y);
+            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
+        }
+    }
+    return ink;
+}
+
 class ReportRowsTest : public ReportWindowTest {
 protected:
+    virtual const char* Html() const { return kThreeColours; }
+    virtual std::wstring MakeImage() { return MakeHalfAndHalf(); }
     void SetUp() override {
-        form.Memo1.SetAnsiText(kThreeColours);
-        image = MakeHalfAndHalf();
+        form.Memo1.SetAnsiText(Html());
+        image = MakeImage();
         ShowForm();
         Drop(MakeDrop({image}));
         Choose(form.N12);
@@ -281,6 +301,77 @@ protected:
         item.mask = HDI_FORMAT;
         SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
         return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+    }
+
+    // Each title and each cell shows whole at the column's width: as much
+    // ink as in a column far wider. Sorted too, with the arrow beside the title.
+    void ExpectTitlesAndCellsFit(bool sortedToo = true) {
+        const HWND list = Report().ListView1.Handle();
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        // As wide as the screen; a column out of view is scrolled into it.
+        SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+        const int rows = Report().ListView1.RowCount();
+        ASSERT_GT(rows, 0);
+        // The title's ink, and the ink of the column's cells but its grid line,
+        // the column scrolled into view.
+        const auto measure = [&](int column) {
+            ShowColumn(column);
+            RECT title{};
+            SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
+            RECT cells{};
+            cells.top = column;
+            cells.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cells));
+            RECT last{};
+            last.top = column;
+            last.left = LVIR_BOUNDS;
+            SendMessageW(list, LVM_GETSUBITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last));
+            cells.bottom = last.bottom - 1;
+            cells.right -= 1;
+            return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
+        };
+        // The other columns narrowed while one is measured, the list scrolled to
+        // its start: at 144 dots per inch all of them together are wider than
+        // the screen, and a column out of sight has no ink.
+        const auto narrowOthers = [&](int column) {
+            std::vector<int> widths;
+            for (int other = 0; other < columns; ++other) {
+                widths.push_back(
+                    static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, other, 0)));
+                if (other != column) {
+                    SendMessageW(list, LVM_SETCOLUMNWIDTH, other, Report().TextHeight());
+                }
+            }
+            SendMessageW(list, LVM_SCROLL, -GetScrollPos(list, SB_HORZ), 0);
+            return widths;
+        };
+        for (const bool sorted : {false, true}) {
+            if (sorted && !sortedToo) break;
+            for (int column = 0; column < columns; ++column) {
+                SCOPED_TRACE(::testing::Message()
+                             << (sorted ? "sorted, " : "") << "column " << column);
+                if (sorted) ClickTitle(column);
+                const std::vector<int> widths = narrowOthers(column);
+                const int width =
+                    static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
+                const auto shown = measure(column);
+                SendMessageW(list, LVM_SETCOLUMNWIDTH, column,
+                             width + 3 * Report().TextHeight() * 4);
+                const auto whole = measure(column);
+                for (int other = 0; other < columns; ++other) {
+                    SendMessageW(list, LVM_SETCOLUMNWIDTH, other, widths[other]);
+                }
+                EXPECT_GT(whole.first, 0) << "the title in sight";
+                EXPECT_EQ(shown.first, whole.first) << "the title";
+                // The samples are drawn over the image: their ink is its.
+                if (column > 0) {
+                    EXPECT_GT(whole.second, 0) << "the cells in sight";
+                    EXPECT_EQ(shown.second, whole.second) << "the cells";
+                }
+            }
+        }
     }
 
     std::wstring image;
@@ -346,81 +437,73 @@ TEST_F(ReportRowsTest, SortByTheClickedColumnAndTurnRoundOnASecondClick) {
               (std::vector<std::wstring>{L"#FF0000", L"#000000", L"#FFFFFF", L"#0000FF"}));
 }
 
-// The ink of text and lines in an area: its dark pixels.
-int Ink(const Snapshot& shot, const RECT& area) {
-    int ink = 0;
-    for (int y = std::max(0L, area.top); y < std::min<LONG>(area.bottom, shot.Height()); ++y) {
-        for (int x = std::max(0L, area.left); x < std::min<LONG>(area.right, shot.Width()); ++x) {
-            const COLORREF c = shot.At(x, y);
-            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128;
-        }
-    }
-    return ink;
+// Each title and each cell shows whole at the column's default width.
+TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
+    ExpectTitlesAndCellsFit();
 }
 
-// Each title and each cell shows whole at the column's default width: as
-// much ink as in a column far wider. Sorted too, with the arrow beside the title.
-TEST_F(ReportRowsTest, TitlesAndCellsFitTheirDefaultWidthsSortedOrNot) {
-    const HWND list = Report().ListView1.Handle();
-    const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
-    // As wide as the screen; a column out of view is scrolled into it.
-    SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-    const int rows = Report().ListView1.RowCount();
-    ASSERT_GT(rows, 0);
-    // The title's ink, and the ink of the column's cells but its grid line,
-    // the column scrolled into view.
-    const auto measure = [&](int column) {
-        ShowColumn(column);
-        RECT title{};
-        SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
-        RECT cells{};
-        cells.top = column;
-        cells.left = LVIR_BOUNDS;
-        SendMessageW(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&cells));
-        RECT last{};
-        last.top = column;
-        last.left = LVIR_BOUNDS;
-        SendMessageW(list, LVM_GETSUBITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last));
-        cells.bottom = last.bottom - 1;
-        cells.right -= 1;
-        return std::pair{Ink(Snapshot(header), title), Ink(Snapshot(list), cells)};
+// The widest values each column can hold, in the list's own font, at any
+// density of the screen: translucent colours of wide digits, the verdict
+// over a background image, suggestions that reach only 3:1 (no colour reaches
+// 4.5:1 over #202020 and white) and white backings.
+class ReportWidestRowsTest : public ReportRowsTest {
+protected:
+    const char* Html() const override {
+        return "<SPAN STYLE=\"color:#DDDDDDDD\">d</SPAN> <SPAN STYLE=\"color:#FFFFFFB3\">f</SPAN>"
+               " <SPAN STYLE=\"color:#888888\">8</SPAN> <SPAN STYLE=\"color:#B0B0B0BB\">b</SPAN>"
+               "<P STYLE=\"background:rgba(0,0,0,0.5);color:#000000\">k</P>"
+               "<P STYLE=\"background:#DDDDDD;color:#0D0D0D\">o</P>"
+               "<P STYLE=\"background-image:linear-gradient(red,blue)\">g</P>\r\n";
+    }
+    std::wstring MakeImage() override {
+        return MakeBmp(L"dark and white.bmp",
+                       LeftAndRight(4, 2, 2, Pixel{0x20, 0x20, 0x20}, kWhitePixel));
+    }
+};
+
+TEST_F(ReportWidestRowsTest, FitTheirColumns) {
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 7u);
+    // The values that were cut before.
+    EXPECT_EQ(cells[0].at(1), L"#DDDDDDDD");
+    EXPECT_EQ(cells[1].at(1), L"#FFFFFFB3");
+    EXPECT_TRUE(cells[0].at(10).ends_with(W(" (大きな文字なら)"))) << cells[0].at(10);
+    EXPECT_TRUE(cells[4].at(11).starts_with(L"rgba(255,255,255,")) << cells[4].at(11);
+    EXPECT_EQ(cells[6].at(6), W("測れない（要素の背景画像）"));
+    // The titles and the arrow are the other test's; here the cells.
+    ExpectTitlesAndCellsFit(false);
+}
+
+// At first the report is as wide as all its columns where the screen has
+// room: on a screen as wide as its columns and a little more, the list needs
+// no sideways scroll.
+TEST_F(ReportWidestRowsTest, FirstShowsEveryColumnWhereTheScreenHasRoom) {
+    TFrm_report& report = Report();
+    RECT client{};
+    GetClientRect(report.Handle(), &client);
+    EXPECT_EQ(client.right, FirstClientWidth(report));
+    const HWND list = report.ListView1.Handle();
+    const auto scrolls = [&] {
+        SCROLLINFO scroll{};
+        scroll.cbSize = sizeof scroll;
+        scroll.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(list, SB_HORZ, &scroll);
+        return (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) != 0 &&
+               scroll.nMax - scroll.nMin + 1 > static_cast<int>(scroll.nPage);
     };
-    // The other columns narrowed while one is measured, the list scrolled to
-    // its start: at 144 dots per inch all of them together are wider than
-    // the screen, and a column out of sight has no ink.
-    const auto narrowOthers = [&](int column) {
-        std::vector<int> widths;
-        for (int other = 0; other < columns; ++other) {
-            widths.push_back(static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, other, 0)));
-            if (other != column) {
-                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, Report().TextHeight());
-            }
-        }
-        SendMessageW(list, LVM_SCROLL, -GetScrollPos(list, SB_HORZ), 0);
-        return widths;
-    };
-    for (const bool sorted : {false, true}) {
-        for (int column = 0; column < columns; ++column) {
-            SCOPED_TRACE(::testing::Message() << (sorted ? "sorted, " : "") << "column " << column);
-            if (sorted) ClickTitle(column);
-            const std::vector<int> widths = narrowOthers(column);
-            const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0));
-            const auto shown = measure(column);
-            SendMessageW(list, LVM_SETCOLUMNWIDTH, column, width + 3 * Report().TextHeight() * 4);
-            const auto whole = measure(column);
-            for (int other = 0; other < columns; ++other) {
-                SendMessageW(list, LVM_SETCOLUMNWIDTH, other, widths[other]);
-            }
-            EXPECT_GT(whole.first, 0) << "the title in sight";
-            EXPECT_EQ(shown.first, whole.first) << "the title";
-            // The samples are drawn over the image: their ink is its.
-            if (column > 0) {
-                EXPECT_GT(whole.second, 0) << "the cells in sight";
-                EXPECT_EQ(shown.second, whole.second) << "the cells";
-            }
-        }
+    RECT window{};
+    GetWindowRect(report.Handle(), &window);
+    RECT listRect{};
+    GetWindowRect(list, &listRect);
+    const int wanted = report.ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
+                       GetSystemMetrics(SM_CXVSCROLL);
+    if (wanted + (window.right - window.left) - (listRect.right - listRect.left) <=
+        report.ScreenWorkArea().width) {
+        EXPECT_FALSE(scrolls());
+    } else {
+        // No room: the designed width, and the list scrolls sideways.
+        EXPECT_EQ(client.right, ui::ScaleLength(700, report.TextHeight()));
+        EXPECT_TRUE(scrolls());
     }
 }
 
@@ -785,6 +868,19 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     // The other cells are the list's own: no tile there.
     const RECT colour{sample.right + 2, sample.top, sample.right + 40, sample.bottom};
     EXPECT_EQ(shot.Count(RGB(navy.red, navy.green, navy.blue), colour), 0);
+}
+
+// Character references show as the characters the browser draws, whether
+// the code page holds them (1252) or not (932, where the tree keeps them as
+// written); one outside both, and a surrogate pair, too.
+TEST_F(ReportWindowTest, TheSampleShowsCharacterReferencesAsDrawn) {
+    form.Memo1.SetAnsiText("<FONT COLOR=red>&#8364;uro &copy; &#x1F600;&amp;</FONT>\r\n");
+    ShowForm();
+    Choose(form.N12);
+    Drop(MakeDrop({MakeHalfAndHalf()}));
+    const auto cells = Cells();
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].at(0), L"\u20ACuro \u00A9 \U0001F600&");
 }
 
 // Runs as the page's reader gives them: each sample in its colour over its

@@ -117,6 +117,58 @@ std::string CellUtf8(const LegibilityRow& row, ReportColumn column) {
     return "";
 }
 
+std::vector<std::string> WidestCellsUtf8(ReportColumn column) {
+    // Each form as a pattern: 'h' stands for a hexadecimal digit, 'd' for a
+    // decimal one, each the same digit throughout one text.
+    std::vector<std::string_view> forms;
+    switch (column) {
+        case ReportColumn::kColour: forms = {"#hhhhhh", "#hhhhhhhh"}; break;
+        case ReportColumn::kLowestRatio:
+        case ReportColumn::kHighestRatio: forms = {"d.dd", "1d.dd", "2d.dd", "-"}; break;
+        case ReportColumn::kShareAt45:
+        case ReportColumn::kShareAt3: forms = {"d.d", "dd.d", "100.0", "-"}; break;
+        case ReportColumn::kVerdict:
+            for (const Verdict verdict :
+                 {Verdict::kReadable, Verdict::kLargeTextOnly, Verdict::kPartly,
+                  Verdict::kUnreadable, Verdict::kUnmeasured}) {
+                forms.push_back(VerdictUtf8(verdict));
+            }
+            break;
+        case ReportColumn::kBacking: forms = {"画像", "画像+半透明", "#hhhhhh", "測定なし"}; break;
+        case ReportColumn::kSize: forms = {"大きな文字", "本文"}; break;
+        case ReportColumn::kPlace: forms = {"ddddd:dddd"}; break;
+        case ReportColumn::kSuggestedColour:
+            forms = {"#hhhhhh", "#hhhhhh (大きな文字なら)", "なし", "-"};
+            break;
+        case ReportColumn::kSuggestedBacking:
+            forms = {"rgba(0,0,0,0.ddd)",
+                     "rgba(255,255,255,0.ddd)",
+                     "rgba(0,0,0,1)",
+                     "rgba(255,255,255,1)",
+                     "なし",
+                     "-"};
+            break;
+    }
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    std::vector<std::string> texts;
+    for (const std::string_view form : forms) {
+        const bool hex = form.find('h') != std::string_view::npos;
+        const bool decimal = form.find('d') != std::string_view::npos;
+        if (!hex && !decimal) {
+            texts.emplace_back(form);
+            continue;
+        }
+        for (const char digit : kHex.substr(0, hex ? 16 : 10)) {
+            std::string text(form);
+            for (char& c : text) {
+                if (c == (hex ? 'h' : 'd')) c = digit;
+            }
+            texts.push_back(std::move(text));
+        }
+    }
+    return texts;
+}
+
 std::string SuggestedColourUtf8(const ColourSuggestion& suggestion) {
     switch (suggestion.reach) {
         case ColourSuggestion::Reach::kNormalText: return HexText(suggestion.colour);

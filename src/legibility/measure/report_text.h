@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "legibility/measure/report.h"
 
@@ -36,6 +37,11 @@ std::string BackingUtf8(const Backing& backing);
 // stands on an opaque colour). A row measured against nothing has "-" for
 // each number and suggestion.
 std::string CellUtf8(const LegibilityRow& row, ReportColumn column);
+// Texts among which, in any font, is the widest a column's cell can show:
+// each form of its cells with each digit in every place (a proportional
+// font may draw one digit wider than another). A place takes lines up to
+// 99999 and columns up to 9999.
+std::vector<std::string> WidestCellsUtf8(ReportColumn column);
 // "#RRGGBB", followed by " (大きな文字なら)" when it reaches only 3:1, or なし.
 std::string SuggestedColourUtf8(const ColourSuggestion& suggestion);
 // The backing as the CSS colour to write, "rgba(0,0,0,0.537)", or なし.
