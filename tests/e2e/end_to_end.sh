@@ -277,6 +277,22 @@ drag_files() { # unix paths...
   fi
 }
 
+# The editor's whole text as it is now, read from the window by WM_GETTEXT.
+editor_text() {
+  timeout 30 "${japanese[@]}" "${wine[@]}" 'C:\Browser\window_stack.exe' --editor 'Orvenna Tintframe' \
+    </dev/null 2>/dev/null
+}
+editor_ends_with() { # text
+  [[ "$(editor_text)" == *"$1" ]]
+}
+# Keys typed into the editor reach its queue as input, which Windows hands out
+# only after posted messages such as a drop's: before a drop, wait until the
+# editor holds what was typed.
+wait_typed() { # text
+  wait_until 20 editor_ends_with "$1" ||
+    fail "the editor did not come to end with the typed text $1; it ends with: $(editor_text | tail -c 200)"
+}
+
 # Drags files onto the window and waits until the page has gone to the browser.
 drop_files() { # unix paths...
   rm -f "$received"
@@ -701,6 +717,7 @@ focus_window "$window" || fail "the window did not take the keyboard for the edi
 xdotool key ctrl+End
 xdotool type --delay 20 '<BODY BGCOLOR="#336699">'
 typed+='<BODY BGCOLOR="#336699">'
+wait_typed '<BODY BGCOLOR="#336699">'
 check_report_over_photograph bgcolor 192x576+704+0 "$folder/images/clear.png"
 
 begin "18b. a phone photo, stored 120 x 40 with Exif Orientation 6: the report says 40 x 120, as Chromium shows it"
@@ -732,6 +749,7 @@ focus_window "$window" || fail "the window did not take the keyboard after a cli
 xdotool key ctrl+End Return
 xdotool type --delay 20 "<P STYLE=\"color:#8A8A8A\">$grey_text</P>"
 typed+=$'\r\n'"<P STYLE=\"color:#8A8A8A\">$grey_text</P>"
+wait_typed "<P STYLE=\"color:#8A8A8A\">$grey_text</P>"
 drop_files "$photo"
 check_handover
 check_page 'images/photo.bmp'

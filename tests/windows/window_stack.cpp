@@ -5,6 +5,9 @@
 //   window_stack --texts TITLE
 // prints instead the text of each child window of the shown window titled
 // TITLE (UTF-8), one a line: what the report's labels say.
+//   window_stack --editor TITLE
+// prints the whole text of that window's multi-line edit control (UTF-8), as
+// the control holds it now: whether typed keys have arrived yet.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -27,16 +30,49 @@ BOOL CALLBACK PrintText(HWND child, LPARAM) {
     return TRUE;
 }
 
+BOOL CALLBACK FindEditor(HWND child, LPARAM found) {
+    wchar_t kind[16]{};
+    GetClassNameW(child, kind, 16);
+    if (lstrcmpiW(kind, L"Edit") != 0 || !(GetWindowLongW(child, GWL_STYLE) & ES_MULTILINE)) {
+        return TRUE;
+    }
+    *reinterpret_cast<HWND*>(found) = child;
+    return FALSE;
+}
+
+// The text of another process's edit control: WM_GETTEXT is carried across
+// processes, where GetWindowText would give only its caption.
+int PrintEditor(HWND window) {
+    HWND editor = nullptr;
+    EnumChildWindows(window, FindEditor, reinterpret_cast<LPARAM>(&editor));
+    DWORD_PTR length = 0;
+    if (!editor ||
+        !SendMessageTimeoutW(editor, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+        return 1;
+    }
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(editor, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 5000, &copied)) {
+        return 1;
+    }
+    text.resize(copied);
+    std::fputs(Utf8(text.c_str()).c_str(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments && count == 3 && std::wstring(arguments[1]) == L"--texts") {
+    if (arguments && count == 3 &&
+        (std::wstring(arguments[1]) == L"--texts" || std::wstring(arguments[1]) == L"--editor")) {
         for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
             wchar_t title[256]{};
             if (!IsWindowVisible(window) || GetWindowTextW(window, title, 256) == 0) continue;
             if (std::wstring(title) != arguments[2]) continue;
+            if (std::wstring(arguments[1]) == L"--editor") return PrintEditor(window);
             EnumChildWindows(window, PrintText, 0);
             return 0;
         }
