@@ -13,7 +13,6 @@
 #include "legibility/css/value_pieces.h"
 
 namespace tintframe::css {
-namespace {}  // namespace
 
 bool CascadeReads(std::string_view name) {
     return LookupProperty(name).mask != 0;
