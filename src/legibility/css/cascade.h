@@ -9,6 +9,7 @@
 
 #include "legibility/css/computed_style.h"
 #include "legibility/css/content_value.h"
+#include "legibility/css/declared_value.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/property_values.h"
 #include "legibility/css/provenance.h"
@@ -118,10 +119,10 @@ private:
     std::vector<Entry> entries_;
     std::uint32_t present_ = 0;        // the properties some entry sets
     bool matchReadLinkState_ = false;  // the other link state may match otherwise
-    std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::vector<std::unique_ptr<const CustomProperties>> customSets_;
-    // What a style sheet's declaration gives under one set of custom
-    // properties, read once: a sheet's rule applies to many elements, and
+    DeclaredValues values_;
+    // What a style sheet's declaration's var()s give under one set of custom
+    // properties, found once: a sheet's rule applies to many elements, and
     // most share their custom properties.
     struct ReadKey {
         const Declaration* declaration;
@@ -132,8 +133,6 @@ private:
         std::size_t operator()(const ReadKey& key) const;
     };
     std::unordered_map<ReadKey, std::optional<Substituted>, ReadKeyHash> substitutedOf_;
-    std::unordered_map<ReadKey, std::optional<Rgba>, ReadKeyHash> colourOf_;
-    std::unordered_map<ReadKey, std::optional<values::Background>, ReadKeyHash> backgroundOf_;
     // Styles made from style sheet declarations alone, by everything they
     // depend on: a page repeats the same elements under the same parent
     // styles, and the declarations need reading only once for them all.

@@ -39,6 +39,8 @@ enum class BackgroundImage : std::uint8_t { kNone, kPageImage, kOther };
 
 // The computed values the report needs of one element: what decides the
 // colour, the backing, whether it is drawn, and the text's size class.
+// Each is computed by its property's row in computed_properties.cpp, and
+// its default here is that property's initial value.
 struct ComputedStyle {
     // Inherited.
     TracedColour colour;
