@@ -94,7 +94,8 @@ std::pair<double, double> Size(const Json& value, double smallest) {
 std::array<std::uint8_t, 4> Rgba(const Json& value) {
     const Json& channels = Array(value, 4);
     std::array<std::uint8_t, 4> rgba{};
-    for (std::size_t i = 0; i < 4; ++i) rgba[i] = static_cast<std::uint8_t>(Integer(channels[i], 255));
+    for (std::size_t i = 0; i < 4; ++i)
+        rgba[i] = static_cast<std::uint8_t>(Integer(channels[i], 255));
     return rgba;
 }
 
@@ -167,6 +168,11 @@ std::optional<CanvasBackground> BackgroundOf(const Json& value) {
     background.positionY = Offset(position[1]);
     background.size = SizeOf(Member(value, "size"));
     background.attachment = AttachmentOf(Member(value, "attachment"));
+    const Json& area = Array(Member(value, "area"), 4);
+    background.area = {Number(area[0], -Limits::kLargestLength, Limits::kLargestLength),
+                       Number(area[1], -Limits::kLargestLength, Limits::kLargestLength),
+                       Number(area[2], 0, Limits::kLargestLength),
+                       Number(area[3], 0, Limits::kLargestLength)};
     return background;
 }
 

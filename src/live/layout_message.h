@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "legibility/measure/canvas_background.h"
+
 namespace tintframe::live {
 
 // The page's layout as the served script sends it after each load, resize
@@ -21,7 +23,8 @@ namespace tintframe::live {
 //    "repeat": ["repeat", "no-repeat"],          // x, y: repeat|no-repeat|space|round
 //    "position": [[50, -10], [0, 20]],           // x, y: [percent, px]
 //    "size": "auto" | "cover" | "contain" | [W, H],  // W, H: "auto" | [percent, px]
-//    "attachment": "scroll" | "fixed" | "local"},
+//    "attachment": "scroll" | "fixed" | "local",
+//    "area": [x, y, width, height]},             // the root's padding box
 //  "texts": [{"index": 0, "text": "見出し", "colour": [255, 255, 255, 255],
 //             "large": true, "generated": false,
 //             "layers": [{"colour": [0, 0, 0, 128], "image": false}, ...],
@@ -37,36 +40,11 @@ namespace tintframe::live {
 // applied, and whether each has an image of its own.
 inline constexpr int kLayoutFormat = 1;
 
-enum class RepeatKind { kRepeat, kNoRepeat, kSpace, kRound };
-enum class Attachment { kScroll, kFixed, kLocal };
-
-// calc(percent% + px).
-struct LengthPercentage {
-    double percent = 0;
-    double px = 0;
-    bool operator==(const LengthPercentage&) const = default;
-};
-
-// background-size: both axes kAuto, cover, contain, or per axis.
-struct BackgroundSize {
-    enum class Kind { kAxes, kCover, kContain };
-    Kind kind = Kind::kAxes;
-    std::optional<LengthPercentage> width;  // nothing for auto
-    std::optional<LengthPercentage> height;
-    bool operator==(const BackgroundSize&) const = default;
-};
-
-struct CanvasBackground {
-    std::string image;  // the address as the page resolved it
-    double imageWidth = 0;
-    double imageHeight = 0;
-    RepeatKind repeatX = RepeatKind::kRepeat;
-    RepeatKind repeatY = RepeatKind::kRepeat;
-    LengthPercentage positionX;
-    LengthPercentage positionY;
-    BackgroundSize size;
-    Attachment attachment = Attachment::kScroll;
-};
+using tintframe::Attachment;
+using tintframe::BackgroundSize;
+using tintframe::CanvasBackground;
+using tintframe::LengthPercentage;
+using tintframe::RepeatKind;
 
 struct LayoutBox {
     double x = 0;

@@ -18,7 +18,7 @@ std::string Message(const std::vector<std::pair<std::string, std::string>>& repl
                        R"("document":[1280,2400.5],)"
                        R"("background":{"image":"/p/*image/%E5%86%99.jpg","imageSize":[800,600],)"
                        R"("repeat":["repeat","no-repeat"],"position":[[50,-10],[0,20.25]],)"
-                       R"("size":["auto",[0,300]],"attachment":"scroll"},)"
+                       R"("size":["auto",[0,300]],"attachment":"scroll","area":[0,0,1280,2400.5]},)"
                        R"("texts":[{"index":0,"text":"見出し","colour":[255,255,255,255],)"
                        R"("large":true,"generated":false,)"
                        R"("layers":[{"colour":[0,0,0,128],"image":false}],)"
@@ -56,6 +56,7 @@ TEST(LayoutMessage, ReadsAMessageAsTheScriptSendsIt) {
     EXPECT_EQ(background.size, (BackgroundSize{BackgroundSize::Kind::kAxes, std::nullopt,
                                                LengthPercentage{0, 300}}));
     EXPECT_EQ(background.attachment, Attachment::kScroll);
+    EXPECT_EQ(background.area, (CssRect{0, 0, 1280, 2400.5}));
     ASSERT_EQ(message.texts.size(), 2u);
     const LayoutText& heading = message.texts[0];
     EXPECT_EQ(heading.index, 0u);
@@ -66,7 +67,8 @@ TEST(LayoutMessage, ReadsAMessageAsTheScriptSendsIt) {
     ASSERT_EQ(heading.layers.size(), 1u);
     EXPECT_EQ(heading.layers[0].rgba, (std::array<std::uint8_t, 4>{0, 0, 0, 128}));
     EXPECT_FALSE(heading.layers[0].image);
-    EXPECT_EQ(heading.boxes, (std::vector<LayoutBox>{{8, 21.4375, 120.5, 37}, {8, 58.4375, 64, 37}}));
+    EXPECT_EQ(heading.boxes,
+              (std::vector<LayoutBox>{{8, 21.4375, 120.5, 37}, {8, 58.4375, 64, 37}}));
     EXPECT_TRUE(message.texts[1].generated);
     EXPECT_EQ(message.texts[1].boxes, (std::vector<LayoutBox>{{-4, 0, 10, 10}}));
 }
@@ -83,16 +85,29 @@ TEST(LayoutMessage, ReadsEachFormOfTheBackground) {
     const std::string rest = R"("repeat":["space","round"],"position":[[0,0],[100,0]],)";
     const std::vector<Case> cases = {
         {"null", false, {}, RepeatKind::kRepeat, Attachment::kScroll},
-        {R"({"image":"a","imageSize":[1,1],)" + rest + R"("size":"auto","attachment":"fixed"})",
-         true, {}, RepeatKind::kSpace, Attachment::kFixed},
-        {R"({"image":"a","imageSize":[1,1],)" + rest + R"("size":"cover","attachment":"local"})",
-         true, {Kind::kCover, {}, {}}, RepeatKind::kSpace, Attachment::kLocal},
-        {R"({"image":"a","imageSize":[0.5,1],)" + rest +
-             R"("size":"contain","attachment":"scroll"})",
-         true, {Kind::kContain, {}, {}}, RepeatKind::kSpace, Attachment::kScroll},
         {R"({"image":"a","imageSize":[1,1],)" + rest +
-             R"("size":[[50,2],"auto"],"attachment":"scroll"})",
-         true, {Kind::kAxes, LengthPercentage{50, 2}, {}}, RepeatKind::kSpace,
+             R"("size":"auto","attachment":"fixed","area":[0,0,0,0]})",
+         true,
+         {},
+         RepeatKind::kSpace,
+         Attachment::kFixed},
+        {R"({"image":"a","imageSize":[1,1],)" + rest +
+             R"("size":"cover","attachment":"local","area":[-8,0,1,1]})",
+         true,
+         {Kind::kCover, {}, {}},
+         RepeatKind::kSpace,
+         Attachment::kLocal},
+        {R"({"image":"a","imageSize":[0.5,1],)" + rest +
+             R"("size":"contain","attachment":"scroll","area":[0,0,1,1]})",
+         true,
+         {Kind::kContain, {}, {}},
+         RepeatKind::kSpace,
+         Attachment::kScroll},
+        {R"({"image":"a","imageSize":[1,1],)" + rest +
+             R"("size":[[50,2],"auto"],"attachment":"scroll","area":[0,0,1,1]})",
+         true,
+         {Kind::kAxes, LengthPercentage{50, 2}, {}},
+         RepeatKind::kSpace,
          Attachment::kScroll},
     };
     for (const Case& c : cases) {
@@ -162,6 +177,9 @@ TEST(LayoutMessage, RefusesWithAReasonAndNothingElse) {
         {{R"("no-repeat")", R"("repeat-x")"}},
         {{R"("no-repeat")", R"("NO-REPEAT")"}},
         {{R"("scroll")", R"("sticky")"}},
+        {{"[0,0,1280,2400.5]", "[0,0,1280,-1]"}},
+        {{"[0,0,1280,2400.5]", "[0,0,1280]"}},
+        {{"[0,0,1280,2400.5]", "[NaN,0,1280,1]"}},
         {{R"("image":"/p)", R"("image":3,"x":"/p)"}},
         {{R"("image":"/p/*image/%E5%86%99.jpg")", R"("image":"")"}},
         {{R"("image":"/p/*image/%E5%86%99.jpg")",
