@@ -91,4 +91,14 @@ std::optional<ImagePixel> CanvasBackgroundMap::AtDevicePixel(std::int64_t x, std
                    (static_cast<double>(y) + 0.5) / pixelRatio);
 }
 
+std::optional<std::size_t> CanvasBackgroundMap::ColumnOf(std::int64_t x, double pixelRatio) const {
+    return Along((static_cast<double>(x) + 0.5) / pixelRatio - tile_.x, tile_.width, repeatX_,
+                 pixelWidth_);
+}
+
+std::optional<std::size_t> CanvasBackgroundMap::RowOf(std::int64_t y, double pixelRatio) const {
+    return Along((static_cast<double>(y) + 0.5) / pixelRatio - tile_.y, tile_.height, repeatY_,
+                 pixelHeight_);
+}
+
 }  // namespace tintframe

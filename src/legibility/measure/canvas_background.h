@@ -92,6 +92,11 @@ public:
     std::optional<ImagePixel> AtDevicePixel(std::int64_t x, std::int64_t y,
                                             double pixelRatio) const;
 
+    // The image column a device column shows and the image row a device
+    // row shows: a pixel shows the pair, nothing where either is nothing.
+    std::optional<std::size_t> ColumnOf(std::int64_t x, double pixelRatio) const;
+    std::optional<std::size_t> RowOf(std::int64_t y, double pixelRatio) const;
+
     // One tile's place and size in CSS pixels.
     CssRect Tile() const { return tile_; }
 

@@ -69,6 +69,16 @@ public:
         if (++block[key & (kBlockSize - 1)] == 0) wrapped_.push_back(key);
     }
 
+    // Counts `key` `weight` times.
+    void Count(std::uint32_t key, std::uint32_t weight) {
+        std::uint8_t* block = blocks_[key >> kBlockBits];
+        if (block == nullptr) block = NewBlock(key >> kBlockBits);
+        std::uint8_t& counter = block[key & (kBlockSize - 1)];
+        const std::uint32_t sum = counter + weight;
+        counter = static_cast<std::uint8_t>(sum);
+        for (std::uint32_t wraps = sum >> 8; wraps > 0; --wraps) wrapped_.push_back(key);
+    }
+
     // Calls visit(rgb, count) for each colour counted, in key order.
     template <typename Visit>
     void ForEachColour(Visit visit) {
@@ -205,6 +215,29 @@ void LuminanceHistogram::Builder::AddBgraRows(std::span<const std::uint8_t> pixe
     Reserve(std::uint64_t{width} * rows);
     CountPixels(counter_->colours, pixels, width, rows, stride, background_);
     pixelCount_ += std::uint64_t{width} * rows;
+}
+
+void LuminanceHistogram::Builder::AddWeightedBgra(std::span<const std::uint8_t> pixels,
+                                                  std::uint32_t weight) {
+    const std::size_t count = pixels.size() / 4;
+    if (weight != 0 && count > kMostPixels / weight) {
+        throw std::invalid_argument("image of more than 2^32 - 1 pixels");
+    }
+    Reserve(std::uint64_t{count} * weight);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* pixel = pixels.data() + 4 * i;
+        std::uint32_t blue = pixel[0];
+        std::uint32_t green = pixel[1];
+        std::uint32_t red = pixel[2];
+        const std::uint32_t alpha = pixel[3];
+        if (alpha != 255) {
+            blue = Over(blue, alpha, background_.blue);
+            green = Over(green, alpha, background_.green);
+            red = Over(red, alpha, background_.red);
+        }
+        if (weight != 0) counter_->colours.Count(MortonKey(red, green, blue), weight);
+    }
+    pixelCount_ += std::uint64_t{count} * weight;
 }
 
 void LuminanceHistogram::Builder::AddOpaque(Rgb colour, std::uint64_t count) {

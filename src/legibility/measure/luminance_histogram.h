@@ -88,6 +88,10 @@ public:
     // kMostPixels.
     void AddBgraRows(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t rows,
                      std::size_t stride);
+    // Counts each of the `pixels.size() / 4` BGRA pixels `weight` times, as
+    // AddBgraRows would count it once. Throws std::invalid_argument for a
+    // count past kMostPixels.
+    void AddWeightedBgra(std::span<const std::uint8_t> pixels, std::uint32_t weight);
     // Counts `count` pixels of one opaque colour.
     void AddOpaque(Rgb colour, std::uint64_t count);
 

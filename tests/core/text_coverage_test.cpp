@@ -1,0 +1,180 @@
+#include "legibility/measure/text_coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace tintframe {
+namespace {
+
+using Weights = std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>;  // (y, x)
+
+// Every device pixel of a wide square, covered when its centre lies after a
+// box's left edge and not past its right (the same for top and bottom),
+// which is where edges rounded halves up put it.
+Weights PaperWeights(const std::vector<CssRect>& boxes, double ratio,
+                     const CanvasBackgroundMap& map, std::uint64_t& uncovered) {
+    Weights weights;
+    uncovered = 0;
+    for (std::int64_t y = -100; y < 200; ++y) {
+        for (std::int64_t x = -100; x < 200; ++x) {
+            const double cx = static_cast<double>(x) + 0.5;
+            const double cy = static_cast<double>(y) + 0.5;
+            bool inside = false;
+            for (const CssRect& box : boxes) {
+                inside = inside || (box.x * ratio < cx && cx <= (box.x + box.width) * ratio &&
+                                    box.y * ratio < cy && cy <= (box.y + box.height) * ratio);
+            }
+            if (!inside) continue;
+            if (const auto pixel = map.AtDevicePixel(x, y, ratio)) {
+                ++weights[{static_cast<std::uint32_t>(pixel->y),
+                           static_cast<std::uint32_t>(pixel->x)}];
+            } else {
+                ++uncovered;
+            }
+        }
+    }
+    return weights;
+}
+
+Weights Expanded(const TextCoverage& coverage) {
+    Weights weights;
+    for (const CoverageRow& row : coverage.rows) {
+        EXPECT_FALSE(row.runs.empty());
+        for (std::size_t r = 0; r < row.runs.size(); ++r) {
+            const CoverageRun& run = row.runs[r];
+            if (r > 0) {
+                const CoverageRun& before = row.runs[r - 1];
+                EXPECT_TRUE(before.x + before.count < run.x ||
+                            (before.x + before.count == run.x && before.weight != run.weight));
+            }
+            for (std::uint32_t x = run.x; x < run.x + run.count; ++x)
+                weights[{row.y, x}] = run.weight;
+        }
+    }
+    return weights;
+}
+
+CanvasBackground Tiled(RepeatKind x, RepeatKind y, double offset, BackgroundSize size = {}) {
+    CanvasBackground background;
+    background.imageWidth = 7;
+    background.imageHeight = 4;
+    background.repeatX = x;
+    background.repeatY = y;
+    background.positionX = {0, offset};
+    background.positionY = {0, -offset};
+    background.size = size;
+    return background;
+}
+
+struct Case {
+    const char* name;
+    CanvasBackground background;
+    double ratio;
+    std::vector<CssRect> boxes;
+};
+
+std::vector<Case> Cases() {
+    const auto repeat = RepeatKind::kRepeat;
+    const auto none = RepeatKind::kNoRepeat;
+    const std::vector<CssRect> lines = {{8, 10.4375, 30.5, 18}, {8, 28.4375, 12.25, 18}};
+    return {
+        {"two lines at 1x", Tiled(repeat, repeat, 0), 1, lines},
+        {"two lines at 2x", Tiled(repeat, repeat, 3), 2, lines},
+        {"at 1.25x", Tiled(repeat, repeat, -2), 1.25, lines},
+        {"overlapping boxes",
+         Tiled(repeat, repeat, 0),
+         1,
+         {{0, 0, 10, 10}, {5, 5, 10, 10}, {2.5, 2.5, 1, 1}}},
+        {"half-pixel edges",
+         Tiled(repeat, repeat, 0),
+         1,
+         {{0.5, 0.5, 3, 3}, {10.49, 1.5, 0.02, 4}}},
+        {"empty and negative places",
+         Tiled(repeat, repeat, 1),
+         1,
+         {{-20, -3.5, 15, 6}, {4, 4, 0, 9}, {4, 4, 0.3, 0.3}}},
+        {"no-repeat, partly off the image", Tiled(none, none, 5), 1, {{0, 0, 20, 12}}},
+        {"repeat-x", Tiled(repeat, none, 2), 1.5, {{0, -2, 30, 12}}},
+        {"a scaled image, weights past one",
+         Tiled(repeat, repeat, 0, {BackgroundSize::Kind::kAxes, LengthPercentage{0, 21}, {}}), 2,
+         lines},
+        {"a shrunk image",
+         Tiled(repeat, repeat, 0, {BackgroundSize::Kind::kAxes, LengthPercentage{0, 3.5}, {}}), 1,
+         lines},
+        {"one image pixel under a whole box, past a counter's 255",
+         Tiled(repeat, repeat, 0, {BackgroundSize::Kind::kAxes, LengthPercentage{0, 700}, {}}),
+         1,
+         {{1, 1, 60, 60}, {70, 1, 60, 60}}},
+    };
+}
+
+CanvasBackgroundMap MapOf(const CanvasBackground& background) {
+    return std::get<CanvasBackgroundMap>(
+        CanvasBackgroundMap::Make(background, {0, 0, 100, 100}, 7, 4));
+}
+
+TEST(TextCoverage, WeighsEachImagePixelByTheDevicePixelsOverIt) {
+    for (const Case& c : Cases()) {
+        const CanvasBackgroundMap map = MapOf(c.background);
+        std::uint64_t uncovered = 0;
+        const Weights expected = PaperWeights(c.boxes, c.ratio, map, uncovered);
+        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map);
+        EXPECT_EQ(Expanded(coverage), expected) << c.name;
+        EXPECT_EQ(coverage.uncovered, uncovered) << c.name;
+        std::uint64_t covered = 0;
+        for (const auto& [at, weight] : expected) covered += weight;
+        EXPECT_EQ(coverage.covered, covered) << c.name;
+        for (std::size_t r = 1; r < coverage.rows.size(); ++r) {
+            EXPECT_LT(coverage.rows[r - 1].y, coverage.rows[r].y) << c.name;
+        }
+    }
+}
+
+TEST(TextCoverage, CountsTheCoveredPixelsOfEachBandAsOftenAsTheyAreShown) {
+    // A 7 x 4 image of distinct colours, a few translucent.
+    std::vector<std::uint8_t> image;
+    for (std::uint32_t i = 0; i < 28; ++i) {
+        image.insert(image.end(), {static_cast<std::uint8_t>(9 * i), static_cast<std::uint8_t>(i),
+                                   static_cast<std::uint8_t>(255 - 5 * i),
+                                   static_cast<std::uint8_t>(i % 5 == 0 ? 90 : 255)});
+    }
+    const Rgb page{200, 220, 240};
+    for (const Case& c : Cases()) {
+        const CanvasBackgroundMap map = MapOf(c.background);
+        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map);
+        if (coverage.covered == 0) continue;
+        // Bands of three rows, then one, as the decoder may give them.
+        LuminanceHistogram::Builder bands(page);
+        AddCoveredPixels(bands, coverage, 0, 3, image, 7, 28);
+        AddCoveredPixels(bands, coverage, 3, 1, std::span(image).subspan(3 * 28), 7, 28);
+        // Each covered device pixel's image pixel, one at a time.
+        LuminanceHistogram::Builder one(page);
+        std::uint64_t uncovered = 0;
+        for (const auto& [at, weight] : PaperWeights(c.boxes, c.ratio, map, uncovered)) {
+            for (std::uint32_t k = 0; k < weight; ++k) {
+                one.AddBgraRows(std::span(image).subspan((at.first * 7 + at.second) * 4, 4), 1, 1,
+                                4);
+            }
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> got, want;
+        const auto collect = [](auto& into) {
+            return [&into](Rgb colour, std::uint32_t pixels) {
+                into.emplace_back(Packed(colour), pixels);
+            };
+        };
+        bands.Finish().ForEachColour(collect(got));
+        one.Finish().ForEachColour(collect(want));
+        EXPECT_EQ(got, want) << c.name;
+    }
+    // A run past the image's width is refused, not read past the row.
+    LuminanceHistogram::Builder builder(page);
+    TextCoverage wide;
+    wide.rows.push_back({0, {{5, 3, 1}}});
+    EXPECT_THROW(AddCoveredPixels(builder, wide, 0, 1, image, 7, 28), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tintframe
