@@ -14,20 +14,21 @@ using Kind = BackgroundSize::Kind;
 
 // The image pixel at CSS point (x, y), found as a person would on paper:
 // walk tile by tile from the placed one to the tile holding the point, then
-// column by column across it. No modulo, no division of the point.
+// column by column across it. No modulo, no division of the point. A point
+// on an edge is the pixel's before it.
 std::optional<ImagePixel> PaperModel(const CssRect& tile, bool repeatX, bool repeatY,
                                      std::size_t columns, std::size_t rows, double x, double y) {
     const auto along = [](double start, double size, bool repeats, std::size_t pixels,
                           double point) -> std::optional<std::size_t> {
         if (!(size > 0)) return std::nullopt;
         if (repeats) {
-            while (point < start) start -= size;
-            while (point >= start + size) start += size;
-        } else if (point < start || point >= start + size) {
+            while (point <= start) start -= size;
+            while (point > start + size) start += size;
+        } else if (point <= start || point > start + size) {
             return std::nullopt;
         }
         for (std::size_t k = 0; k < pixels; ++k) {
-            if (point < start + size * static_cast<double>(k + 1) / static_cast<double>(pixels)) {
+            if (point <= start + size * static_cast<double>(k + 1) / static_cast<double>(pixels)) {
                 return k;
             }
         }
@@ -166,11 +167,12 @@ TEST(CanvasBackground, ShowsEachImagePixelWhereThePageSaysItLies) {
     EXPECT_EQ(map.AtDevicePixel(21, 5, 2), (ImagePixel{0, 0}));
     EXPECT_EQ(map.AtDevicePixel(22, 6, 2), (ImagePixel{1, 1}));
     // An image of more pixels than its CSS size (a 2x image drawn at 5 x 3)
-    // has two of its pixels to each CSS pixel.
+    // has two of its pixels to each CSS pixel; at 1x a device pixel's centre
+    // lies between two of them, and the first is taken.
     const auto dense = std::get<CanvasBackgroundMap>(
         CanvasBackgroundMap::Make(Background(kRepeat, kRepeat, {}, {}), {0, 0, 40, 30}, 10, 6));
     EXPECT_EQ(dense.AtDevicePixel(1, 1, 2), (ImagePixel{1, 1}));
-    EXPECT_EQ(dense.AtDevicePixel(1, 1, 1), (ImagePixel{3, 3}));
+    EXPECT_EQ(dense.AtDevicePixel(1, 1, 1), (ImagePixel{2, 2}));
 }
 
 TEST(CanvasBackground, RefusesWhatItCannotMapExactly) {

@@ -5,11 +5,11 @@
 // setting, over a page colour no pixel of the image has; every device pixel
 // of the screenshot must be the image pixel the map gives there, or the page
 // colour where it gives none. Scaled images are drawn pixelated, so the
-// browser paints the nearest pixel, as the map gives it; at 2x only those
-// are compared, as unpixelated ones are filtered there. One Chromium start
-// per shot, about five seconds each: run by hand, not by the test command.
+// browser paints the nearest pixel, as the map gives it; at 2x and 1.5x
+// only those are compared, as unpixelated ones are filtered there.
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -39,6 +39,9 @@ struct Case {
     const char* css;  // the background's own declarations
     CanvasBackground background;
     bool pixelated;
+    // At 1.5x a lone tile's edge between device pixels is drawn smoothed
+    // into the page's colour: a pixel of neither, which no map gives.
+    bool smoothedEdges = false;
 };
 
 CanvasBackground Background(RepeatKind x, RepeatKind y, LengthPercentage px, LengthPercentage py,
@@ -71,6 +74,9 @@ std::vector<Case> Cases() {
          Background(repeat, none, {}, {0, 10}), false},
         {"background-repeat: repeat-y; background-position: 12px 0",
          Background(none, repeat, {0, 12}, {}), false},
+        {"background-position: 7px 2px", Background(repeat, repeat, {0, 7}, {0, 2}), true},
+        {"background-repeat: no-repeat; background-position: right 10px bottom 4px",
+         Background(none, none, {100, -10}, {100, -4}), true, true},
         {"background-size: 10px 6px",
          Background(repeat, repeat, {}, {},
                     {Kind::kAxes, LengthPercentage{0, 10}, LengthPercentage{0, 6}}),
@@ -82,6 +88,13 @@ std::vector<Case> Cases() {
         {"background-size: contain; background-repeat: no-repeat",
          Background(none, none, {}, {}, {Kind::kContain, {}, {}}), true},
     };
+}
+
+// The pixel ratios a case is shot at: scaled up unpixelated, the browser
+// filters (see the top).
+std::string Ratios(const Case& c) {
+    if (!c.pixelated) return " 1";
+    return c.smoothedEdges ? " 1 2" : " 1 2 1.5";
 }
 
 int Write(const std::string& folder) {
@@ -105,7 +118,7 @@ int Write(const std::string& folder) {
                "background: url(image.png) rgb(0, 255, 0);"
             << cases[i].css << (cases[i].pixelated ? "; image-rendering: pixelated" : "")
             << "\"></body></html>\n";
-        list << name << (cases[i].pixelated ? " 1 2" : " 1") << "\n";
+        list << name << Ratios(cases[i]) << "\n";
     }
     return 0;
 }
@@ -131,7 +144,7 @@ public:
     std::vector<std::uint8_t> bgra;
 };
 
-bool Compare(const std::string& path, const Case& c, int ratio) {
+bool Compare(const std::string& path, const Case& c, double ratio) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
@@ -145,9 +158,9 @@ bool Compare(const std::string& path, const Case& c, int ratio) {
         return n;
     };
     if (image::ReadPngRows(read, shot) != image::PngRead::kDone ||
-        shot.width != static_cast<std::uint32_t>(kViewportWidth * ratio) ||
-        shot.height != static_cast<std::uint32_t>(kViewportHeight * ratio)) {
-        std::fprintf(stderr, "%s: not a %dx screenshot of the viewport\n", path.c_str(), ratio);
+        shot.width != static_cast<std::uint32_t>(std::lround(kViewportWidth * ratio)) ||
+        shot.height != static_cast<std::uint32_t>(std::lround(kViewportHeight * ratio))) {
+        std::fprintf(stderr, "%s: not a %gx screenshot of the viewport\n", path.c_str(), ratio);
         return false;
     }
     const auto made = CanvasBackgroundMap::Make(
@@ -173,7 +186,7 @@ bool Compare(const std::string& path, const Case& c, int ratio) {
             }
         }
     }
-    std::printf("%s at %dx (%s): %zu of %zu device pixels the image's, %zu differ\n", path.c_str(),
+    std::printf("%s at %gx (%s): %zu of %zu device pixels the image's, %zu differ\n", path.c_str(),
                 ratio, c.css, image, std::size_t{shot.width} * shot.height, wrong);
     return wrong == 0 && image > 0;
 }
@@ -191,13 +204,10 @@ int main(int argc, char** argv) {
     const std::vector<Case> cases = Cases();
     bool good = true;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        for (const int ratio : {1, 2}) {
-            // Scaled up unpixelated, the browser filters (see the header).
-            if (ratio == 2 && !cases[i].pixelated) continue;
-            good = Compare(
-                       folder + "/case-" + std::to_string(i) + "-" + std::to_string(ratio) + ".png",
-                       cases[i], ratio) &&
-                   good;
+        for (const std::string ratio : {"1", "2", "1.5"}) {
+            if (Ratios(cases[i]).find(" " + ratio) == std::string::npos) continue;
+            const std::string shot = folder + "/case-" + std::to_string(i) + "-" + ratio + ".png";
+            good = Compare(shot, cases[i], std::stod(ratio)) && good;
         }
     }
     return good ? 0 : 1;

@@ -66,14 +66,14 @@ std::optional<std::size_t> CanvasBackgroundMap::Along(double offset, double tile
                                                       std::size_t pixels) {
     // A tile of no size paints nothing.
     if (!(tileSize > 0) || !std::isfinite(offset)) return std::nullopt;
-    if (repeats) {
-        offset -= std::floor(offset / tileSize) * tileSize;
-    } else if (offset < 0 || offset >= tileSize) {
-        return std::nullopt;
-    }
-    const double pixel = std::floor(offset / tileSize * static_cast<double>(pixels));
-    // Rounding may put the last sliver of a tile one past its last pixel.
-    return std::min(static_cast<std::size_t>(std::max(pixel, 0.0)), pixels - 1);
+    // The pixel a point lies in, counted along the whole line of tiles; a
+    // point on the edge between two pixels is the first one's, as Chromium
+    // paints a pixelated image at 1.5x.
+    const double count = static_cast<double>(pixels);
+    const double pixel = std::ceil(offset / tileSize * count) - 1;
+    if (repeats) return static_cast<std::size_t>(pixel - std::floor(pixel / count) * count);
+    if (pixel < 0 || pixel >= count) return std::nullopt;
+    return static_cast<std::size_t>(pixel);
 }
 
 std::optional<ImagePixel> CanvasBackgroundMap::AtPoint(double x, double y) const {

@@ -67,7 +67,8 @@ struct ImagePixel {
 // background-position within the positioning area, then repeated along each
 // axis that repeats, from that tile both ways.
 //
-// A device pixel shows the image pixel under its centre. Where one image
+// A device pixel shows the image pixel under its centre (on the edge between
+// two, the first: so Chromium paints a pixelated image at 1.5x). Where one image
 // pixel covers whole device pixels (natural size at an integral device pixel
 // ratio, integral offsets) that is exactly what the browser paints; where
 // the image is scaled the browser filters between neighbouring pixels, and
