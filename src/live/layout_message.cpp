@@ -208,7 +208,7 @@ LayoutText TextOf(const Json& value, std::size_t& boxesLeft) {
     return text;
 }
 
-LayoutMessage MessageOf(const Json& object, std::uint64_t version) {
+LayoutMessage MessageOf(const Json& object, std::uint64_t version, const LayoutLimits& limits) {
     if (Integer(Member(object, "format"), kLargestInteger) != kLayoutFormat) {
         throw Refused{"配置の形式の版が違います"};
     }
@@ -222,8 +222,8 @@ LayoutMessage MessageOf(const Json& object, std::uint64_t version) {
     message.background = BackgroundOf(Member(object, "background"));
     const Json& texts = Member(object, "texts");
     if (!texts.is_array()) throw Refused{"項目の形が違います"};
-    if (texts.size() > Limits::kMostTexts) throw Refused{"文字が多すぎます"};
-    std::size_t boxesLeft = Limits::kMostBoxes;
+    if (texts.size() > limits.mostTexts) throw Refused{"文字が多すぎます"};
+    std::size_t boxesLeft = limits.mostBoxes;
     message.texts.reserve(texts.size());
     for (const Json& text : texts) {
         message.texts.push_back(TextOf(text, boxesLeft));
@@ -238,8 +238,9 @@ LayoutMessage MessageOf(const Json& object, std::uint64_t version) {
 }  // namespace
 
 std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view body,
-                                                             std::uint64_t version) {
-    if (body.size() > Limits::kLargestMessage) return LayoutRefusal{"配置の報告が大きすぎます"};
+                                                             std::uint64_t version,
+                                                             const LayoutLimits& limits) {
+    if (body.size() > limits.largestMessage) return LayoutRefusal{"配置の報告が大きすぎます"};
     if (NestsTooDeep(body)) return LayoutRefusal{"配置の報告が JSON として読めません"};
     // No exceptions from the parser: anything malformed comes back discarded.
     const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
@@ -247,7 +248,7 @@ std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view bo
         return LayoutRefusal{"配置の報告が JSON として読めません"};
     }
     try {
-        return MessageOf(object, version);
+        return MessageOf(object, version, limits);
     } catch (const Refused& refused) {
         return LayoutRefusal{refused.reason};
     }

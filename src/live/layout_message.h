@@ -85,12 +85,13 @@ struct LayoutRefusal {
     std::string reason;
 };
 
-// Limits past which a message is no page's.
+// Limits past which a message is no page's: the counts may be lowered (for
+// tests), the rest are fixed.
 struct LayoutLimits {
-    static constexpr std::size_t kLargestMessage = 8 * 1024 * 1024;
-    static constexpr std::size_t kMostTexts = 20'000;
-    static constexpr std::size_t kMostBoxes = 100'000;  // over all texts
-    static constexpr std::size_t kMostLayers = 512;     // per text, as deep as the tree nests
+    std::size_t largestMessage = 8 * 1024 * 1024;
+    std::size_t mostTexts = 20'000;
+    std::size_t mostBoxes = 50'000;                  // over all texts
+    static constexpr std::size_t kMostLayers = 512;  // per text, as deep as the tree nests
     static constexpr std::size_t kLongestText = 64 * 1024;
     static constexpr std::size_t kLongestAddress = 8 * 1024;
     // Chromium's layout lengths are 1/64 px in 32 bits.
@@ -102,6 +103,7 @@ struct LayoutLimits {
 // The layout in `body`, sent by the page of `version`: everything checked,
 // all or nothing. Members it does not know are left aside.
 std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view body,
-                                                             std::uint64_t version);
+                                                             std::uint64_t version,
+                                                             const LayoutLimits& limits = {});
 
 }  // namespace tintframe::live

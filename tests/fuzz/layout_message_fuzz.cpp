@@ -14,6 +14,8 @@ namespace tintframe::live {
 namespace {
 
 using Limits = LayoutLimits;
+// Counts low enough for a fuzzed input to pass them.
+constexpr LayoutLimits kSmall{4096, 8, 16};
 
 bool Length(double value, double lowest) {
     return std::isfinite(value) && value >= lowest && value <= Limits::kLargestLength;
@@ -37,7 +39,7 @@ void CheckMessage(const LayoutMessage& message) {
             if (axis) FUZZ_CHECK(axis->percent >= 0 && axis->px >= 0);
         }
     }
-    FUZZ_CHECK(message.texts.size() <= Limits::kMostTexts);
+    FUZZ_CHECK(message.texts.size() <= kSmall.mostTexts);
     std::size_t boxes = 0;
     for (std::size_t t = 0; t < message.texts.size(); ++t) {
         const LayoutText& text = message.texts[t];
@@ -52,7 +54,7 @@ void CheckMessage(const LayoutMessage& message) {
             FUZZ_CHECK(Length(box.width, 0) && Length(box.height, 0));
         }
     }
-    FUZZ_CHECK(boxes <= Limits::kMostBoxes);
+    FUZZ_CHECK(boxes <= kSmall.mostBoxes);
 }
 
 }  // namespace
@@ -61,13 +63,23 @@ void CheckMessage(const LayoutMessage& message) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tintframe::live;
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // Under the page's limits and under small ones, which then refuse
+    // whatever the page's refuse, and more.
     const auto read = ReadLayoutMessage(input, 7);
-    if (const auto* message = std::get_if<LayoutMessage>(&read)) {
-        FUZZ_CHECK(input.size() <= LayoutLimits::kLargestMessage);
-        CheckMessage(*message);
-    } else {
-        const std::string_view reason = std::get<LayoutRefusal>(read).reason;
-        FUZZ_CHECK(!reason.empty() && reason.size() < 100);
+    const auto small = ReadLayoutMessage(input, 7, kSmall);
+    if (std::holds_alternative<LayoutRefusal>(read)) {
+        FUZZ_CHECK(std::holds_alternative<LayoutRefusal>(small));
+    }
+    for (const auto* result : {&read, &small}) {
+        if (const auto* message = std::get_if<LayoutMessage>(result)) {
+            if (result == &small) {
+                FUZZ_CHECK(input.size() <= kSmall.largestMessage);
+                CheckMessage(*message);
+            }
+        } else {
+            const std::string_view reason = std::get<LayoutRefusal>(*result).reason;
+            FUZZ_CHECK(!reason.empty() && reason.size() < 100);
+        }
     }
     return 0;
 }

@@ -241,18 +241,24 @@ TEST(LayoutMessage, RefusesPastItsLimits) {
         }
         return body + "]}";
     };
-    EXPECT_TRUE(std::holds_alternative<LayoutMessage>(
-        ReadLayoutMessage(message(1, LayoutLimits::kMostBoxes), kVersion)));
-    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(
-        ReadLayoutMessage(message(1, LayoutLimits::kMostBoxes + 1), kVersion)));
+    // The counts lowered, so as to be reached cheaply.
+    const LayoutLimits limits{4096, 5, 12};
+    const auto read = [&](const std::string& body) {
+        return ReadLayoutMessage(body, kVersion, limits);
+    };
+    EXPECT_TRUE(std::holds_alternative<LayoutMessage>(read(message(1, 12))));
+    EXPECT_TRUE(std::holds_alternative<LayoutMessage>(read(message(5, 2))));
+    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(read(message(1, 13))));
     // The boxes count over all texts.
-    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(
-        ReadLayoutMessage(message(2, LayoutLimits::kMostBoxes / 2 + 1), kVersion)));
-    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(
-        ReadLayoutMessage(message(LayoutLimits::kMostTexts + 1, 0), kVersion)));
-    // A million boxes is past the size before anything is parsed.
+    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(read(message(2, 7))));
+    EXPECT_TRUE(std::holds_alternative<LayoutRefusal>(read(message(6, 0))));
+    const std::string large = message(1, 12) + std::string(4096, ' ');
+    EXPECT_TRUE(std::holds_alternative<LayoutMessage>(ReadLayoutMessage(large, kVersion)));
+    EXPECT_EQ(std::get<LayoutRefusal>(read(large)).reason, "配置の報告が大きすぎます");
+    // Under the page's limits a million boxes is past the size before
+    // anything is parsed.
     const std::string million = message(1, 1'000'000);
-    ASSERT_GT(million.size(), LayoutLimits::kLargestMessage);
+    ASSERT_GT(million.size(), LayoutLimits{}.largestMessage);
     EXPECT_EQ(std::get<LayoutRefusal>(ReadLayoutMessage(million, kVersion)).reason,
               "配置の報告が大きすぎます");
 }
