@@ -105,9 +105,16 @@ public:
 private:
     class Counter;
     void Reserve(std::uint64_t pixels);
+    // The counters of every colour, made at the first need, with the few
+    // colours counted before them.
+    Counter& Dense();
+    LuminanceHistogram FinishSparse();
 
     Rgb background_;
     std::unique_ptr<Counter> counter_;
+    // Until the counters are needed, each weighted pixel as (colour's key,
+    // weight): a text's few thousand pixels are counted without them.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sparse_;
     std::uint64_t pixelCount_ = 0;
 };
 
