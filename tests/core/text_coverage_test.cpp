@@ -178,23 +178,27 @@ TEST(TextCoverage, CountsTheCoveredPixelsOfEachBandAsOftenAsTheyAreShown) {
 
 TEST(TextCoverage, WeightedPixelsCountAsRepeatedOnesPastTheListBeforeTheCounters) {
     // 70,000 pixels of many colours, some translucent, each weighted 1 or
-    // 2: past the list a builder keeps before it makes its counters.
+    // 2: past the list a builder keeps before it makes its counters. Dark
+    // colours only, so that few blocks of counters are made.
     std::vector<std::uint8_t> pixels;
     for (std::uint32_t i = 0; i < 70'000; ++i) {
         const std::uint32_t h = i * 2654435761u;
-        pixels.insert(
-            pixels.end(),
-            {static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h >> 16),
-             static_cast<std::uint8_t>(h >> 24), static_cast<std::uint8_t>(i % 7 == 0 ? h : 255)});
+        pixels.insert(pixels.end(), {static_cast<std::uint8_t>(h >> 8 & 31),
+                                     static_cast<std::uint8_t>(h >> 16 & 31),
+                                     static_cast<std::uint8_t>(h >> 24 & 31),
+                                     static_cast<std::uint8_t>(i % 7 == 0 ? h : 255)});
     }
     LuminanceHistogram::Builder weighted({10, 20, 30});
     LuminanceHistogram::Builder repeated({10, 20, 30});
+    std::vector<std::uint8_t> each;  // every pixel as often as its weight
     for (std::size_t i = 0; i < 70'000; ++i) {
         const auto pixel = std::span(pixels).subspan(i * 4, 4);
         const std::uint32_t weight = 1 + i % 2;
         weighted.AddWeightedBgra(pixel, weight);
-        for (std::uint32_t k = 0; k < weight; ++k) repeated.AddBgraRows(pixel, 1, 1, 4);
+        for (std::uint32_t k = 0; k < weight; ++k)
+            each.insert(each.end(), pixel.begin(), pixel.end());
     }
+    repeated.AddBgraRows(each, each.size() / 4, 1, each.size());
     std::vector<std::pair<std::uint32_t, std::uint32_t>> got, want;
     weighted.Finish().ForEachColour(
         [&](Rgb colour, std::uint32_t count) { got.emplace_back(Packed(colour), count); });
