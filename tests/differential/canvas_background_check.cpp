@@ -39,9 +39,11 @@ struct Case {
     const char* css;  // the background's own declarations
     CanvasBackground background;
     bool pixelated;
-    // At 1.5x a lone tile's edge between device pixels is drawn smoothed
-    // into the page's colour: a pixel of neither, which no map gives.
-    bool smoothedEdges = false;
+    // Not shot at 1.5x, where Chromium paints it otherwise than the map: a
+    // lone tile's edge between device pixels smoothed into the page's colour
+    // (a pixel of neither), or a tile of a fractional number of device
+    // pixels, some of whose edges fall a pixel off.
+    bool notAtOneAndAHalf = false;
 };
 
 CanvasBackground Background(RepeatKind x, RepeatKind y, LengthPercentage px, LengthPercentage py,
@@ -77,6 +79,12 @@ std::vector<Case> Cases() {
         {"background-position: 7px 2px", Background(repeat, repeat, {0, 7}, {0, 2}), true},
         {"background-repeat: no-repeat; background-position: right 10px bottom 4px",
          Background(none, none, {100, -10}, {100, -4}), true, true},
+        {"background-size: auto 4px",
+         Background(repeat, repeat, {}, {}, {Kind::kAxes, {}, LengthPercentage{0, 4}}), true},
+        {"background-size: 6.5px 3.25px",
+         Background(repeat, repeat, {}, {},
+                    {Kind::kAxes, LengthPercentage{0, 6.5}, LengthPercentage{0, 3.25}}),
+         true, true},
         {"background-size: 10px 6px",
          Background(repeat, repeat, {}, {},
                     {Kind::kAxes, LengthPercentage{0, 10}, LengthPercentage{0, 6}}),
@@ -94,7 +102,7 @@ std::vector<Case> Cases() {
 // filters (see the top).
 std::string Ratios(const Case& c) {
     if (!c.pixelated) return " 1";
-    return c.smoothedEdges ? " 1 2" : " 1 2 1.5";
+    return c.notAtOneAndAHalf ? " 1 2" : " 1 2 1.5";
 }
 
 int Write(const std::string& folder) {

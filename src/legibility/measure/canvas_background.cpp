@@ -52,7 +52,12 @@ std::variant<CanvasBackgroundMap, std::string> CanvasBackgroundMap::Make(
         return std::string("背景画像の大きさが 0 です");
     }
     CanvasBackgroundMap map;
-    const auto [width, height] = TileSize(background, area);
+    auto [width, height] = TileSize(background, area);
+    // Chromium's layout lengths are 64ths of a CSS pixel, and the tile's
+    // size is cut down to one (a tile of 6.667px paints as 6.65625px: seen
+    // in its screenshots at 1x, 1.5x and 2x).
+    width = std::floor(width * 64) / 64;
+    height = std::floor(height * 64) / 64;
     map.tile_ = {area.x + Resolved(background.positionX, area.width - width),
                  area.y + Resolved(background.positionY, area.height - height), width, height};
     map.repeatX_ = background.repeatX == RepeatKind::kRepeat;
