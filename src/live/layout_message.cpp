@@ -201,8 +201,8 @@ LayoutText TextOf(const Json& value, std::size_t& boxesLeft) {
         const Json& edges = Array(box, 4);
         const double x = Number(edges[0], -Limits::kLargestLength, Limits::kLargestLength);
         const double y = Number(edges[1], -Limits::kLargestLength, Limits::kLargestLength);
-        const auto [width, height] = std::pair{Number(edges[2], 0, Limits::kLargestLength),
-                                               Number(edges[3], 0, Limits::kLargestLength)};
+        const double width = Number(edges[2], 0, Limits::kLargestLength);
+        const double height = Number(edges[3], 0, Limits::kLargestLength);
         text.boxes.push_back({x, y, width, height});
     }
     return text;

@@ -45,7 +45,7 @@ void BM_DefaultBodyCoverage(benchmark::State& state) {
             background, {0, 0, 1280, 720}, kStandInWidth, kStandInHeight));
         std::uint64_t pixels = 0;
         for (const std::vector<CssRect>& boxes : texts) {
-            const TextCoverage coverage = CoverageOf(boxes, ratio, map);
+            const TextCoverage coverage = CoverageOf(boxes, ratio, map, {0, 0, 1280, 720});
             LuminanceHistogram::Builder builder;
             AddCoveredPixels(builder, coverage, 0, kStandInHeight, image, kStandInWidth,
                              kStandInWidth * 4);

@@ -9,6 +9,9 @@
 namespace tintframe {
 namespace {
 
+// Wider than every case's boxes, so that none is cut.
+constexpr CssRect kDocument{-1000, -1000, 3000, 3000};
+
 using Weights = std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>;  // (y, x)
 
 // Every device pixel of a wide square, covered when its centre lies after a
@@ -121,7 +124,7 @@ TEST(TextCoverage, WeighsEachImagePixelByTheDevicePixelsOverIt) {
         const CanvasBackgroundMap map = MapOf(c.background);
         std::uint64_t uncovered = 0;
         const Weights expected = PaperWeights(c.boxes, c.ratio, map, uncovered);
-        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map);
+        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map, kDocument);
         EXPECT_EQ(Expanded(coverage), expected) << c.name;
         EXPECT_EQ(coverage.uncovered, uncovered) << c.name;
         std::uint64_t covered = 0;
@@ -131,6 +134,26 @@ TEST(TextCoverage, WeighsEachImagePixelByTheDevicePixelsOverIt) {
             EXPECT_LT(coverage.rows[r - 1].y, coverage.rows[r].y) << c.name;
         }
     }
+}
+
+TEST(TextCoverage, CoversNothingPastTheDocumentAndRefusesBoxesNoTextHas) {
+    const CanvasBackgroundMap map = MapOf(Tiled(RepeatKind::kRepeat, RepeatKind::kRepeat, 0));
+    // Half of the box lies left of the document, a quarter above it.
+    const std::vector<CssRect> box = {{-5, -2.5, 10, 10}};
+    const TextCoverage cut = CoverageOf(box, 2, map, {0, 0, 1280, 720});
+    EXPECT_EQ(cut.covered + cut.uncovered, 10u * 15u);
+    ASSERT_FALSE(cut.rows.empty());
+    // Device row 0 is CSS 0 to 0.5: image row 0, columns from 0.
+    EXPECT_EQ(cut.rows.front().y, 0u);
+    EXPECT_EQ(cut.rows.front().runs.front().x, 0u);
+    // A box over a vast document at 32x, and boxes that add up past the
+    // limit, are refused before anything is held.
+    const CssRect vast{0, 0, 33'554'432, 33'554'432};
+    EXPECT_THROW(CoverageOf(std::vector<CssRect>{vast}, 32, map, vast), std::invalid_argument);
+    const std::vector<CssRect> many(65, CssRect{0, 0, 1024, 1024});
+    EXPECT_THROW(CoverageOf(many, 1, map, vast), std::invalid_argument);
+    const std::vector<CssRect> fewer(65, CssRect{0, 0, 8, 8});
+    EXPECT_EQ(CoverageOf(fewer, 1, map, vast).covered, 64u);
 }
 
 TEST(TextCoverage, CountsTheCoveredPixelsOfEachBandAsOftenAsTheyAreShown) {
@@ -144,7 +167,7 @@ TEST(TextCoverage, CountsTheCoveredPixelsOfEachBandAsOftenAsTheyAreShown) {
     const Rgb page{200, 220, 240};
     for (const Case& c : Cases()) {
         const CanvasBackgroundMap map = MapOf(c.background);
-        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map);
+        const TextCoverage coverage = CoverageOf(c.boxes, c.ratio, map, kDocument);
         if (coverage.covered == 0) continue;
         // Bands of three rows, then one, as the decoder may give them.
         LuminanceHistogram::Builder bands(page);

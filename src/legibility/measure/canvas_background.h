@@ -63,24 +63,28 @@ struct ImagePixel {
 };
 
 // The image tiled over the document as the browser paints the canvas
-// (CSS Backgrounds 3): one tile of background-size placed at
+// (CSS Backgrounds 3): one tile of background-size, its size cut down to
+// 64ths of a CSS pixel as Chromium lays it out, placed at
 // background-position within the positioning area, then repeated along each
 // axis that repeats, from that tile both ways.
 //
 // A device pixel shows the image pixel under its centre (on the edge between
-// two, the first: so Chromium paints a pixelated image at 1.5x). Where one image
-// pixel covers whole device pixels (natural size at an integral device pixel
-// ratio, integral offsets) that is exactly what the browser paints; where
-// the image is scaled the browser filters between neighbouring pixels, and
-// this gives the nearest one instead, so a text's pixels are still pixels of
-// the image, in the proportions the text covers them.
+// two, the first). Where the image is not scaled in device pixels (natural
+// size at 1x, integral offsets) that is what Chromium paints; scaled, it
+// filters between neighbouring pixels and this gives the nearest one
+// instead, which is what it paints for image-rendering: pixelated (its
+// screenshots agree at 1x, 2x and 1.5x, but for a lone tile's edge and
+// tiles of a fractional number of device pixels at 1.5x). So a text's
+// pixels are always pixels of the image, in the proportions it covers them.
 class CanvasBackgroundMap {
 public:
     // The map of `background`, positioned in `area` (the root's padding box,
     // or for a fixed background the viewport at its scroll offset, both in
     // document coordinates), for an image decoded at `pixelWidth` x
     // `pixelHeight`. A short reason instead for what it does not map
-    // exactly: space and round, whose rounding is the browser's own.
+    // exactly: space and round, whose tile sizes and gaps Chromium rounds
+    // its own way (CSS Backgrounds 3's round, taken as written, differs from
+    // its screenshots).
     static std::variant<CanvasBackgroundMap, std::string> Make(const CanvasBackground& background,
                                                                const CssRect& area,
                                                                std::size_t pixelWidth,

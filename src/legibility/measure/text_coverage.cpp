@@ -22,14 +22,27 @@ std::int64_t Snapped(double edge, double ratio) {
 }  // namespace
 
 TextCoverage CoverageOf(std::span<const CssRect> boxes, double pixelRatio,
-                        const CanvasBackgroundMap& map) {
+                        const CanvasBackgroundMap& map, const CssRect& document) {
     TextCoverage coverage;
+    const DeviceBox within{Snapped(document.x, pixelRatio), Snapped(document.y, pixelRatio),
+                           Snapped(document.x + document.width, pixelRatio),
+                           Snapped(document.y + document.height, pixelRatio)};
     std::vector<DeviceBox> device;
+    std::uint64_t most = 0;  // the boxes' pixels, overlaps counted twice
     for (const CssRect& box : boxes) {
-        const DeviceBox snapped{Snapped(box.x, pixelRatio), Snapped(box.y, pixelRatio),
-                                Snapped(box.x + box.width, pixelRatio),
-                                Snapped(box.y + box.height, pixelRatio)};
-        if (snapped.right > snapped.left && snapped.bottom > snapped.top) device.push_back(snapped);
+        const DeviceBox snapped{std::max(Snapped(box.x, pixelRatio), within.left),
+                                std::max(Snapped(box.y, pixelRatio), within.top),
+                                std::min(Snapped(box.x + box.width, pixelRatio), within.right),
+                                std::min(Snapped(box.y + box.height, pixelRatio), within.bottom)};
+        if (snapped.right <= snapped.left || snapped.bottom <= snapped.top) continue;
+        const auto width = static_cast<std::uint64_t>(snapped.right - snapped.left);
+        const auto height = static_cast<std::uint64_t>(snapped.bottom - snapped.top);
+        if (width > kMostCoveredPixels || height > kMostCoveredPixels / width ||
+            width * height > kMostCoveredPixels - most) {
+            throw std::invalid_argument("boxes covering more pixels than a text does");
+        }
+        most += width * height;
+        device.push_back(snapped);
     }
     if (device.empty()) return coverage;
     std::int64_t left = std::numeric_limits<std::int64_t>::max();
@@ -56,6 +69,7 @@ TextCoverage CoverageOf(std::span<const CssRect> boxes, double pixelRatio,
     std::int64_t bottom = top;
     for (const DeviceBox& box : device) bottom = std::max(bottom, box.bottom);
     std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+    std::vector<std::pair<std::int64_t, std::int64_t>> merged;
     for (std::int64_t y = top; y < bottom; ++y) {
         spans.clear();
         for (const DeviceBox& box : device) {
@@ -67,7 +81,7 @@ TextCoverage CoverageOf(std::span<const CssRect> boxes, double pixelRatio,
         // The union of the spans, so overlapping boxes count a pixel once.
         std::int64_t covered = 0;
         std::int64_t end = std::numeric_limits<std::int64_t>::min();
-        std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+        merged.clear();
         for (const auto& [from, to] : spans) {
             if (!merged.empty() && from <= end) {
                 end = std::max(end, to);

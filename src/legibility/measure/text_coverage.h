@@ -37,8 +37,15 @@ struct TextCoverage {
     std::uint64_t covered = 0;
 };
 
+// The most device pixels a text's boxes may cover: far more than a page's
+// text does, few enough to hold as a list.
+inline constexpr std::uint64_t kMostCoveredPixels = std::uint64_t{1} << 26;
+
+// The coverage of `boxes` at `pixelRatio`, within `document` (nothing is
+// painted past it). Throws std::invalid_argument where the boxes cover more
+// than kMostCoveredPixels device pixels of it.
 TextCoverage CoverageOf(std::span<const CssRect> boxes, double pixelRatio,
-                        const CanvasBackgroundMap& map);
+                        const CanvasBackgroundMap& map, const CssRect& document);
 
 // Adds to `builder` the covered pixels among `rows` decoded rows from image
 // row `y` (BGRA, `stride` bytes apart, as the report's counting reads a
