@@ -35,6 +35,9 @@ constexpr std::uint32_t Compact(std::uint32_t spread) {
     return level;
 }
 
+// Weighted pixels a builder keeps as a list before it makes its counters.
+constexpr std::size_t kMostSparse = std::size_t{1} << 16;
+
 constexpr std::uint32_t RgbOfKey(std::uint32_t key) {
     return Compact(key >> 2) << 16 | Compact(key >> 1) << 8 | Compact(key);
 }
@@ -67,6 +70,16 @@ public:
         std::uint8_t* block = blocks_[key >> kBlockBits];
         if (block == nullptr) block = NewBlock(key >> kBlockBits);
         if (++block[key & (kBlockSize - 1)] == 0) wrapped_.push_back(key);
+    }
+
+    // Counts `key` `weight` times.
+    void Count(std::uint32_t key, std::uint32_t weight) {
+        std::uint8_t* block = blocks_[key >> kBlockBits];
+        if (block == nullptr) block = NewBlock(key >> kBlockBits);
+        std::uint8_t& counter = block[key & (kBlockSize - 1)];
+        const std::uint32_t sum = counter + weight;
+        counter = static_cast<std::uint8_t>(sum);
+        for (std::uint32_t wraps = sum >> 8; wraps > 0; --wraps) wrapped_.push_back(key);
     }
 
     // Calls visit(rgb, count) for each colour counted, in key order.
@@ -182,8 +195,7 @@ public:
     ColourCounter colours;
 };
 
-LuminanceHistogram::Builder::Builder(Rgb background)
-    : background_(background), counter_(std::make_unique<Counter>()) {}
+LuminanceHistogram::Builder::Builder(Rgb background) : background_(background) {}
 LuminanceHistogram::Builder::Builder(Builder&&) noexcept = default;
 LuminanceHistogram::Builder& LuminanceHistogram::Builder::operator=(Builder&&) noexcept = default;
 LuminanceHistogram::Builder::~Builder() = default;
@@ -192,7 +204,16 @@ void LuminanceHistogram::Builder::Reserve(std::uint64_t pixels) {
     if (pixels > kMostPixels - pixelCount_) {
         throw std::invalid_argument("image of more than 2^32 - 1 pixels");
     }
-    if (!counter_) counter_ = std::make_unique<Counter>();
+}
+
+LuminanceHistogram::Builder::Counter& LuminanceHistogram::Builder::Dense() {
+    if (!counter_) {
+        counter_ = std::make_unique<Counter>();
+        for (const auto& [key, weight] : sparse_) counter_->colours.Count(key, weight);
+        sparse_.clear();
+        sparse_.shrink_to_fit();
+    }
+    return *counter_;
 }
 
 void LuminanceHistogram::Builder::AddBgraRows(std::span<const std::uint8_t> pixels,
@@ -203,19 +224,50 @@ void LuminanceHistogram::Builder::AddBgraRows(std::span<const std::uint8_t> pixe
         throw std::invalid_argument("image of more than 2^32 - 1 pixels");
     }
     Reserve(std::uint64_t{width} * rows);
-    CountPixels(counter_->colours, pixels, width, rows, stride, background_);
+    CountPixels(Dense().colours, pixels, width, rows, stride, background_);
     pixelCount_ += std::uint64_t{width} * rows;
+}
+
+void LuminanceHistogram::Builder::AddWeightedBgra(std::span<const std::uint8_t> pixels,
+                                                  std::uint32_t weight) {
+    const std::size_t count = pixels.size() / 4;
+    if (weight != 0 && count > kMostPixels / weight) {
+        throw std::invalid_argument("image of more than 2^32 - 1 pixels");
+    }
+    Reserve(std::uint64_t{count} * weight);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* pixel = pixels.data() + 4 * i;
+        std::uint32_t blue = pixel[0];
+        std::uint32_t green = pixel[1];
+        std::uint32_t red = pixel[2];
+        const std::uint32_t alpha = pixel[3];
+        if (alpha != 255) {
+            blue = Over(blue, alpha, background_.blue);
+            green = Over(green, alpha, background_.green);
+            red = Over(red, alpha, background_.red);
+        }
+        if (weight == 0) continue;
+        const std::uint32_t key = MortonKey(red, green, blue);
+        if (!counter_ && sparse_.size() < kMostSparse) {
+            sparse_.emplace_back(key, weight);
+        } else {
+            Dense().colours.Count(key, weight);
+        }
+    }
+    pixelCount_ += std::uint64_t{count} * weight;
 }
 
 void LuminanceHistogram::Builder::AddOpaque(Rgb colour, std::uint64_t count) {
     Reserve(count);
     const std::uint32_t key = MortonKey(colour.red, colour.green, colour.blue);
-    for (std::uint64_t i = 0; i < count; ++i) counter_->colours.Count(key);
+    ColourCounter& colours = Dense().colours;
+    for (std::uint64_t i = 0; i < count; ++i) colours.Count(key);
     pixelCount_ += count;
 }
 
 LuminanceHistogram LuminanceHistogram::Builder::Finish() {
     if (pixelCount_ == 0) throw std::invalid_argument("image without pixels");
+    if (!counter_) return FinishSparse();
     ColourCounter& counter = counter_->colours;
 
     // A counting sort into slices of luminance, about eight colours to a
@@ -238,6 +290,35 @@ LuminanceHistogram LuminanceHistogram::Builder::Finish() {
         const std::uint32_t count = entry.pixelsBefore;
         entry.pixelsBefore = before;
         before += count;
+    }
+    return LuminanceHistogram(std::move(entries), before);
+}
+
+LuminanceHistogram LuminanceHistogram::Builder::FinishSparse() {
+    std::sort(sparse_.begin(), sparse_.end());
+    // Darkest first, equal luminances by colour, as the slices give them.
+    std::vector<std::pair<double, Entry>> colours;
+    for (std::size_t i = 0; i < sparse_.size();) {
+        std::uint32_t count = 0;
+        std::size_t same = i;
+        for (; same < sparse_.size() && sparse_[same].first == sparse_[i].first; ++same) {
+            count += sparse_[same].second;
+        }
+        const std::uint32_t rgb = RgbOfKey(sparse_[i].first);
+        colours.emplace_back(RelativeLuminance(Unpacked(rgb)), Entry{rgb, count});
+        i = same;
+    }
+    std::sort(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.rgb < b.second.rgb;
+    });
+    sparse_.clear();
+    pixelCount_ = 0;
+    std::vector<Entry> entries;
+    entries.reserve(colours.size());
+    std::uint32_t before = 0;
+    for (const auto& [luminance, entry] : colours) {
+        entries.push_back({entry.rgb, before});
+        before += entry.pixelsBefore;  // the count, for now
     }
     return LuminanceHistogram(std::move(entries), before);
 }

@@ -88,6 +88,10 @@ public:
     // kMostPixels.
     void AddBgraRows(std::span<const std::uint8_t> pixels, std::size_t width, std::size_t rows,
                      std::size_t stride);
+    // Counts each of the `pixels.size() / 4` BGRA pixels `weight` times, as
+    // AddBgraRows would count it once. Throws std::invalid_argument for a
+    // count past kMostPixels.
+    void AddWeightedBgra(std::span<const std::uint8_t> pixels, std::uint32_t weight);
     // Counts `count` pixels of one opaque colour.
     void AddOpaque(Rgb colour, std::uint64_t count);
 
@@ -101,9 +105,16 @@ public:
 private:
     class Counter;
     void Reserve(std::uint64_t pixels);
+    // The counters of every colour, made at the first need, with the few
+    // colours counted before them.
+    Counter& Dense();
+    LuminanceHistogram FinishSparse();
 
     Rgb background_;
     std::unique_ptr<Counter> counter_;
+    // Until the counters are needed, each weighted pixel as (colour's key,
+    // weight): a text's few thousand pixels are counted without them.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sparse_;
     std::uint64_t pixelCount_ = 0;
 };
 
