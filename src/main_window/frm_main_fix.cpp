@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "legibility/default_colour_rule.h"
 #include "legibility/source_place.h"
@@ -71,10 +72,13 @@ bool TForm1::AddDefaultColourRule(const TextRun& run, Rgb colour) {
     }
     // One insertion at the start, so one undo takes it back.
     Memo1.ReplaceRange(0, 0, ui::FromUtf8(plan.rule->element));
-    std::string note = "HTMLの先頭に <style>" + plan.rule->css +
-                       "</style> を加えました（ブラウザーの既定の色を変える規則です";
-    if (plan.rule->otherSizeToo) note += "。同じ背景の上の大きさの違う同じ色の文字も変わります";
-    NoteReportEdit(note + "）。");
+    // Short enough for the summary's line at the window's first width.
+    std::string note = "HTMLの先頭に <style>" + plan.rule->css + "</style> を加えました。";
+    if (plan.rule->otherSizeToo) {
+        note +=
+            std::string("同じ背景の") + (run.large ? "小さな" : "大きな") + "文字も変わります。";
+    }
+    NoteReportEdit(std::move(note));
     return true;
 }
 

@@ -31,6 +31,8 @@ ToolTip::~ToolTip() {
 void ToolTip::SetText(HWND parent, HWND control, const std::wstring& text) {
     if (tip_ && text == text_ && parent == parent_ && control == control_) return;
     text_ = text;
+    // Made the first time there is something to say.
+    if (!tip_ && text_.empty()) return;
     if (!tip_) {
         static const bool loaded = [] {
             INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
