@@ -91,7 +91,9 @@ public:
     void SetEditNote(std::wstring note) { editNote_ = std::move(note); }
     // Why 提案色を使う is greyed, as its tip says; empty when it is not, or
     // when there is nothing to say.
-    const std::wstring& UseColourTip() const { return useColourTip_.Text(); }
+    std::wstring UseColourTip() const { return useColourTip_.Text(); }
+    // Where on the window that tip is watched for.
+    RECT UseColourTipPlace() const { return useColourTip_.Place(); }
     // Reads the editor's `html` on a thread of its own, superseding any read
     // before, for a text too large to read without holding up the window;
     // OnPageRead gets its page. Closing the window cancels it.

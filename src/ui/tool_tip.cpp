@@ -4,6 +4,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <cwchar>
+
 namespace tintframe::ui {
 
 namespace {
@@ -55,6 +57,23 @@ void ToolTip::SetText(HWND parent, HWND control, const std::wstring& text) {
     TTTOOLINFOW info = InfoOf(parent_, control_, &text_);
     SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
     Follow();
+}
+
+std::wstring ToolTip::Text() const {
+    if (!tip_) return {};
+    std::wstring text(1024, L'\0');
+    TTTOOLINFOW info = InfoOf(parent_, control_, nullptr);
+    info.lpszText = text.data();
+    SendMessageW(tip_, TTM_GETTEXTW, text.size(), reinterpret_cast<LPARAM>(&info));
+    text.resize(wcsnlen(text.c_str(), text.size()));
+    return text;
+}
+
+RECT ToolTip::Place() const {
+    TTTOOLINFOW info = InfoOf(parent_, control_, nullptr);
+    info.rect = {};
+    if (tip_) SendMessageW(tip_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&info));
+    return info.rect;
 }
 
 void ToolTip::Follow() {

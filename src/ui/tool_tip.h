@@ -17,7 +17,9 @@ public:
 
     // The tip of `control`, a child of `parent`; an empty text shows none.
     void SetText(HWND parent, HWND control, const std::wstring& text);
-    const std::wstring& Text() const { return text_; }
+    // The text the tip window holds, and the place on the parent it watches.
+    std::wstring Text() const;
+    RECT Place() const;
     // After the control has moved: the tip follows it.
     void Follow();
 

@@ -469,6 +469,20 @@ TEST_F(ReportMapTest, TheBrowsersOwnBlackOverTwoBackingsSaysWhyNoRuleIsAdded) {
     EXPECT_NE(Report().UseColourTip().find(W("ほかの背景や色の文字の行（1 行）も変えてしまう")),
               std::wstring::npos)
         << Report().UseColourTip();
+    // The tip is watched for where the button is, greyed, after the window
+    // has changed its size.
+    const auto tipPlace = [&] {
+        const RECT place = Report().UseColourTipPlace();
+        return ui::Bounds{place.left, place.top, place.right - place.left,
+                          place.bottom - place.top};
+    };
+    const ui::Bounds button = BoundsInParent(Report().Btn_UseColour.Handle());
+    EXPECT_EQ(tipPlace(), button);
+    SetWindowPos(Report().Handle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    app.ProcessMessages();
+    const ui::Bounds moved = BoundsInParent(Report().Btn_UseColour.Handle());
+    ASSERT_NE(moved.top, button.top);
+    EXPECT_EQ(tipPlace(), moved);
     PostMessageW(GetFocus(), WM_SYSCHAR, 'u', 1 << 29);
     HandleMessagesFor(100);
     EXPECT_EQ(form.Memo1.WideText(), before);
