@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "legibility/colour/rgb.h"
@@ -64,9 +65,9 @@ public:
     // Double-click or Enter on a row: the editor's caret to where its
     // colour is first set.
     std::function<void(const TextRun& run)> OnShowPlace;
-    // 提案色を使う: every spelling of the row's colour becomes `colour`;
+    // 提案色を使う: every spelling of the row's colour becomes `colour`, or
+    // for a colour no HTML sets, a rule that sets it is added at the start;
     // false when the editor's text was left as it was.
-    // OnUseColour adds a rule for them.
     std::function<bool(const TextRun& run, Rgb colour)> OnUseColour;
     // For a row whose colour no HTML sets (the browser's own): the rule
     // that would set `colour` instead, or why none will do.
