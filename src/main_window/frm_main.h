@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "legibility/default_colour_rule.h"
 #include "live/server.h"
 #include "report/frm_report.h"
 #include "ui/buttons.h"
@@ -120,6 +122,11 @@ private:
     // to where a run's colour is set, and its spellings rewritten.
     void ShowPlaceInEditor(const TextRun& run);
     bool UseSuggestedColour(const TextRun& run, Rgb colour);
+    // For a colour no HTML sets: the rule that would set it instead.
+    DefaultColourPlan PlanDefaultColour(const TextRun& run, Rgb colour);
+    bool AddDefaultColourRule(const TextRun& run, Rgb colour);
+    // What the report says of the edit just made, while the text is as it left it.
+    void NoteReportEdit(std::string noteUtf8);
     void LoadReportSettings(const ui::IniFile& settings);
     void SaveReportSettings(ui::IniFile& settings);
     // The live view (frm_main_live.cpp).
@@ -143,6 +150,8 @@ private:
     // the one being read for it.
     std::optional<std::size_t> reportTextHash_;
     std::size_t readTextHash_ = 0;
+    // What the last edit of the report's added, and the hash of the text it left.
+    std::optional<std::pair<std::size_t, std::string>> reportEditNote_;
     // The page colour the report's image was counted over.
     Rgb reportBackground_{255, 255, 255};
     // Its keys are written once the report has been shown, or when the

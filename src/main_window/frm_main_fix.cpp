@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "legibility/default_colour_rule.h"
 #include "legibility/source_place.h"
 #include "legibility/spelling_edit.h"
 #include "main_window/frm_main.h"
@@ -34,6 +36,7 @@ bool TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
             "HTMLが表の読み取り後に変わったため、書き換えませんでした。もう一度お試しください。"));
         return false;
     }
+    if (run.spellings.empty()) return AddDefaultColourRule(run, colour);
     const std::wstring text = Memo1.WideText();
     // One edit from the first spelling to the last, so one undo takes it back.
     const std::optional<SpellingEdit> edit =
@@ -50,6 +53,32 @@ bool TForm1::UseSuggestedColour(const TextRun& run, Rgb colour) {
     }
     // The report and the page follow as after typing.
     Memo1.ReplaceRange(edit->from, edit->to, edit->text);
+    return true;
+}
+
+DefaultColourPlan TForm1::PlanDefaultColour(const TextRun& run, Rgb colour) {
+    if (!ReportIsOfEditorText()) {
+        return {std::nullopt, "HTMLが表の読み取り後に変わったため、書き換えられません。"};
+    }
+    return PlanDefaultColourRule(Memo1.ReadAnsiText(), SystemCodePage(), SystemAnsiEncoder(), run,
+                                 colour);
+}
+
+bool TForm1::AddDefaultColourRule(const TextRun& run, Rgb colour) {
+    const DefaultColourPlan plan = PlanDefaultColour(run, colour);
+    if (!plan.rule) {
+        ShowError(ui::FromUtf8(plan.whyNotUtf8));
+        return false;
+    }
+    // One insertion at the start, so one undo takes it back.
+    Memo1.ReplaceRange(0, 0, ui::FromUtf8(plan.rule->element));
+    // Short enough for the summary's line at the window's first width.
+    std::string note = "HTMLの先頭に <style>" + plan.rule->css + "</style> を加えました。";
+    if (plan.rule->otherSizeToo) {
+        note +=
+            std::string("同じ背景の") + (run.large ? "小さな" : "大きな") + "文字も変わります。";
+    }
+    NoteReportEdit(std::move(note));
     return true;
 }
 

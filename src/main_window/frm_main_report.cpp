@@ -14,6 +14,7 @@
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 #include "ui/files.h"
+#include "ui/wide_text.h"
 
 namespace tintframe {
 
@@ -80,6 +81,9 @@ void TForm1::ShowReport(int showCommand) {
         Frm_report->OnShowPlace = [this](const TextRun& run) { ShowPlaceInEditor(run); };
         Frm_report->OnUseColour = [this](const TextRun& run, Rgb colour) {
             return UseSuggestedColour(run, colour);
+        };
+        Frm_report->OnPlanDefaultColour = [this](const TextRun& run, Rgb colour) {
+            return PlanDefaultColour(run, colour);
         };
         if (reportListShare_) Frm_report->SetListShare(*reportListShare_);
         PlaceReport();
@@ -149,7 +153,14 @@ void TForm1::ShowPageInReport(PageColours page, std::size_t textHash) {
     }
     reportImageDue_ = false;
     reportTextHash_ = textHash;
+    // Said while the text is as the edit left it: an undo or typing ends it.
+    if (reportEditNote_ && reportEditNote_->first != textHash) reportEditNote_.reset();
+    Frm_report->SetEditNote(reportEditNote_ ? ui::FromUtf8(reportEditNote_->second) : L"");
     Frm_report->SetPage(std::move(page));
+}
+
+void TForm1::NoteReportEdit(std::string noteUtf8) {
+    reportEditNote_.emplace(HashOf(Memo1.ReadAnsiText()), std::move(noteUtf8));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

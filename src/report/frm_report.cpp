@@ -111,6 +111,7 @@ void TFrm_report::CloseByUser() {
 
 void TFrm_report::SetPage(PageColours page) {
     page_ = std::move(page);
+    plannedFor_.reset();
     MakeRows();
     ShowSummary();
 }
@@ -161,6 +162,11 @@ void TFrm_report::ShowSummary() {
         } else if (rows_.empty()) {
             message = ui::FromUtf8("HTMLに表示される文字がありません。");
         }
+    }
+    if (!editNote_.empty() && !imagePath_.empty() && !image_.problem) {
+        if (!message.empty() && !message.ends_with(ui::FromUtf8("。")))
+            message += ui::FromUtf8("。");
+        message += editNote_;
     }
     if (!imagePath_.empty() && !image_.problem) {
         for (const std::string& note :

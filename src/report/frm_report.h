@@ -3,9 +3,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "legibility/colour/rgb.h"
+#include "legibility/default_colour_rule.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
@@ -21,6 +23,7 @@
 #include "ui/splitter.h"
 #include "ui/static_controls.h"
 #include "ui/timer.h"
+#include "ui/tool_tip.h"
 
 namespace tintframe {
 
@@ -62,9 +65,13 @@ public:
     // Double-click or Enter on a row: the editor's caret to where its
     // colour is first set.
     std::function<void(const TextRun& run)> OnShowPlace;
-    // 提案色を使う: every spelling of the row's colour becomes `colour`;
+    // 提案色を使う: every spelling of the row's colour becomes `colour`, or
+    // for a colour no HTML sets, a rule that sets it is added at the start;
     // false when the editor's text was left as it was.
     std::function<bool(const TextRun& run, Rgb colour)> OnUseColour;
+    // For a row whose colour no HTML sets (the browser's own): the rule
+    // that would set `colour` instead, or why none will do.
+    std::function<DefaultColourPlan(const TextRun& run, Rgb colour)> OnPlanDefaultColour;
     // The page of the newest text given to ReadPage, on the window's thread.
     std::function<void(PageColours page)> OnPageRead;
 
@@ -80,6 +87,14 @@ public:
     // The page's text runs to report on, in order of first appearance, and
     // what it could not read.
     void SetPage(PageColours page);
+    // What the summary says of the last edit made from the report (the rule
+    // added); empty for none. Before SetPage, which shows it.
+    void SetEditNote(std::wstring note) { editNote_ = std::move(note); }
+    // Why 提案色を使う is greyed, as its tip says; empty when it is not, or
+    // when there is nothing to say.
+    std::wstring UseColourTip() const { return useColourTip_.Text(); }
+    // Where on the window that tip is watched for.
+    RECT UseColourTipPlace() const { return useColourTip_.Place(); }
     // Reads the editor's `html` on a thread of its own, superseding any read
     // before, for a text too large to read without holding up the window;
     // OnPageRead gets its page. Closing the window cancels it.
@@ -193,6 +208,12 @@ private:
     };
     static RowKey KeyOf(const LegibilityRow& row);
     std::vector<RowKey> selected_;
+    // The plan for the current row of a colour no HTML sets, made once per page read.
+    const DefaultColourPlan& PlanFor(const LegibilityRow& row);
+    std::optional<std::pair<RowKey, Rgb>> plannedFor_;
+    DefaultColourPlan plan_;
+    ui::ToolTip useColourTip_;
+    std::wstring editNote_;
     std::optional<RowKey> chosen_;  // the current row
     // While the program itself selects rows.
     bool selecting_ = false;

@@ -107,11 +107,28 @@ void TFrm_report::ListView1HotCell(int row, int column) {
     ShowMap();
 }
 
+const DefaultColourPlan& TFrm_report::PlanFor(const LegibilityRow& row) {
+    const std::pair<RowKey, Rgb> key{KeyOf(row), row.advice->colour.colour};
+    if (plannedFor_ != key) {
+        plan_ =
+            OnPlanDefaultColour ? OnPlanDefaultColour(row.run, key.second) : DefaultColourPlan{};
+        plannedFor_ = key;
+    }
+    return plan_;
+}
+
 void TFrm_report::UpdateActions() {
     const LegibilityRow* row = CurrentRow();
-    // A colour that no spelling in the editor sets (the browser's own) has
-    // nothing to rewrite.
-    const bool useColour = row && ChangesColour(*row) && !row->run.spellings.empty();
+    bool useColour = row && ChangesColour(*row);
+    std::wstring why;
+    // A colour that no spelling in the editor sets (the browser's own) is
+    // set by a rule added, where one will do.
+    if (useColour && row->run.spellings.empty()) {
+        const DefaultColourPlan& plan = PlanFor(*row);
+        useColour = plan.rule.has_value();
+        why = ui::FromUtf8(plan.whyNotUtf8);
+    }
+    useColourTip_.SetText(Handle(), Btn_UseColour.Handle(), why);
     const bool copyBacking = row && HasBacking(*row);
     // A button greyed while it has the focus would leave the window with none.
     const HWND focus = GetFocus();
@@ -200,6 +217,7 @@ void TFrm_report::Split_MapDrag(int by) {
     listShare_ = std::clamp((height * 1000 + total / 2) / total, 0, 1000);
     listShareMoved_ = true;
     ShareHeight();
+    useColourTip_.Follow();
 }
 
 void TFrm_report::ShareHeight() {
@@ -232,7 +250,11 @@ void TFrm_report::ControlsPlaced() {
     const bool shown = Chk_Map.Checked();
     ShowWindow(Pane_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
     ShowWindow(Split_Map.Handle(), shown ? SW_SHOWNA : SW_HIDE);
-    if (shown) return ShareHeight();
+    // The button's tip follows where it goes.
+    if (shown) {
+        ShareHeight();
+        return useColourTip_.Follow();
+    }
     // The list grows down to where the map ended, the buttons under it.
     const auto placeOf = [this](const ui::Control& control) { return PlaceIn(Handle(), control); };
     const RECT list = placeOf(ListView1);
@@ -247,6 +269,7 @@ void TFrm_report::ControlsPlaced() {
     }
     SetWindowPos(ListView1.Handle(), nullptr, 0, 0, list.right - list.left,
                  list.bottom - list.top + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    useColourTip_.Follow();
 }
 
 void TFrm_report::KeepMapImage() {

@@ -119,6 +119,9 @@ void Memo::PlaceCaret(std::size_t at) {
 void Memo::ReplaceRange(std::size_t from, std::size_t to, std::wstring_view text) {
     SendMessageW(hwnd_, EM_SETSEL, from, static_cast<LPARAM>(to));
     const std::wstring replacement(text);
+    // The edit is undone alone: the control would take an insertion where
+    // the last one began as more of it, and one undo would take both.
+    SendMessageW(hwnd_, EM_EMPTYUNDOBUFFER, 0, 0);
     // TRUE: the edit can be undone.
     SendMessageW(hwnd_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(replacement.c_str()));
     SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);

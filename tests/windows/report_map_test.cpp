@@ -388,6 +388,107 @@ TEST_F(ReportMapTest, TheSuggestedColourByKeysKeepsTheRowAndTheUndo) {
     EXPECT_EQ(form.Memo1.WideText(), before);
 }
 
+// Colours no HTML sets, the browser's own black and link blue: 提案色を使う
+// by its key adds the least rule at the start of the editor's HTML in one
+// edit, the summary says what it added, the list keeps the focus on the row
+// under its new colour, and one Ctrl+Z takes it all back.
+TEST_F(ReportMapTest, TheBrowsersOwnColoursTakeTheSuggestionByARuleAdded) {
+    Open("<A HREF=\"next.htm\">link</A> plain\r\n", Solid(64, 32, kBlackPixel));
+    // Text no code page holds whole before it: the rule goes in ahead of it untouched.
+    form.Memo1.ReplaceRange(0, 0, W("黒い字 ☺ "));
+    const std::vector<std::wstring> browsers{L"#000000", L"#0000EE", L"#551A8B"};
+    for (int i = 0; i < 100 && ColoursShown() != browsers; ++i) HandleMessagesFor(20);
+    const std::wstring before = form.Memo1.WideText();
+    ASSERT_EQ(ColoursShown(), browsers);
+    const auto key = [&](UINT message, WPARAM code) {
+        PostMessageW(GetFocus(), message, code, message == WM_SYSCHAR ? (1 << 29) : 1);
+        app.ProcessMessages();
+    };
+    const auto press = [&](WPARAM code) {
+        key(WM_KEYDOWN, code);
+        key(WM_KEYUP, code);
+    };
+    SetForegroundWindow(Report().Handle());
+    Report().ListView1.SetFocus();
+    press(VK_HOME);
+    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    const std::wstring suggested = Cells().at(0).at(kColourColumn).substr(0, 7);
+    ASSERT_TRUE(Report().Btn_UseColour.Enabled()) << Report().UseColourTip();
+    EXPECT_EQ(Report().UseColourTip(), L"");
+
+    key(WM_SYSCHAR, 'u');
+    const std::wstring rule = L":where(body) { color: " + suggested + L"; }";
+    EXPECT_EQ(form.Memo1.WideText(), L"<style>" + rule + L"</style>\r\n" + before);
+    EXPECT_EQ(GetFocus(), List());
+    for (int i = 0; i < 100 && Cells().at(0).at(1) != suggested; ++i) HandleMessagesFor(20);
+    ASSERT_EQ(ColoursShown(), (std::vector<std::wstring>{suggested, L"#0000EE", L"#551A8B"}));
+    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(Report().ListView1.FocusedRow(), 0);
+    EXPECT_NE(Report().Lbl_Message.Text().find(W("HTMLの先頭に <style>") + rule +
+                                               W("</style> を加えました")),
+              std::wstring::npos)
+        << Report().Lbl_Message.Text();
+
+    // The one undo takes the rule back, and the summary no longer tells of it.
+    form.Memo1.SetFocus();
+    PressKey(form.Memo1.Handle(), 'Z', {VK_CONTROL});
+    EXPECT_EQ(form.Memo1.WideText(), before);
+    for (int i = 0; i < 100 && Cells().at(0).at(1) != L"#000000"; ++i) HandleMessagesFor(20);
+    EXPECT_EQ(Cells().at(0).at(1), L"#000000");
+    EXPECT_EQ(Report().Lbl_Message.Text().find(W("を加えました")), std::wstring::npos);
+
+    // The link's blue, by a rule of its own that leaves the visited purple.
+    SetForegroundWindow(Report().Handle());
+    Report().ListView1.SetFocus();
+    press(VK_HOME);
+    press(VK_DOWN);
+    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+    const std::wstring blue = Cells().at(1).at(kColourColumn).substr(0, 7);
+    ASSERT_TRUE(Report().Btn_UseColour.Enabled()) << Report().UseColourTip();
+    key(WM_SYSCHAR, 'u');
+    EXPECT_EQ(form.Memo1.WideText(),
+              L"<style>:where(a:link) { color: " + blue + L"; }</style>\r\n" + before);
+    for (int i = 0; i < 100 && Cells().at(1).at(1) != blue; ++i) HandleMessagesFor(20);
+    EXPECT_EQ(ColoursShown(), (std::vector<std::wstring>{L"#000000", blue, L"#551A8B"}));
+    EXPECT_EQ(GetFocus(), List());
+    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+}
+
+// Where a rule for the browser's own black would change other text too (the
+// same black over a white box, which the suggestion for the image would
+// blank out), the button stays greyed and its tip says why; its key does nothing.
+TEST_F(ReportMapTest, TheBrowsersOwnBlackOverTwoBackingsSaysWhyNoRuleIsAdded) {
+    Open("plain <DIV STYLE=\"background-color: #FFFFFF\">boxed</DIV>\r\n",
+         Solid(64, 32, kBlackPixel));
+    const std::wstring before = form.Memo1.WideText();
+    SetForegroundWindow(Report().Handle());
+    Report().ListView1.SetFocus();
+    ASSERT_EQ(Select("#000000"), 0);
+    ASSERT_NE(Cells().at(0).at(kColourColumn), L"");
+    EXPECT_FALSE(Report().Btn_UseColour.Enabled());
+    EXPECT_NE(Report().UseColourTip().find(W("ほかの背景や色の文字の行（1 行）も変えてしまう")),
+              std::wstring::npos)
+        << Report().UseColourTip();
+    // The tip is watched for where the button is, greyed, after the window
+    // has changed its size.
+    const auto tipPlace = [&] {
+        const RECT place = Report().UseColourTipPlace();
+        return ui::Bounds{place.left, place.top, place.right - place.left,
+                          place.bottom - place.top};
+    };
+    const ui::Bounds button = BoundsInParent(Report().Btn_UseColour.Handle());
+    EXPECT_EQ(tipPlace(), button);
+    SetWindowPos(Report().Handle(), nullptr, 0, 0, 900, 700, SWP_NOMOVE | SWP_NOZORDER);
+    app.ProcessMessages();
+    const ui::Bounds moved = BoundsInParent(Report().Btn_UseColour.Handle());
+    ASSERT_NE(moved.top, button.top);
+    EXPECT_EQ(tipPlace(), moved);
+    PostMessageW(GetFocus(), WM_SYSCHAR, 'u', 1 << 29);
+    HandleMessagesFor(100);
+    EXPECT_EQ(form.Memo1.WideText(), before);
+    EXPECT_EQ(GetFocus(), List());
+}
+
 // The caption of a large text's map says what it is judged by, not how it did.
 TEST_F(ReportMapTest, ALargeTextsCaptionNamesItsCriterion) {
     Open("<FONT SIZE=6 COLOR=#FFFFFF>white</FONT>\r\n", HalfAndHalf());
