@@ -1,23 +1,36 @@
 #!/usr/bin/env python3
 """Check the HTML tree tests against the tree headless Chromium builds.
 
-The test file holds tables of cases between the markers
-"// Chromium cases: editor text" / "// Chromium cases: whole input" /
-"// Chromium cases: compat mode" and "// End of Chromium cases". Each case is
+The cases are the files tests/core/html_tree/*/*.dat, in the tree-construction
+form of html5lib-tests (see tests/core/html_tree_cases.h):
 
-    {"name", "input", "expected"},
+    #data
+    <p>One<p>Two
+    #errors
+    #document
+    | <html>
+    |   <head>
+    |   <body>
+    |     <p>
+    |       "One"
 
-where each part is one or more adjacent C++ string literals ("..."sv allowed).
-Editor-text cases are written into the program's page (as PageTextForEditor
-does) and expect the dump; whole-input cases are the page itself; compat-mode
-cases are whole pages too and expect document.compatMode ("BackCompat" for
-quirks mode, "CSS1Compat" otherwise). Every page is served as
-Shift_JIS from a local HTTP server that lives only as long as this script,
-loaded into an iframe of one driver page, and its DOM dumped in the tests'
-format (one line per node, two spaces a level, comments left out).
+"#errors" is left empty. "#data" is ASCII with \\xNN for the byte NN and \\\\ for
+a backslash; the "#document" lines are the tests' dump (one line per node, two
+spaces a level, attributes on the element's line, text in quotes with \\n \\r
+\\t \\" \\\\ escaped, comments left out), with every byte of a double-byte
+character and every other byte outside printable ASCII as \\xNN. A case may
+instead end with "#compat-mode" and document.compatMode ("BackCompat" for
+quirks mode, "CSS1Compat" otherwise). Under editor_text/ an input is written
+into the program's page (as PageTextForEditor does); under whole_input/ it is
+the page itself. Every page is served as Shift_JIS from a local HTTP server
+that lives only as long as this script, loaded into an iframe of one driver
+page, and its DOM dumped.
 
-    tools/chromium_tree_dump.py tests/core/html_tree_test.cpp           # report differences
-    tools/chromium_tree_dump.py tests/core/html_tree_test.cpp --update  # rewrite the dumps
+    tools/chromium_tree_dump.py tests/core/html_tree           # report differences
+    tools/chromium_tree_dump.py tests/core/html_tree --update  # rewrite the expectations
+
+To add a case, paste its "#data" and "#errors" with an empty "#document" and
+run with --update, or paste a tree.
 """
 
 import functools
@@ -35,85 +48,88 @@ BACKGROUND = b"bg.png"
 HEAD = b'<HTML>\r\n\r\n<BODY BACKGROUND="' + BACKGROUND + b'" >\r\n\r\n'
 TAIL = b"</BODY>\r\n</HTML>\r\n"
 
-ESCAPES = {"n": b"\n", "r": b"\r", "t": b"\t", "\\": b"\\", '"': b'"', "'": b"'", "0": b"\0"}
+
+def lead(byte):
+    """Whether the byte leads a double-byte character in code page 932."""
+    return 0x81 <= byte <= 0x9F or 0xE0 <= byte <= 0xFC
 
 
-def parse_literal(text, pos):
-    """Reads the C++ string literal at text[pos] ('"'); returns (bytes, end)."""
-    assert text[pos] == '"'
-    pos += 1
+def unescape_data(text):
     out = bytearray()
-    while text[pos] != '"':
-        c = text[pos]
-        if c == "\\":
-            e = text[pos + 1]
-            if e == "x":
-                m = re.match(r"[0-9A-Fa-f]+", text[pos + 2:])
-                out.append(int(m.group(0), 16))
-                pos += 2 + len(m.group(0))
-                continue
-            out += ESCAPES[e]
-            pos += 2
+    i = 0
+    while i < len(text):
+        if text[i] == "\\":
+            if text[i + 1] == "\\":
+                out.append(0x5C)
+                i += 2
+            else:
+                assert text[i + 1] == "x", "an escape other than \\xNN or \\\\"
+                out.append(int(text[i + 2:i + 4], 16))
+                i += 4
             continue
-        out += c.encode("utf-8")
-        pos += 1
-    pos += 1
-    if text.startswith("sv", pos):
-        pos += 2
-    return bytes(out), pos
+        out.append(ord(text[i]))
+        i += 1
+    return bytes(out)
 
 
-def parse_cases(text):
-    """Yields (kind, name, input, expected, (start, end) of the expected literals)."""
-    kind = None
-    pos = 0
-    marker = re.compile(
-        r"// (Chromium cases: (editor text|whole input|compat mode)|End of Chromium cases)")
-    while True:
-        m = marker.search(text, pos)
-        if not m:
-            return
-        if m.group(2):
-            kind = m.group(2)
-            region_end = marker.search(text, m.end())
-            block = (m.end(), region_end.start())
-            yield from parse_block(text, block, kind)
-            pos = region_end.end()
+def file_form(dump):
+    """The dump's bytes as the files write them (TreeFileForm)."""
+    out = []
+    i = 0
+    while i < len(dump):
+        b = dump[i]
+        if lead(b) and i + 1 < len(dump):
+            out.append("\\x%02X\\x%02X" % (b, dump[i + 1]))
+            i += 2
+            continue
+        out.append(chr(b) if 0x20 <= b < 0x7F or b == 0x0A else "\\x%02X" % b)
+        i += 1
+    return "".join(out)
+
+
+def parse_file(path):
+    """The file's lines, and its cases as (kind, line, input, expected, (start, end))
+    with the expectation's lines, "#document" or "#compat-mode" on, at [start, end)."""
+    lines = open(path, encoding="ascii").read().split("\n")
+    if lines and lines[-1] == "":
+        lines.pop()
+    kind_of_input = "editor text" if "editor_text" in path else "whole input"
+    cases = []
+    i = 0
+    while i < len(lines):
+        if not lines[i]:
+            i += 1
+            continue
+        assert lines[i] == "#data", "%s:%d: a case begins with #data" % (path, i + 1)
+        first = i + 1
+        i += 1
+        data = []
+        while lines[i] != "#errors":
+            data.append(lines[i])
+            i += 1
+        while not lines[i].startswith("#d") and not lines[i].startswith("#c"):
+            i += 1
+        start = i
+        if lines[i] == "#compat-mode":
+            expected = lines[i + 1]
+            kind = "compat mode"
+            i += 2
         else:
-            pos = m.end()
+            i += 1
+            dump = []
+            while i < len(lines) and lines[i].startswith("| "):
+                dump.append(lines[i][2:] + "\n")
+                i += 1
+            expected = "".join(dump)
+            kind = kind_of_input
+        cases.append((kind, first, unescape_data("\n".join(data)), expected, (start, i)))
+    return lines, cases
 
 
-def parse_group(text, pos):
-    """Reads adjacent literals from pos; returns (bytes, start, end)."""
-    while text[pos] in " \n\t":
-        pos += 1
-    start = pos
-    out = b""
-    while pos < len(text) and text[pos] == '"':
-        part, pos = parse_literal(text, pos)
-        out += part
-        save = pos
-        while pos < len(text) and text[pos] in " \n\t":
-            pos += 1
-        if pos >= len(text) or text[pos] != '"':
-            pos = save
-            break
-    return out, start, pos
-
-
-def parse_block(text, block, kind):
-    pos, end = block
-    while True:
-        brace = text.find("{\"", pos, end)
-        if brace < 0:
-            return
-        name, _, p = parse_group(text, brace + 1)
-        p = text.index(",", p) + 1
-        source, _, p = parse_group(text, p)
-        p = text.index(",", p) + 1
-        expected, start, p = parse_group(text, p)
-        yield kind, name.decode(), source, expected, (start, p)
-        pos = p
+def expectation_lines(kind, actual):
+    if kind == "compat mode":
+        return ["#compat-mode", actual]
+    return ["#document"] + ["| " + line for line in actual.split("\n")[:-1]]
 
 
 def page_for(kind, source):
@@ -208,52 +224,34 @@ def to_bytes(dump):
     return bytes(out)
 
 
-def literal_lines(data, indent):
-    """The bytes as C++ literals, one dump line each."""
-    lines = []
-    for line in data.split(b"\n")[:-1]:
-        text = ""
-        hex_before = False
-        for b in line + b"\n":
-            c = chr(b)
-            if b == 0x0A:
-                piece = "\\n"
-            elif c in '"\\':
-                piece = "\\" + c
-            elif 0x20 <= b < 0x7F:
-                piece = c
-            else:
-                piece = "\\x%02X" % b
-            if hex_before and re.match(r"[0-9A-Fa-f]", piece):
-                text += '" "'
-            text += piece
-            hex_before = piece.startswith("\\x")
-        lines.append('"%s"' % text)
-    return ("\n" + " " * indent).join(lines)
-
-
 def main():
-    path = sys.argv[1]
+    root = sys.argv[1]
     update = "--update" in sys.argv
-    text = open(path, encoding="utf-8").read()
-    cases = list(parse_cases(text))
-    dumps = chromium_dumps([page_for(kind, source) for kind, _, source, _, _ in cases])
+    paths = sorted(os.path.join(folder, name)
+                   for folder, _, names in os.walk(root) for name in names
+                   if name.endswith(".dat")) if os.path.isdir(root) else [root]
+    files = [(path,) + parse_file(path) for path in paths]
+    cases = [(path, case) for path, _, file_cases in files for case in file_cases]
+    dumps = chromium_dumps([page_for(kind, source) for _, (kind, _, source, _, _) in cases])
+    results = iter(dumps)
     differing = 0
-    for (kind, name, source, expected, span), (dump, compat) in reversed(list(zip(cases, dumps))):
-        actual = compat.encode() if kind == "compat mode" else to_bytes(dump)
-        if actual == expected:
-            continue
-        differing += 1
-        print("--- %s (%s)" % (name, kind))
-        print(actual.decode("cp932", "replace"))
-        if update:
-            line_start = text.rfind("\n", 0, span[0]) + 1
-            indent = span[0] - line_start
-            replacement = ('"%s"' % compat) if kind == "compat mode" else literal_lines(actual, indent)
-            text = text[:span[0]] + replacement + text[span[1]:]
+    for path, lines, file_cases in files:
+        changed = False
+        checked = [(case, next(results)) for case in file_cases]
+        for (kind, line, source, expected, span), (dump, compat) in reversed(checked):
+            actual = compat if kind == "compat mode" else file_form(to_bytes(dump))
+            if actual == expected:
+                continue
+            differing += 1
+            changed = True
+            print("--- %s:%d (%s)" % (path, line, kind))
+            print(actual)
+            if update:
+                lines[span[0]:span[1]] = expectation_lines(kind, actual)
+        if update and changed:
+            with open(path, "w", encoding="ascii", newline="\n") as f:
+                f.write("\n".join(lines) + "\n")
     print("%d cases, %d differ from Chromium" % (len(cases), differing))
-    if update and differing:
-        open(path, "w", encoding="utf-8").write(text)
     return 1 if differing and not update else 0
 
 
