@@ -8,6 +8,7 @@
 #include "legibility/char_walk.h"
 #include "legibility/control_text.h"
 #include "legibility/css/cascade.h"
+#include "legibility/css/list_marker.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/html/parse_document.h"
 #include "legibility/page_style_sheets.h"
@@ -172,6 +173,8 @@ private:
     void Marker(const Frame& frame, const Backing& outside);
     // What a content value draws, and whether any of it is ink.
     std::string ContentText(const Node& node, const css::Content& content, bool& ink);
+    // The first marker of the item's list style, as the page's text holds it.
+    std::string ListMarkerText(const ComputedStyle& item) const;
 
     const html::Document& document_;
     css::Cascade& cascade_;
@@ -429,6 +432,20 @@ std::string PageWalk::ContentText(const Node& node, const css::Content& content,
     return text;
 }
 
+std::string PageWalk::ListMarkerText(const ComputedStyle& item) const {
+    if (item.listStyleType == css::ListStyleType::kString) {
+        return item.listString != nullptr ? *item.listString : std::string();
+    }
+    std::string text;
+    for (const char32_t c : css::FirstMarkerText(item.listStyleType)) {
+        const auto wide = static_cast<WideChar>(c);  // all in the Basic Multilingual Plane
+        if (!encoder_.TryEncode(WideStringView(&wide, 1), text)) {
+            text += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+        }
+    }
+    return text;
+}
+
 void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
     css::Content content;
     const std::optional<ComputedStyle> style =
@@ -496,9 +513,10 @@ void PageWalk::Marker(const Frame& frame, const Backing& outside) {
     if (content.none) return;
     const Node& node = document_[frame.element];
     bool ink = false;
-    std::string text;  // a list style's marker counts, unsampled
+    std::string text;
     if (content.normal) {
-        ink = item.listMarker;
+        text = ListMarkerText(item);
+        ink = runs_.HasInk(text);
     } else {
         text = ContentText(node, content, ink);
     }

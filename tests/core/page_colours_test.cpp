@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"a closed details shows its summary",
                  "<details><summary>s</summary><font color=red>body</font></details><details "
                  "open><summary>t</summary><font color=blue>open</font></details>",
-                 {"000000FF image | st", "0000FFFF image | open"}},
+                 {"000000FF image | \u25B8 s\u25BE t", "0000FFFF image | open"}},
         PageCase{"display: contents keeps the text but not the box",
                  "<div style='display:contents;background:red;color:blue'>a</div>",
                  {"0000FFFF image | a"}},
@@ -494,12 +494,12 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     GeneratedText, PageColoursTable,
     testing::Values(
-        PageCase{
-            "::before and ::after in their own colour, size and background",
-            "<style>:root{--sep:#6c757d}li+li::before{content:'/';color:var(--sep)}"
-            "p::after{content:attr(title);font-size:30px;background:#000;color:#fff}"
-            "</style><ol><li>a<li>b</ol><p title=t>x</p>",
-            {"000000FF image | abx", "6C757DFF image | /", "FFFFFFFF opaque 000000FF large | t"}},
+        PageCase{"::before and ::after in their own colour, size and background",
+                 "<style>:root{--sep:#6c757d}li+li::before{content:'/';color:var(--sep)}"
+                 "p::after{content:attr(title);font-size:30px;background:#000;color:#fff}"
+                 "</style><ol><li>a<li>b</ol><p title=t>x</p>",
+                 {"000000FF image | 1. a1. bx", "6C757DFF image | /",
+                  "FFFFFFFF opaque 000000FF large | t"}},
         PageCase{"inherited from their element, !important, counters",
                  "<style>b::before{content:counter(c);color:red!important}"
                  "b::before{color:blue}i:after{content:'*'}</style>"
@@ -520,8 +520,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<ul class=m><li>a</ul><ul class=n><li>b</ul><ul class=s><li>c</ul>"
                  "<ol class=c><li>d</ol><ul class=i><li style='color:green'>e</ul>"
                  "<ul class=e><li>f</ul>",
-                 {"FF0000FF image | ", "000000FF opaque FFFF00FF | abcdf", "0000FFFF image | >",
-                  "008000FF opaque FFFF00FF | e"}},
+                 {"FF0000FF image | \u2022", "000000FF opaque FFFF00FF | abcdf",
+                  "0000FFFF image | >", "008000FF opaque FFFF00FF | \u25A0 e"}},
         PageCase{
             "::first-letter and ::first-line of blocks, not of inline elements",
             "<style>p::first-letter{color:red;font-size:3em;opacity:.5}"
@@ -751,6 +751,63 @@ TEST(PageColours, ShiftJisTextAndReferencesItCannotHold) {
     const PageColours colours = Read("<font color=red>" + sjis::kA + sjis::kHyo + "&#8364;</font>");
     ASSERT_EQ(colours.runs.size(), 1u);
     EXPECT_EQ(colours.runs[0].sample.substr(0, 4), sjis::kA + sjis::kHyo);
+}
+
+// A list style's marker is the text Chromium draws for the first item (as
+// its accessibility tree names it), in the code page where it can hold it
+// and as a reference where not, so a row of a marker alone has a sample.
+TEST(PageColours, ListMarkersAreSampledAsChromiumDrawsThem) {
+    struct Case {
+        std::string html;
+        std::string sample;
+    };
+    const Case cases[] = {
+        {"<details><summary></summary></details>", "&#9656;"},
+        {"<details open><summary></summary></details>", "&#9662;"},
+        {"<ul><li><ul><li><ul><li></ul></ul></ul>", "&#8226; &#9702; &#9632;"},
+        // The items share their style sheets' rules, not their lists'.
+        {"<ul><li></ul><ol><li></ol>", "&#8226; 1."},
+        {"<ul style='list-style-type:\"a\"'><li></ul><ul style='list-style:\"b\"'><li></ul>", "ab"},
+        {"<ol style='list-style-type:lower-greek'><li></ol>", "\x83\xBF."},
+        {"<ol style='list-style:inside hiragana'><li></ol>", "\x82\xA0&#12289;"},
+        {"<ol style='list-style-type:upper-roman'><li></ol>", "I."},
+        {"<ol style='list-style-type:decimal-leading-zero'><li></ol>", "01."},
+        {"<ol style='list-style-type:no-such-style'><li></ol>", "1."},
+        {"<ul style='list-style-type:\"\\25B8  x\"'><li></ul>", "&#9656; x"},
+        {"<ul style='list-style-type:symbols(numeric \"0\" \"1\")'><li></ul>", "1"},
+        {"<ul style='list-style-type:symbols(\"*\" \"+\")'><li></ul>", "*"},
+    };
+    const test::ShiftJisTestEncoder encoder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const PageColours colours = ReadPageColours(c.html, ShiftJisCodePage(), encoder);
+        ASSERT_EQ(colours.runs.size(), 1u);
+        EXPECT_EQ(colours.runs[0].sample, c.sample);
+    }
+}
+
+TEST(PageColours, ListStylesThatDrawNoMarkerLeaveNoRow) {
+    for (const std::string html :
+         {"<ul style='list-style:none'><li></ul>", "<ul style='list-style-type:\"  \"'><li></ul>",
+          "<ul style='list-style:none inside'><li></ul>",
+          "<style>summary{list-style:none}</style><details><summary></summary></details>"}) {
+        SCOPED_TRACE(html);
+        EXPECT_TRUE(Read(html).runs.empty());
+    }
+}
+
+// A fuzzer's find: a summary with no text of its own.
+TEST(PageColours, AMarkerAloneHasASample) {
+    const char input[] =
+        "<details><summary></FOTcol\xEFr=r#eed!kmportant}} "
+        ".\x01\x00`@\x00\x05\x92\xF8var(--c,e#fubele=x\x00"
+        "c</a>";
+    const test::ShiftJisTestEncoder encoder;
+    const PageColours colours =
+        ReadPageColours(std::string(input, sizeof input - 1), ShiftJisCodePage(), encoder);
+    ASSERT_FALSE(colours.runs.empty());
+    for (const TextRun& run : colours.runs) EXPECT_FALSE(run.sample.empty());
+    EXPECT_EQ(colours.runs[0].sample.substr(0, 7), "&#9656;");
 }
 
 }  // namespace

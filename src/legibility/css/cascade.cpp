@@ -239,9 +239,10 @@ std::uint64_t HashOf(const ComputedStyle& style) {
     h = Mix(h, static_cast<std::uint64_t>(style.fontSize.keyword) ^
                    (static_cast<std::uint64_t>(style.monospace) << 8) ^
                    (static_cast<std::uint64_t>(style.fontWeight) << 16) ^
-                   (static_cast<std::uint64_t>(style.listMarker) << 48) ^
-                   (static_cast<std::uint64_t>(style.listInside) << 49));
+                   (static_cast<std::uint64_t>(style.listInside) << 48) ^
+                   (static_cast<std::uint64_t>(style.listStyleType) << 49));
     h = Mix(h, reinterpret_cast<std::uintptr_t>(style.custom));
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(style.listString));
     h = Mix(h, HashOf(style.backgroundColour));
     h = Mix(h, static_cast<std::uint64_t>(style.backgroundImage) |
                    static_cast<std::uint64_t>(style.display) << 8 |

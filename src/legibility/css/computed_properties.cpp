@@ -143,12 +143,25 @@ bool ReadPaint(PropertyRead& r, const DeclaredValue& value) {
 }
 
 // The list-style longhands, from themselves or from the shorthand.
-template <auto Field, auto Part, auto Parse>
-bool ReadListStyle(PropertyRead& r, const DeclaredValue& value) {
-    const std::optional<values::ListStyle> parsed = value.shorthand == Shorthand::kListStyle
-                                                        ? values::ParseListStyle(value.text)
-                                                        : Parse(value.text);
-    if (parsed) r.style.*Field = (*parsed).*Part;
+std::optional<values::ListStyle> ParsedListStyle(const DeclaredValue& value, auto parse) {
+    return value.shorthand == Shorthand::kListStyle ? values::ParseListStyle(value.text)
+                                                    : parse(value.text);
+}
+
+bool ReadListStyleType(PropertyRead& r, const DeclaredValue& value) {
+    const std::optional<values::ListStyle> parsed =
+        ParsedListStyle(value, values::ParseListStyleType);
+    if (!parsed) return false;
+    r.style.listStyleType = parsed->type;
+    r.style.listString =
+        parsed->type == ListStyleType::kString ? r.values.Keep(parsed->text) : nullptr;
+    return true;
+}
+
+bool ReadListStylePosition(PropertyRead& r, const DeclaredValue& value) {
+    const std::optional<values::ListStyle> parsed =
+        ParsedListStyle(value, values::ParseListStylePosition);
+    if (parsed) r.style.listInside = parsed->inside;
     return parsed.has_value();
 }
 
@@ -218,14 +231,18 @@ constexpr ComputedProperty kProperties[] = {
     // cascade reads whether the page sets one, not a value.
     {"appearance", kNotInherited, [](PropertyRead& r) { r.style.nativeFace = true; },
      [](PropertyRead& r) { r.style.nativeFace = true; }, nullptr},
-    {"list-style-type", kInherited, [](PropertyRead& r) { r.style.listMarker = true; },
-     Inherit<&ComputedStyle::listMarker>,
-     ReadListStyle<&ComputedStyle::listMarker, &values::ListStyle::marker,
-                   values::ParseListStyleType>},
+    {"list-style-type", kInherited,
+     [](PropertyRead& r) {
+         r.style.listStyleType = ListStyleType::kDisc;
+         r.style.listString = nullptr;
+     },
+     [](PropertyRead& r) {
+         r.style.listStyleType = r.parent.listStyleType;
+         r.style.listString = r.parent.listString;
+     },
+     ReadListStyleType},
     {"list-style-position", kInherited, [](PropertyRead& r) { r.style.listInside = false; },
-     Inherit<&ComputedStyle::listInside>,
-     ReadListStyle<&ComputedStyle::listInside, &values::ListStyle::inside,
-                   values::ParseListStylePosition>},
+     Inherit<&ComputedStyle::listInside>, ReadListStylePosition},
     {"content", kNotInherited, NormalContent, NormalContent, ReadContent, NormalContent, true},
 };
 static_assert(std::size(kProperties) < 31, "a mask has 32 bits, the last for custom properties");

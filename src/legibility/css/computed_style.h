@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "legibility/colour/rgba.h"
 #include "legibility/css/custom_properties.h"
@@ -33,6 +34,35 @@ struct Paint {
 enum class Display : std::uint8_t { kShown, kNone, kContents, kListItem, kInline };
 enum class Visibility : std::uint8_t { kVisible, kHidden, kCollapse };
 
+// list-style-type, as far as its marker's text goes: the counter styles
+// whose first marker is known, a string, or none (a blank string too).
+// Any other counter style's name draws as decimal.
+enum class ListStyleType : std::uint8_t {
+    kNone,
+    kString,  // the cascade keeps the marker's text in listString
+    kDisc,
+    kCircle,
+    kSquare,
+    kDisclosureOpen,
+    kDisclosureClosed,
+    kDecimal,
+    kDecimalLeadingZero,
+    kLowerRoman,
+    kUpperRoman,
+    kLowerAlpha,
+    kUpperAlpha,
+    kLowerGreek,
+    kCjkDecimal,
+    kCjkIdeographic,  // japanese-informal and the Chinese informal styles too
+    kJapaneseFormal,
+    kHiragana,
+    kKatakana,
+    kHiraganaIroha,
+    kKatakanaIroha,
+    kCjkEarthlyBranch,
+    kCjkHeavenlyStem,
+};
+
 // What a background image is: the page's own image (the BODY BACKGROUND the
 // program writes), another image or gradient, or none.
 enum class BackgroundImage : std::uint8_t { kNone, kPageImage, kOther };
@@ -51,7 +81,10 @@ struct ComputedStyle {
     FontSize fontSize;
     bool monospace = false;  // font-family is the generic monospace alone
     int fontWeight = 400;
-    bool listMarker = true;   // list-style-type draws text (not none, not a blank string)
+    ListStyleType listStyleType = ListStyleType::kDisc;
+    // A string type's or symbols()'s marker text; kept by the cascade for
+    // the walk, one copy of each text, so the address stands for the text.
+    const std::string* listString = nullptr;
     bool listInside = false;  // list-style-position: inside
     // Owned by the cascade, which keeps every set it makes for the walk.
     const CustomProperties* custom = nullptr;

@@ -25,44 +25,6 @@ std::string LowerAscii(std::string_view text) {
     return lower;
 }
 
-// A string's characters: an escaped ASCII character as itself, any other
-// escaped one as a numeric character reference, as the page's text holds
-// what its code page cannot.
-std::string StringText(std::string_view quoted) {
-    if (quoted.size() < 1) return {};
-    const char quote = quoted.front();
-    std::string_view inner = quoted.substr(1);
-    if (!inner.empty() && inner.back() == quote) inner.remove_suffix(1);
-    std::string text;
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        if (inner[i] != '\\' || i + 1 >= inner.size()) {
-            text += inner[i];
-            continue;
-        }
-        if (!IsHex(inner[i + 1])) {
-            if (inner[i + 1] != '\n') text += inner[i + 1];  // an escaped newline is nothing
-            ++i;
-            continue;
-        }
-        unsigned long code = 0;
-        std::size_t j = i + 1;
-        for (; j < inner.size() && j < i + 7 && IsHex(inner[j]); ++j) {
-            code = code * 16 + static_cast<unsigned long>(HexValue(inner[j]));
-        }
-        if (j < inner.size() && ascii::IsSpace(inner[j])) ++j;  // one white space ends it
-        i = j - 1;
-        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code == 0xA0) {
-            text += ' ';  // a no-break space draws no ink either
-        } else {
-            text += "&#" + std::to_string(code) + ";";
-        }
-    }
-    return text;
-}
-
 std::optional<ContentItem> ItemOf(const value::Component& component) {
     using Kind = ContentItem::Kind;
     const std::string_view text = component.text;
@@ -100,6 +62,44 @@ std::optional<ContentItem> ItemOf(const value::Component& component) {
 }
 
 }  // namespace
+
+// A string's characters: an escaped ASCII character as itself, any other
+// escaped one as a numeric character reference, as the page's text holds
+// what its code page cannot.
+std::string StringText(std::string_view quoted) {
+    if (quoted.size() < 1) return {};
+    const char quote = quoted.front();
+    std::string_view inner = quoted.substr(1);
+    if (!inner.empty() && inner.back() == quote) inner.remove_suffix(1);
+    std::string text;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] != '\\' || i + 1 >= inner.size()) {
+            text += inner[i];
+            continue;
+        }
+        if (!IsHex(inner[i + 1])) {
+            if (inner[i + 1] != '\n') text += inner[i + 1];  // an escaped newline is nothing
+            ++i;
+            continue;
+        }
+        unsigned long code = 0;
+        std::size_t j = i + 1;
+        for (; j < inner.size() && j < i + 7 && IsHex(inner[j]); ++j) {
+            code = code * 16 + static_cast<unsigned long>(HexValue(inner[j]));
+        }
+        if (j < inner.size() && ascii::IsSpace(inner[j])) ++j;  // one white space ends it
+        i = j - 1;
+        if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = 0xFFFD;
+        if (code < 0x80) {
+            text += static_cast<char>(code);
+        } else if (code == 0xA0) {
+            text += ' ';  // a no-break space draws no ink either
+        } else {
+            text += "&#" + std::to_string(code) + ";";
+        }
+    }
+    return text;
+}
 
 std::optional<Content> ParseContent(std::string_view text) {
     text = ascii::Trim(text);

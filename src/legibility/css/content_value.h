@@ -30,6 +30,10 @@ struct Content {
     std::vector<ContentItem> items;  // what is drawn, in order (alt text after "/" is not)
 };
 
+// A quoted CSS string's characters: an escaped ASCII character as itself,
+// any other escaped one as a numeric character reference.
+std::string StringText(std::string_view quoted);
+
 // None for a value that is not valid for `content`.
 std::optional<Content> ParseContent(std::string_view value);
 

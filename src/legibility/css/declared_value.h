@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "legibility/colour/css_colour.h"
 #include "legibility/css/custom_properties.h"
@@ -53,6 +56,8 @@ public:
 
     std::optional<Rgba> Colour(const DeclaredValue& value, const ColourContext& context);
     std::optional<values::Background> Background(const DeclaredValue& value, ColourContext context);
+    // A text kept for the walk, one copy of each: styles compare it by address.
+    const std::string* Keep(std::string text) { return &*kept_.insert(std::move(text)).first; }
 
 private:
     struct Key {
@@ -75,6 +80,7 @@ private:
     std::unordered_map<const Declaration*, Provenance::Id> provenanceOf_;
     std::unordered_map<Key, std::optional<Rgba>, KeyHash> colourOf_;
     std::unordered_map<Key, std::optional<values::Background>, KeyHash> backgroundOf_;
+    std::unordered_set<std::string> kept_;
 };
 
 }  // namespace tintframe::css

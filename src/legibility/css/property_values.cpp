@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "legibility/ascii.h"
+#include "legibility/css/content_value.h"
+#include "legibility/css/list_marker.h"
 #include "legibility/css/value_pieces.h"
 
 namespace tintframe::css::values {
@@ -135,6 +137,47 @@ bool IsCounterStyleName(const Component& word) {
                                          "default", "revert", "revert-layer"});
 }
 
+// symbols(): its first marker is the symbol for 1 and a space; strings
+// only, as Chromium takes no images there.
+std::optional<std::string> FirstSymbol(const Component& function) {
+    std::vector<Component> words = value::Components(value::FunctionArguments(function));
+    bool numeric = false;
+    bool needsTwo = false;
+    if (!words.empty() && !IsQuoted(words[0].text)) {
+        if (!IsOneOf(words[0].text, {"cyclic", "numeric", "alphabetic", "symbolic", "fixed"})) {
+            return std::nullopt;
+        }
+        numeric = IsKeyword(words[0].text, "numeric");
+        needsTwo = numeric || IsKeyword(words[0].text, "alphabetic");
+        words.erase(words.begin());
+    }
+    if (words.size() < (needsTwo ? 2u : 1u)) return std::nullopt;
+    for (const Component& word : words) {
+        if (word.function || !IsQuoted(word.text)) return std::nullopt;
+    }
+    // Numeric counts from the first symbol as 0.
+    return StringText(words[numeric ? 1 : 0].text) + ' ';
+}
+
+// A type that is not none: a string, symbols() or a counter style's name.
+bool ReadListStyleType(const Component& word, ListStyle& style) {
+    if (IsQuoted(word.text)) {
+        style.type = StringDrawsText(word.text) ? ListStyleType::kString : ListStyleType::kNone;
+        if (style.type == ListStyleType::kString) style.text = StringText(word.text);
+        return true;
+    }
+    if (IsKeyword(value::FunctionName(word), "symbols")) {
+        std::optional<std::string> first = FirstSymbol(word);
+        if (!first) return false;
+        style.type = ListStyleType::kString;
+        style.text = std::move(*first);
+        return true;
+    }
+    if (!IsCounterStyleName(word)) return false;
+    style.type = PredefinedCounterStyle(word.text).value_or(ListStyleType::kDecimal);
+    return true;
+}
+
 }  // namespace
 
 std::optional<ListStyle> ParseListStyleType(std::string_view text) {
@@ -142,11 +185,8 @@ std::optional<ListStyle> ParseListStyleType(std::string_view text) {
     if (words.size() != 1) return std::nullopt;
     ListStyle style;
     if (IsKeyword(words[0].text, "none")) {
-        style.marker = false;
-    } else if (IsQuoted(words[0].text)) {
-        style.marker = StringDrawsText(words[0].text);
-    } else if (!IsCounterStyleName(words[0]) &&
-               !IsKeyword(value::FunctionName(words[0]), "symbols")) {
+        style.type = ListStyleType::kNone;
+    } else if (!ReadListStyleType(words[0], style)) {
         return std::nullopt;
     }
     return style;
@@ -154,8 +194,9 @@ std::optional<ListStyle> ParseListStyleType(std::string_view text) {
 
 std::optional<ListStyle> ParseListStylePosition(std::string_view text) {
     text = ascii::Trim(text);
-    if (IsKeyword(text, "inside")) return ListStyle{true, true};
-    if (IsKeyword(text, "outside")) return ListStyle{true, false};
+    ListStyle style;
+    style.inside = IsKeyword(text, "inside");
+    if (style.inside || IsKeyword(text, "outside")) return style;
     return std::nullopt;
 }
 
@@ -179,9 +220,8 @@ std::optional<ListStyle> ParseListStyle(std::string_view text) {
             imageGiven = true;
         } else if (IsQuoted(word.text) || IsCounterStyleName(word) ||
                    IsKeyword(value::FunctionName(word), "symbols")) {
-            if (typeGiven) return std::nullopt;
+            if (typeGiven || !ReadListStyleType(word, style)) return std::nullopt;
             typeGiven = true;
-            style.marker = !IsQuoted(word.text) || StringDrawsText(word.text);
         } else {
             return std::nullopt;
         }
@@ -191,7 +231,7 @@ std::optional<ListStyle> ParseListStyle(std::string_view text) {
         (nones == 1 && typeGiven && imageGiven)) {
         return std::nullopt;
     }
-    if (nones > 0 && !typeGiven) style.marker = false;
+    if (nones > 0 && !typeGiven) style.type = ListStyleType::kNone;
     return style;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "legibility/colour/css_colour.h"
@@ -46,7 +47,8 @@ std::optional<Paint> ParsePaint(std::string_view value, const ColourContext& con
 // list-style-type, list-style-position and their shorthand; the shorthand
 // resets what it does not give.
 struct ListStyle {
-    bool marker = true;  // the type draws text
+    ListStyleType type = ListStyleType::kDisc;
+    std::string text;  // kString's marker text
     bool inside = false;
 };
 std::optional<ListStyle> ParseListStyleType(std::string_view value);

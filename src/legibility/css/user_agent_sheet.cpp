@@ -35,7 +35,12 @@ a:link { color: #0000ee; }
 a:visited { color: #551a8b; }
 
 li { display: list-item; }
-details > summary:first-of-type { display: list-item; }
+ul, menu, dir { list-style-type: disc; }
+ol { list-style-type: decimal; }
+ul ul, ol ul { list-style-type: circle; }
+ol ol ul, ol ul ul, ul ol ul, ul ul ul { list-style-type: square; }
+details > summary:first-of-type { display: list-item; list-style: disclosure-closed inside; }
+details[open] > summary:first-of-type { list-style-type: disclosure-open; }
 q::before { content: open-quote; }
 q::after { content: close-quote; }
 
