@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The report's JPEG decoder against Chromium's: pictures made by ImageMagick
+# at several qualities and samplings, baseline and progressive, colour and
+# grey, and those of the encoder of restart intervals, decoded by both.
+#   jpeg_against_chromium.sh JPEG_ROWS RESTART_JPEGS WORK_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+rows=$1 restarts=$2 work=$3
+node=${TINTFRAME_NODE:-node}
+
+if [[ ! -d $here/node_modules/playwright-core ]]; then
+  echo "jpeg_against_chromium: playwright-core is missing; run scripts/install-deps.sh" >&2
+  exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work"
+# A picture with detail everywhere, odd in both sides so the last blocks are
+# partly outside it.
+convert -seed 7 -size 203x157 plasma:fractal "$work/source.png"
+for sampling in 4:4:4 4:2:2 4:2:0 4:4:0; do
+  for quality in 40 75 95; do
+    for interlace in none plane; do
+      convert "$work/source.png" -sampling-factor "$sampling" -quality "$quality" \
+        -interlace "$interlace" "$work/colour-${sampling//:/}-q$quality-$interlace.jpg"
+    done
+  done
+done
+for interlace in none plane; do
+  convert "$work/source.png" -colorspace Gray -quality 80 -interlace "$interlace" \
+    "$work/grey-$interlace.jpg"
+done
+# Narrow ones: a chroma row of one or two samples is widened without blending.
+convert "$work/source.png" -crop 3x40+0+0 +repage -sampling-factor 4:2:0 "$work/narrow-3.jpg"
+convert "$work/source.png" -crop 5x40+0+0 +repage -sampling-factor 4:2:2 "$work/narrow-5.jpg"
+"$restarts" "$work/source.png" "$work"
+"$rows" "$work"/*.jpg
+# The progressive ones again in passes of a few bands each.
+mkdir -p "$work/passes"
+cp "$work"/*plane*.jpg "$work/passes/"
+"$rows" --budget 40000 "$work/passes"/*.jpg
+"$node" "$here/chromium_jpeg_rows.mjs" "$work"/*.jpg "$work/passes"/*.jpg
