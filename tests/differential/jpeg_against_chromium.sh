@@ -32,6 +32,22 @@ done
 # Narrow ones: a chroma row of one or two samples is widened without blending.
 convert "$work/source.png" -crop 3x40+0+0 +repage -sampling-factor 4:2:0 "$work/narrow-3.jpg"
 convert "$work/source.png" -crop 5x40+0+0 +repage -sampling-factor 4:2:2 "$work/narrow-5.jpg"
+# Adobe's transforms: YCCK as ImageMagick writes CMYK, that file marked
+# plain CMYK, and a YCbCr file whose JFIF segment is replaced by Adobe's
+# saying RGB (its channels are drawn as red, green and blue).
+convert "$work/source.png" -colorspace CMYK -quality 80 "$work/adobe-ycck.jpg"
+python3 - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+ycck = bytearray(open(f"{work}/adobe-ycck.jpg", "rb").read())
+at = ycck.find(b"Adobe")
+ycck[at + 11] = 0
+open(f"{work}/adobe-cmyk.jpg", "wb").write(ycck)
+plain = open(f"{work}/colour-444-q75-none.jpg", "rb").read()
+length = plain[4] << 8 | plain[5]
+adobe = b"\xff\xee\x00\x0eAdobe\x00\x64\x00\x00\x00\x00\x00"
+open(f"{work}/adobe-rgb.jpg", "wb").write(plain[:2] + adobe + plain[4 + length:])
+PY
 "$restarts" "$work/source.png" "$work"
 "$rows" "$work"/*.jpg
 # The progressive ones again in passes of a few bands each.
