@@ -22,7 +22,9 @@ constexpr std::int64_t k2_053119869 = 16819;
 constexpr std::int64_t k2_562915447 = 20995;
 constexpr std::int64_t k3_072711026 = 25172;
 
-std::int64_t Descale(std::int64_t x, int n) { return (x + (std::int64_t{1} << (n - 1))) >> n; }
+std::int64_t Descale(std::int64_t x, int n) {
+    return (x + (std::int64_t{1} << (n - 1))) >> n;
+}
 
 // A sample from the second pass, level-shifted and limited as the browser's
 // decoder does: its table wraps values far out of range (only damaged data
@@ -35,7 +37,9 @@ std::uint8_t Limited(std::int64_t x) {
     return static_cast<std::uint8_t>(m - 896);
 }
 
-std::uint8_t Clamped(int x) { return static_cast<std::uint8_t>(std::clamp(x, 0, 255)); }
+std::uint8_t Clamped(int x) {
+    return static_cast<std::uint8_t>(std::clamp(x, 0, 255));
+}
 
 // One dimension of the transform over eight values `step` apart: the even
 // and odd halves, each output the sum and difference of a pair.

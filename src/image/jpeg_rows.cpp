@@ -19,14 +19,18 @@ constexpr std::array<std::uint8_t, 80> kNatural = {
     29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
     47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
-std::size_t Natural(int k) { return kNatural[static_cast<std::size_t>(std::min(k, 79))]; }
+std::size_t Natural(int k) {
+    return kNatural[static_cast<std::size_t>(std::min(k, 79))];
+}
 
 // Carries the outcome out of the depths of a read.
 struct Stop {
     JpegRead read;
 };
 
-[[noreturn]] void Fail(JpegRead read) { throw Stop{read}; }
+[[noreturn]] void Fail(JpegRead read) {
+    throw Stop{read};
+}
 
 // The file a buffer at a time.
 class Input {
@@ -110,7 +114,9 @@ struct Frame {
     std::size_t BandRows() const { return 8 * static_cast<std::size_t>(vMax); }
 };
 
-std::size_t Up(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
+std::size_t Up(std::size_t a, std::size_t b) {
+    return (a + b - 1) / b;
+}
 
 // Coefficients of the MCU rows [first, end), and for a progressive frame a
 // bit a coefficient of every block: which are not zero yet.
@@ -132,8 +138,7 @@ public:
         blocks_.resize(frame_->components.size());
         for (std::size_t c = 0; c < frame_->components.size(); ++c) {
             const Component& k = frame_->components[c];
-            blocks_[c].assign(k.blocksWide * static_cast<std::size_t>(k.v) * (end - first) * 64,
-                              0);
+            blocks_[c].assign(k.blocksWide * static_cast<std::size_t>(k.v) * (end - first) * 64, 0);
         }
         for (auto& bits : bits_) std::fill(bits.begin(), bits.end(), 0);
     }
@@ -262,30 +267,30 @@ private:
         if (length < 2) Fail(JpegRead::kDamaged);
         const std::size_t body = static_cast<std::size_t>(length - 2);
         switch (marker) {
-                case 0xC4: ReadHuffman(body); break;
-                case 0xDB: ReadQuantisers(body); break;
-                case 0xDD:
-                    if (body < 2) Fail(JpegRead::kDamaged);
-                    restartInterval_ = in.Word();
-                    in.Skip(body - 2);
-                    break;
-                case 0xE0:
-                case 0xEE: ReadApp(marker, body); break;
-                case 0xDA:
-                    if (!framed) Fail(JpegRead::kDamaged);
-                    ReadScan(body, first && !scanned);
-                    scanned = true;
-                    break;
-                default:
-                    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                        marker != 0xCC) {
-                        if (framed) Fail(JpegRead::kDamaged);
-                        ReadFrame(marker, body, first);
-                        framed = true;
-                    } else {
-                        in.Skip(body);
-                    }
-            }
+            case 0xC4: ReadHuffman(body); break;
+            case 0xDB: ReadQuantisers(body); break;
+            case 0xDD:
+                if (body < 2) Fail(JpegRead::kDamaged);
+                restartInterval_ = in.Word();
+                in.Skip(body - 2);
+                break;
+            case 0xE0:
+            case 0xEE: ReadApp(marker, body); break;
+            case 0xDA:
+                if (!framed) Fail(JpegRead::kDamaged);
+                ReadScan(body, first && !scanned);
+                scanned = true;
+                break;
+            default:
+                if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                    marker != 0xCC) {
+                    if (framed) Fail(JpegRead::kDamaged);
+                    ReadFrame(marker, body, first);
+                    framed = true;
+                } else {
+                    in.Skip(body);
+                }
+        }
         return true;
     }
 
@@ -294,11 +299,13 @@ private:
         if (streaming_) return streamed_;
         // The first pass only read the tables and the frame: now the bands.
         const std::size_t perRow = Coefficients::BytesAnMcuRow(frame_);
-        const std::size_t rowsAPass = std::max<std::size_t>(1, budget_ / std::max<std::size_t>(perRow, 1));
+        const std::size_t rowsAPass =
+            std::max<std::size_t>(1, budget_ / std::max<std::size_t>(perRow, 1));
         const std::size_t mcuRows = frame_.mcusHigh;
         bool cut = false;
         for (std::size_t from = 0; from < mcuRows;) {
-            const std::size_t to = std::min(mcuRows, from + std::max<std::size_t>(1, rowsAPass - 1));
+            const std::size_t to =
+                std::min(mcuRows, from + std::max<std::size_t>(1, rowsAPass - 1));
             const std::size_t kept = std::min(mcuRows, to + 1);
             coefficients_.Window(from, kept);
             rewind_();
@@ -425,7 +432,8 @@ private:
         const int width = in.Word();
         const int count = in.Byte();
         if (precision != 8) Fail(JpegRead::kUnsupported);
-        if (height == 0 || width == 0) Fail(height == 0 ? JpegRead::kUnsupported : JpegRead::kDamaged);
+        if (height == 0 || width == 0)
+            Fail(height == 0 ? JpegRead::kUnsupported : JpegRead::kDamaged);
         if (count != 1 && count != 3 && count != 4) Fail(JpegRead::kUnsupported);
         if (body != 6 + 3 * static_cast<std::size_t>(count)) Fail(JpegRead::kDamaged);
         Frame frame;
@@ -528,8 +536,10 @@ private:
         }
         for (const std::size_t c : scan.components) {
             const Component& k = frame_.components[c];
-            const bool needsDc = scan.kind == ScanKind::kSequential || scan.kind == ScanKind::kDcFirst;
-            const bool needsAc = scan.kind == ScanKind::kSequential || scan.kind == ScanKind::kAcFirst ||
+            const bool needsDc =
+                scan.kind == ScanKind::kSequential || scan.kind == ScanKind::kDcFirst;
+            const bool needsAc = scan.kind == ScanKind::kSequential ||
+                                 scan.kind == ScanKind::kAcFirst ||
                                  scan.kind == ScanKind::kAcRefine;
             if ((needsDc && !dc_[static_cast<std::size_t>(k.dcTable)].defined) ||
                 (needsAc && !ac_[static_cast<std::size_t>(k.acTable)].defined)) {
@@ -681,7 +691,8 @@ private:
     template <typename Block>
     void Correct(const Block& block, std::size_t at, int plus, int minus) {
         const int value = block.Get(at);
-        if (Bits(1) != 0 && (value & plus) == 0) block.Set(at, value >= 0 ? value + plus : value + minus);
+        if (Bits(1) != 0 && (value & plus) == 0)
+            block.Set(at, value >= 0 ? value + plus : value + minus);
     }
 
     template <typename Block>
@@ -921,7 +932,9 @@ private:
                 case Colours::kGrey: GreyToBgra(p[0], frame_.width, out); break;
                 case Colours::kYCbCr: YCbCrToBgra(p[0], p[1], p[2], frame_.width, out); break;
                 case Colours::kRgb: RgbToBgra(p[0], p[1], p[2], frame_.width, out); break;
-                case Colours::kCmyk: InvertedCmykToBgra(p[0], p[1], p[2], p[3], frame_.width, out); break;
+                case Colours::kCmyk:
+                    InvertedCmykToBgra(p[0], p[1], p[2], p[3], frame_.width, out);
+                    break;
                 case Colours::kYcck: YcckToBgra(p[0], p[1], p[2], p[3], frame_.width, out); break;
             }
         }

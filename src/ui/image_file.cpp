@@ -418,12 +418,13 @@ void SendJpeg(IWICImagingFactory& factory, OpenFile& file, const std::wstring& p
     Oriented oriented(orientation, sink);
     PictureSink& shown =
         orientation == image::Orientation::kAsStored ? sink : static_cast<PictureSink&>(oriented);
-    const Arrival arrival = structure.complete    ? Arrival::kWhole
+    const Arrival arrival = structure.complete      ? Arrival::kWhole
                             : structure.progressive ? Arrival::kScansCut
                                                     : Arrival::kRowsCut;
     JpegRowsToPicture rows(shown, arrival);
     file.Rewind();
-    const image::JpegRows decoded = image::ReadJpegRows(read, [&] { file.Rewind(); }, rows);
+    const image::JpegRows decoded = image::ReadJpegRows(
+        read, [&] { file.Rewind(); }, rows);
     switch (decoded.read) {
         case image::JpegRead::kDone:
         case image::JpegRead::kCut: return;

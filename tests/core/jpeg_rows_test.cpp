@@ -71,7 +71,13 @@ Decoded Decode(const std::string& bytes, std::size_t budget = kJpegCoefficientBy
         return n;
     };
     Collect sink(out, stopAt);
-    out.rows = ReadJpegRows(read, [&] { *at = 0, ++out.rewinds; }, sink, budget);
+    out.rows = ReadJpegRows(
+        read,
+        [&] {
+            *at = 0;
+            ++out.rewinds;
+        },
+        sink, budget);
     return out;
 }
 

@@ -67,7 +67,9 @@ int main(int argc, char** argv) {
         }
         Rgba sink;
         const tintframe::image::JpegRows read = tintframe::image::ReadJpegRows(
-            [&](std::span<std::uint8_t> out) { return std::fread(out.data(), 1, out.size(), in.get()); },
+            [&](std::span<std::uint8_t> out) {
+                return std::fread(out.data(), 1, out.size(), in.get());
+            },
             [&] { std::fseek(in.get(), 0, SEEK_SET); }, sink, budget);
         if (read.read != tintframe::image::JpegRead::kDone) {
             std::fprintf(stderr, "jpeg_rows: %s does not decode (%d)\n", argv[i],

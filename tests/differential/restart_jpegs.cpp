@@ -261,7 +261,8 @@ void Encode(const Picture& picture, bool grey, int restart, const std::string& p
             }
             for (std::size_t y = 0; y < static_cast<std::size_t>(h); ++y) {
                 for (std::size_t x = 0; x < static_cast<std::size_t>(h); ++x) {
-                    block(0, mx * static_cast<std::size_t>(h) + x, my * static_cast<std::size_t>(h) + y);
+                    block(0, mx * static_cast<std::size_t>(h) + x,
+                          my * static_cast<std::size_t>(h) + y);
                 }
             }
             for (std::size_t c = 1; c < planes.size(); ++c) block(c, mx, my);

@@ -91,7 +91,8 @@ private:
 
 JpegRows Read(std::span<const std::uint8_t> bytes, CheckingSink& sink, std::size_t budget) {
     Reader reader(bytes);
-    return ReadJpegRows(std::ref(reader), [&] { reader.Rewind(); }, sink, budget);
+    return ReadJpegRows(
+        std::ref(reader), [&] { reader.Rewind(); }, sink, budget);
 }
 
 }  // namespace
