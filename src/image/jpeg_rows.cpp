@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "image/jpeg_bits.h"
 #include "image/jpeg_pixels.h"
 
 namespace tintframe::image {
@@ -19,67 +20,17 @@ constexpr std::array<std::uint8_t, 80> kNatural = {
     29, 22, 15, 23, 30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54,
     47, 55, 62, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63, 63};
 
+using Stop = JpegStop;
+using Input = JpegInput;
+using Huffman = JpegHuffman;
+
+[[noreturn]] void Fail(JpegRead read) {
+    JpegFail(read);
+}
+
 std::size_t Natural(int k) {
     return kNatural[static_cast<std::size_t>(std::min(k, 79))];
 }
-
-// Carries the outcome out of the depths of a read.
-struct Stop {
-    JpegRead read;
-};
-
-[[noreturn]] void Fail(JpegRead read) {
-    throw Stop{read};
-}
-
-// The file a buffer at a time.
-class Input {
-public:
-    explicit Input(const ByteReader& read) : read_(read) {}
-    bool Next(std::uint8_t& byte) {
-        if (at_ == have_) {
-            if (ended_) return false;
-            have_ = read_(buffer_);
-            at_ = 0;
-            if (have_ == 0) {
-                ended_ = true;
-                return false;
-            }
-        }
-        byte = buffer_[at_++];
-        return true;
-    }
-    std::uint8_t Byte() {
-        std::uint8_t byte = 0;
-        if (!Next(byte)) Fail(JpegRead::kNoPicture);
-        return byte;
-    }
-    int Word() {
-        const int high = Byte();
-        return high << 8 | Byte();
-    }
-    void Skip(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) Byte();
-    }
-    bool Ended() const { return ended_; }
-
-private:
-    const ByteReader& read_;
-    std::array<std::uint8_t, 1 << 16> buffer_{};
-    std::size_t have_ = 0;
-    std::size_t at_ = 0;
-    bool ended_ = false;
-};
-
-struct Huffman {
-    bool defined = false;
-    // The first 9 bits: length << 8 | symbol, 0 for a longer code.
-    std::array<std::uint16_t, 512> fast{};
-    std::array<int, 18> maxCode{};
-    std::array<int, 17> minCode{};
-    std::array<int, 17> first{};
-    std::array<std::uint8_t, 256> values{};
-};
 
 struct Component {
     int id = 0;
@@ -231,12 +182,11 @@ private:
         dc_ = {};
         ac_ = {};
         restartInterval_ = 0;
-        pending_ = -1;
-        ranOut_ = false;
+        data_.emplace(in);
         bool framed = false;
         bool scanned = false;
         for (;;) {
-            const int marker = NextMarker(!scanned);
+            const int marker = data_->NextMarker(!scanned);
             if (marker < 0) {
                 if (!scanned) Fail(JpegRead::kNoPicture);
                 return true;
@@ -320,29 +270,6 @@ private:
         return {cut ? JpegRead::kCut : JpegRead::kDone, frame_.height};
     }
 
-    // The next marker's code; -1 at the end of the file. Before the first
-    // scan only markers may come.
-    int NextMarker(bool strict) {
-        if (pending_ >= 0) {
-            const int marker = pending_;
-            pending_ = -1;
-            return marker;
-        }
-        Input& in = *input_;
-        std::uint8_t byte = 0;
-        for (;;) {
-            if (!in.Next(byte)) return -1;
-            if (byte != 0xFF) {
-                if (strict) Fail(JpegRead::kDamaged);
-                continue;
-            }
-            do {
-                if (!in.Next(byte)) return -1;
-            } while (byte == 0xFF);
-            if (byte != 0) return byte;
-        }
-    }
-
     void ReadApp(int marker, std::size_t body) {
         std::array<std::uint8_t, 12> head{};
         const std::size_t got = std::min(body, head.size());
@@ -397,28 +324,7 @@ private:
                 }
             }
             body -= static_cast<std::size_t>(total);
-            int code = 0;
-            int k = 0;
-            for (int l = 1; l <= 16; ++l) {
-                const auto len = static_cast<std::size_t>(l);
-                h.first[len] = k;
-                h.minCode[len] = code;
-                for (int i = 0; i < counts[len]; ++i, ++k, ++code) {
-                    // No code may be all ones.
-                    if (code >= (1 << l) - 1) Fail(JpegRead::kDamaged);
-                    if (l <= 9) {
-                        const int spread = 1 << (9 - l);
-                        for (int j = 0; j < spread; ++j) {
-                            h.fast[static_cast<std::size_t>((code << (9 - l)) + j)] =
-                                static_cast<std::uint16_t>(l << 8 |
-                                                           h.values[static_cast<std::size_t>(k)]);
-                        }
-                    }
-                }
-                h.maxCode[len] = counts[len] > 0 ? code - 1 : -1;
-                code <<= 1;
-            }
-            h.defined = true;
+            h.Build(counts);
         }
     }
 
@@ -556,98 +462,25 @@ private:
         DecodeScan(scan);
     }
 
-    // The bits of the entropy-coded data, most significant first; past its
-    // end, zeros.
-    void Fill() {
-        Input& in = *input_;
-        while (bits_ <= 56 && pending_ < 0) {
-            std::uint8_t byte = 0;
-            if (!in.Next(byte)) return;
-            if (byte == 0xFF) {
-                std::uint8_t next = 0;
-                do {
-                    if (!in.Next(next)) return;
-                } while (next == 0xFF);
-                if (next != 0) {
-                    pending_ = next;
-                    return;
-                }
-            }
-            accumulator_ |= std::uint64_t{byte} << (56 - bits_);
-            bits_ += 8;
-        }
-    }
-    std::uint32_t Peek(int n) {
-        if (bits_ < n) Fill();
-        return static_cast<std::uint32_t>(accumulator_ >> (64 - n));
-    }
-    void Consume(int n) {
-        if (n > bits_) {
-            // Past the data: the rest of this scan is left as it is.
-            starved_ = true;
-            if (input_->Ended() && pending_ < 0) ranOut_ = true;
-            accumulator_ = 0;
-            bits_ = 0;
-            return;
-        }
-        accumulator_ <<= n;
-        bits_ -= n;
-    }
-    int Bits(int n) {
-        if (n == 0) return 0;
-        const auto value = static_cast<int>(Peek(n));
-        Consume(n);
-        return value;
-    }
-    int Received(int s) {
-        if (s == 0) return 0;
-        const int value = Bits(s);
-        return value < (1 << (s - 1)) ? value - (1 << s) + 1 : value;
-    }
-    int Symbol(const Huffman& h) {
-        const std::uint32_t look = Peek(16);
-        const std::uint16_t fast = h.fast[look >> 7];
-        if (fast != 0) {
-            Consume(fast >> 8);
-            return fast & 0xFF;
-        }
-        for (int l = 10; l <= 16; ++l) {
-            const auto len = static_cast<std::size_t>(l);
-            const auto code = static_cast<int>(look >> (16 - l));
-            if (code <= h.maxCode[len]) {
-                Consume(l);
-                return h.values[static_cast<std::size_t>(
-                    std::clamp(h.first[len] + code - h.minCode[len], 0, 255))];
-            }
-        }
-        // No such code: a zero, as the browser's decoder reads it.
-        Consume(16);
-        return 0;
-    }
-
     void Restart() {
-        accumulator_ = 0;
-        bits_ = 0;
-        if (pending_ < 0) pending_ = NextMarker(false);
-        if (pending_ >= 0xD0 && pending_ <= 0xD7) pending_ = -1;
+        data_->Restart();
         for (Component& k : frame_.components) k.prediction = 0;
         endOfBands_ = 0;
-        starved_ = false;
     }
 
     template <typename Block>
     void DecodeSequential(Component& k, const Block& block) {
-        const int s = Symbol(dc_[static_cast<std::size_t>(k.dcTable)]);
-        k.prediction += Received(s);
+        const int s = data_->Symbol(dc_[static_cast<std::size_t>(k.dcTable)]);
+        k.prediction += data_->Received(s);
         block.Set(0, k.prediction);
         const Huffman& ac = ac_[static_cast<std::size_t>(k.acTable)];
         for (int at = 1; at < 64; ++at) {
-            const int rs = Symbol(ac);
+            const int rs = data_->Symbol(ac);
             const int run = rs >> 4;
             const int size = rs & 15;
             if (size != 0) {
                 at += run;
-                block.Set(Natural(at), Received(size));
+                block.Set(Natural(at), data_->Received(size));
             } else {
                 if (run != 15) break;
                 at += 15;
@@ -657,8 +490,8 @@ private:
 
     template <typename Block>
     void DecodeDcFirst(Component& k, int low, const Block& block) {
-        const int s = Symbol(dc_[static_cast<std::size_t>(k.dcTable)]);
-        k.prediction += Received(s);
+        const int s = data_->Symbol(dc_[static_cast<std::size_t>(k.dcTable)]);
+        k.prediction += data_->Received(s);
         block.Set(0, static_cast<int>(static_cast<unsigned>(k.prediction) << low));
     }
 
@@ -670,18 +503,18 @@ private:
         }
         const Huffman& ac = ac_[static_cast<std::size_t>(k.acTable)];
         for (int at = scan.start; at <= scan.end; ++at) {
-            const int rs = Symbol(ac);
+            const int rs = data_->Symbol(ac);
             const int run = rs >> 4;
             const int size = rs & 15;
             if (size != 0) {
                 at += run;
-                const int value = Received(size);
+                const int value = data_->Received(size);
                 block.Set(Natural(at), static_cast<int>(static_cast<unsigned>(value) << scan.low));
             } else if (run == 15) {
                 at += 15;
             } else {
                 endOfBands_ = 1 << run;
-                if (run != 0) endOfBands_ += Bits(run);
+                if (run != 0) endOfBands_ += data_->Bits(run);
                 --endOfBands_;
                 break;
             }
@@ -691,7 +524,7 @@ private:
     template <typename Block>
     void Correct(const Block& block, std::size_t at, int plus, int minus) {
         const int value = block.Get(at);
-        if (Bits(1) != 0 && (value & plus) == 0)
+        if (data_->Bits(1) != 0 && (value & plus) == 0)
             block.Set(at, value >= 0 ? value + plus : value + minus);
     }
 
@@ -703,14 +536,14 @@ private:
         if (endOfBands_ == 0) {
             const Huffman& ac = ac_[static_cast<std::size_t>(k.acTable)];
             for (; at <= scan.end; ++at) {
-                const int rs = Symbol(ac);
+                const int rs = data_->Symbol(ac);
                 int run = rs >> 4;
                 int size = rs & 15;
                 if (size != 0) {
-                    size = Bits(1) != 0 ? plus : minus;
+                    size = data_->Bits(1) != 0 ? plus : minus;
                 } else if (run != 15) {
                     endOfBands_ = 1 << run;
-                    if (run != 0) endOfBands_ += Bits(run);
+                    if (run != 0) endOfBands_ += data_->Bits(run);
                     break;
                 }
                 do {
@@ -741,7 +574,7 @@ private:
             case ScanKind::kSequential: DecodeSequential(k, block); break;
             case ScanKind::kDcFirst: DecodeDcFirst(k, scan.low, block); break;
             case ScanKind::kDcRefine:
-                if (Bits(1) != 0) block.Or(0, 1 << scan.low);
+                if (data_->Bits(1) != 0) block.Or(0, 1 << scan.low);
                 break;
             case ScanKind::kAcFirst: DecodeAcFirst(k, scan, block); break;
             case ScanKind::kAcRefine: DecodeAcRefine(k, scan, block); break;
@@ -769,13 +602,12 @@ private:
             sinceRestart = 0;
         }
         ++sinceRestart;
-        if (!starved_) blocks();
+        if (!data_->Starved()) blocks();
     }
 
     void DecodeScan(const Scan& scan) {
-        accumulator_ = 0;
-        bits_ = 0;
-        starved_ = false;
+        data_->Align();
+        data_->Feed();
         endOfBands_ = 0;
         for (Component& k : frame_.components) k.prediction = 0;
         std::size_t sinceRestart = 0;
@@ -811,14 +643,13 @@ private:
                 if (streaming_ && rowDone && !Streamed(y / v)) return;
             }
         }
-        accumulator_ = 0;
-        bits_ = 0;
+        data_->Align();
     }
 
     // A sequential MCU row decoded: the one above it is drawn. False stops.
     bool Streamed(std::size_t row) {
         const std::size_t band = frame_.BandRows();
-        if (ranOut_) {
+        if (data_->RanOut()) {
             // Chromium draws whole bands, less the rows the last one's
             // colours take from the band that did not come.
             const std::size_t lag = frame_.vMax > 1 ? 2 : 0;
@@ -967,11 +798,7 @@ private:
     std::vector<Ring> rings_;
     std::array<std::vector<std::uint8_t>, 4> upsampled_;
     std::vector<std::uint8_t> band_;
-    int pending_ = -1;
-    std::uint64_t accumulator_ = 0;
-    int bits_ = 0;
-    bool starved_ = false;
-    bool ranOut_ = false;
+    std::optional<JpegBits> data_;
     int endOfBands_ = 0;
 };
 
