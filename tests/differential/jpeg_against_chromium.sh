@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The report's JPEG decoder against Chromium's: pictures made by ImageMagick
 # at several qualities and samplings, baseline and progressive, colour and
-# grey, and those of the encoder of restart intervals, decoded by both.
+# grey, and those of the encoder of restart intervals, whole and cut short,
+# decoded by both.
 #   jpeg_against_chromium.sh JPEG_ROWS RESTART_JPEGS WORK_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,9 +50,19 @@ adobe = b"\xff\xee\x00\x0eAdobe\x00\x64\x00\x00\x00\x00\x00"
 open(f"{work}/adobe-rgb.jpg", "wb").write(plain[:2] + adobe + plain[4 + length:])
 PY
 "$restarts" "$work/source.png" "$work"
-"$rows" "$work"/*.jpg
+# Downloads cut short: Chromium draws a baseline file down to its last
+# whole band of blocks, less the rows its colours take from the next, and
+# leaves the rest transparent. (A progressive one it draws whole, smoothing
+# the blocks whose scans did not all come, which the report does not.)
+mkdir -p "$work/cut"
+for name in colour-420-q75-none colour-444-q95-none colour-422-q40-none restart-420-every-7; do
+  size=$(stat -c %s "$work/$name.jpg")
+  head -c $((size / 2)) "$work/$name.jpg" >"$work/cut/$name-half.jpg"
+  head -c $((size / 5)) "$work/$name.jpg" >"$work/cut/$name-fifth.jpg"
+done
+"$rows" "$work"/*.jpg "$work/cut"/*.jpg
 # The progressive ones again in passes of a few bands each.
 mkdir -p "$work/passes"
 cp "$work"/*plane*.jpg "$work/passes/"
 "$rows" --budget 40000 "$work/passes"/*.jpg
-"$node" "$here/chromium_jpeg_rows.mjs" "$work"/*.jpg "$work/passes"/*.jpg
+"$node" "$here/chromium_jpeg_rows.mjs" "$work"/*.jpg "$work/cut"/*.jpg "$work/passes"/*.jpg

@@ -1,6 +1,7 @@
 // Decodes each JPEG named on the command line with the report's decoder and
 // writes its pixels beside it, FILE.rgba: the picture as 8-bit RGBA rows,
-// after a line "WIDTH HEIGHT". A decoder that fails writes nothing for it.
+// after a line "WIDTH HEIGHT"; of a file cut short, the rows as the browser
+// draws them. A decoder that fails writes nothing for it.
 //
 //   jpeg_rows [--budget BYTES] FILE.jpg...
 #include <cstdio>
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
                 return std::fread(out.data(), 1, out.size(), in.get());
             },
             [&] { std::fseek(in.get(), 0, SEEK_SET); }, sink, budget);
-        if (read.read != tintframe::image::JpegRead::kDone) {
+        // A file cut short gives its rows too, as the browser draws them.
+        const bool cut = read.read == tintframe::image::JpegRead::kCut;
+        if (read.read != tintframe::image::JpegRead::kDone && !cut) {
             std::fprintf(stderr, "jpeg_rows: %s does not decode (%d)\n", argv[i],
                          static_cast<int>(read.read));
             ++failures;
