@@ -628,6 +628,7 @@ private:
                     });
                 }
                 if (streaming_ && !Streamed(my)) return;
+                if (!streaming_ && !sink_.GoOn()) Fail(JpegRead::kStopped);
             }
         } else {
             const std::size_t c = scan.components[0];
@@ -641,6 +642,7 @@ private:
                 }
                 const bool rowDone = (y + 1) % v == 0 || y + 1 == high;
                 if (streaming_ && rowDone && !Streamed(y / v)) return;
+                if (!streaming_ && rowDone && !sink_.GoOn()) Fail(JpegRead::kStopped);
             }
         }
         data_->Align();

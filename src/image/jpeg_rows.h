@@ -25,6 +25,9 @@ public:
     // False stops the read.
     virtual bool Rows(std::uint32_t y, std::size_t rows, std::span<const std::uint8_t> bgra,
                       std::size_t stride) = 0;
+    // Asked after each row of blocks of a pass that gives no rows yet (a
+    // picture of several scans); false stops the read.
+    virtual bool GoOn() { return true; }
 };
 
 enum class JpegRead {

@@ -392,6 +392,7 @@ public:
               std::size_t stride) override {
         return sink_.Rows(0, y, 0, 1, width_, rows, bgra, stride);
     }
+    bool GoOn() override { return sink_.GoOn(); }
 
 private:
     PictureSink& sink_;

@@ -202,5 +202,37 @@ TEST(JpegRows, SaysWhyAFileGivesNoPicture) {
     EXPECT_EQ(stopped.At(0, 20, 0), 0xEE);
 }
 
+// A pass over the scans of a progressive file asks after each row of blocks
+// whether to go on, and stops when told, before any row.
+TEST(JpegRows, APassOverTheScansStopsWhenTheSinkSaysSo) {
+    class Asked final : public JpegRowSink {
+    public:
+        bool Start(const JpegHeader& /*header*/) override { return true; }
+        bool Rows(std::uint32_t /*y*/, std::size_t /*rows*/, std::span<const std::uint8_t>,
+                  std::size_t /*stride*/) override {
+            ++rows;
+            return true;
+        }
+        bool GoOn() override { return ++asked < 5; }
+        int asked = 0;
+        int rows = 0;
+    };
+    const std::string file = BytesOf(testing::kProgressiveGradient);
+    std::size_t at = 0;
+    const ByteReader read = [&](std::span<std::uint8_t> buffer) {
+        const std::size_t n = std::min(buffer.size(), file.size() - at);
+        std::copy_n(file.data() + at, n, buffer.data());
+        at += n;
+        return n;
+    };
+    Asked sink;
+    EXPECT_EQ(ReadJpegRows(
+                  read, [&] { at = 0; }, sink)
+                  .read,
+              JpegRead::kStopped);
+    EXPECT_EQ(sink.asked, 5);
+    EXPECT_EQ(sink.rows, 0);
+}
+
 }  // namespace
 }  // namespace tintframe::image
