@@ -629,6 +629,7 @@ private:
                 }
                 if (streaming_ && !Streamed(my)) return;
                 if (!streaming_ && !sink_.GoOn()) Fail(JpegRead::kStopped);
+                if (!streaming_ && Spent()) return;
             }
         } else {
             const std::size_t c = scan.components[0];
@@ -643,10 +644,15 @@ private:
                 const bool rowDone = (y + 1) % v == 0 || y + 1 == high;
                 if (streaming_ && rowDone && !Streamed(y / v)) return;
                 if (!streaming_ && rowDone && !sink_.GoOn()) Fail(JpegRead::kStopped);
+                if (!streaming_ && Spent()) return;
             }
         }
         data_->Align();
     }
+
+    // Nothing more of the scan can come: its data ran short, and no restart
+    // marker follows to feed it again.
+    bool Spent() const { return data_->Starved() && restartInterval_ == 0; }
 
     // A sequential MCU row decoded: the one above it is drawn. False stops.
     bool Streamed(std::size_t row) {
