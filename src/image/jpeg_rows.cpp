@@ -6,8 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "image/jpeg_bands.h"
 #include "image/jpeg_bits.h"
-#include "image/jpeg_pixels.h"
+#include "image/jpeg_frame.h"
 
 namespace tintframe::image {
 namespace {
@@ -32,94 +33,10 @@ std::size_t Natural(int k) {
     return kNatural[static_cast<std::size_t>(std::min(k, 79))];
 }
 
-struct Component {
-    int id = 0;
-    int h = 1;
-    int v = 1;
-    int table = 0;
-    // Blocks a row and rows of blocks, the frame's MCUs in whole.
-    std::size_t blocksWide = 0;
-    std::size_t blocksHigh = 0;
-    // Samples a row and rows, before upsampling.
-    std::size_t sampleWidth = 0;
-    std::size_t sampleHeight = 0;
-    std::array<std::uint16_t, 64> quantisers{};
-    bool quantisersLatched = false;
-    int dcTable = 0;
-    int acTable = 0;
-    int prediction = 0;
-};
-
-enum class Colours { kGrey, kYCbCr, kRgb, kCmyk, kYcck };
-
-struct Frame {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool progressive = false;
-    std::vector<Component> components;
-    int hMax = 1;
-    int vMax = 1;
-    std::size_t mcusWide = 0;
-    std::size_t mcusHigh = 0;
-    Colours colours = Colours::kYCbCr;
-    std::size_t BandRows() const { return 8 * static_cast<std::size_t>(vMax); }
-};
-
-std::size_t Up(std::size_t a, std::size_t b) {
-    return (a + b - 1) / b;
-}
-
-// Coefficients of the MCU rows [first, end), and for a progressive frame a
-// bit a coefficient of every block: which are not zero yet.
-class Coefficients {
-public:
-    void Shape(const Frame& frame, bool everyBlockBits) {
-        frame_ = &frame;
-        if (everyBlockBits) {
-            bits_.resize(frame.components.size());
-            for (std::size_t c = 0; c < frame.components.size(); ++c) {
-                const Component& k = frame.components[c];
-                bits_[c].assign(k.blocksWide * k.blocksHigh, 0);
-            }
-        }
-    }
-    void Window(std::size_t first, std::size_t end) {
-        first_ = first;
-        end_ = end;
-        blocks_.resize(frame_->components.size());
-        for (std::size_t c = 0; c < frame_->components.size(); ++c) {
-            const Component& k = frame_->components[c];
-            blocks_[c].assign(k.blocksWide * static_cast<std::size_t>(k.v) * (end - first) * 64, 0);
-        }
-        for (auto& bits : bits_) std::fill(bits.begin(), bits.end(), 0);
-    }
-    // The block's coefficients, or null outside the window.
-    std::int16_t* Block(std::size_t c, std::size_t x, std::size_t y) {
-        const Component& k = frame_->components[c];
-        const std::size_t row = y / static_cast<std::size_t>(k.v);
-        if (row < first_ || row >= end_) return nullptr;
-        const std::size_t at = (y - first_ * static_cast<std::size_t>(k.v)) * k.blocksWide + x;
-        return &blocks_[c][at * 64];
-    }
-    std::uint64_t* Bits(std::size_t c, std::size_t x, std::size_t y) {
-        if (bits_.empty()) return nullptr;
-        return &bits_[c][y * frame_->components[c].blocksWide + x];
-    }
-    static std::size_t BytesAnMcuRow(const Frame& frame) {
-        std::size_t bytes = 0;
-        for (const Component& k : frame.components) {
-            bytes += k.blocksWide * static_cast<std::size_t>(k.v) * 64 * sizeof(std::int16_t);
-        }
-        return bytes;
-    }
-
-private:
-    const Frame* frame_ = nullptr;
-    std::size_t first_ = 0;
-    std::size_t end_ = 0;
-    std::vector<std::vector<std::int16_t>> blocks_;
-    std::vector<std::vector<std::uint64_t>> bits_;
-};
+using Component = JpegComponent;
+using Colours = JpegColours;
+using Frame = JpegFrame;
+using Coefficients = JpegCoefficients;
 
 // A coefficient of a block in the window.
 struct Kept {
@@ -362,15 +279,15 @@ private:
             // Upsampling by a fraction is not done by the browser either.
             if (frame.hMax % k.h != 0 || frame.vMax % k.v != 0) Fail(JpegRead::kUnsupported);
         }
-        frame.mcusWide = Up(frame.width, 8 * static_cast<std::size_t>(frame.hMax));
-        frame.mcusHigh = Up(frame.height, 8 * static_cast<std::size_t>(frame.vMax));
+        frame.mcusWide = DividedUp(frame.width, 8 * static_cast<std::size_t>(frame.hMax));
+        frame.mcusHigh = DividedUp(frame.height, 8 * static_cast<std::size_t>(frame.vMax));
         for (Component& k : frame.components) {
             k.blocksWide = frame.mcusWide * static_cast<std::size_t>(k.h);
             k.blocksHigh = frame.mcusHigh * static_cast<std::size_t>(k.v);
-            k.sampleWidth = Up(frame.width * static_cast<std::size_t>(k.h),
-                               static_cast<std::size_t>(frame.hMax));
-            k.sampleHeight = Up(frame.height * static_cast<std::size_t>(k.v),
-                                static_cast<std::size_t>(frame.vMax));
+            k.sampleWidth = DividedUp(frame.width * static_cast<std::size_t>(k.h),
+                                      static_cast<std::size_t>(frame.hMax));
+            k.sampleHeight = DividedUp(frame.height * static_cast<std::size_t>(k.v),
+                                       static_cast<std::size_t>(frame.vMax));
         }
         frame.colours = ColoursOf(frame);
         if (!first) {
@@ -634,8 +551,8 @@ private:
         } else {
             const std::size_t c = scan.components[0];
             const Component& k = frame_.components[c];
-            const std::size_t wide = Up(k.sampleWidth, 8);
-            const std::size_t high = Up(k.sampleHeight, 8);
+            const std::size_t wide = DividedUp(k.sampleWidth, 8);
+            const std::size_t high = DividedUp(k.sampleHeight, 8);
             const auto v = static_cast<std::size_t>(k.v);
             for (std::size_t y = 0; y < high; ++y) {
                 for (std::size_t x = 0; x < wide; ++x) {
@@ -682,110 +599,12 @@ private:
         return true;
     }
 
-    // Sample rows: three MCU rows of each component, the one drawn and
-    // those it takes its neighbouring rows from.
-    void Prepare() {
-        rings_.clear();
-        for (const Component& k : frame_.components) {
-            Ring ring;
-            ring.stride = k.blocksWide * 8;
-            ring.rows = 3 * 8 * static_cast<std::size_t>(k.v);
-            ring.samples.assign(ring.stride * ring.rows, 0);
-            rings_.push_back(std::move(ring));
-        }
-        const std::size_t wide = frame_.mcusWide * 8 * static_cast<std::size_t>(frame_.hMax);
-        for (auto& row : upsampled_) row.clear();
-        for (std::size_t c = 0; c < frame_.components.size(); ++c) upsampled_[c].assign(wide, 0);
-        band_.assign(frame_.BandRows() * frame_.width * 4, 0);
-    }
-
-    // The inverse DCT of an MCU row's blocks, into the rings.
+    void Prepare() { bands_.Prepare(frame_); }
     bool Draw(std::size_t row) {
-        for (std::size_t c = 0; c < frame_.components.size(); ++c) {
-            const Component& k = frame_.components[c];
-            Ring& ring = rings_[c];
-            const auto v = static_cast<std::size_t>(k.v);
-            for (std::size_t y = row * v; y < (row + 1) * v; ++y) {
-                std::uint8_t* to = &ring.samples[(y * 8 % ring.rows) * ring.stride];
-                for (std::size_t x = 0; x < k.blocksWide; ++x) {
-                    const std::int16_t* block = coefficients_.Block(c, x, y);
-                    InverseDct(std::span<const std::int16_t, 64>(block, 64), k.quantisers,
-                               to + x * 8, ring.stride);
-                }
-            }
-        }
+        bands_.Draw(row, coefficients_);
         return true;
     }
-
-    const std::uint8_t* SampleRow(std::size_t c, std::ptrdiff_t y) const {
-        const Component& k = frame_.components[c];
-        const Ring& ring = rings_[c];
-        const auto last = static_cast<std::ptrdiff_t>(k.sampleHeight) - 1;
-        const auto at = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(y, 0, last));
-        return &ring.samples[(at % ring.rows) * ring.stride];
-    }
-
-    // Component c's samples for image row y, as wide as the picture.
-    const std::uint8_t* Upsampled(std::size_t c, std::size_t y) {
-        const Component& k = frame_.components[c];
-        const int across = frame_.hMax / k.h;
-        const int down = frame_.vMax / k.v;
-        const auto row = static_cast<std::ptrdiff_t>(y / static_cast<std::size_t>(down));
-        const std::uint8_t* near = SampleRow(c, row);
-        if (across == 1 && down == 1) return near;
-        std::uint8_t* out = upsampled_[c].data();
-        const std::size_t width = k.sampleWidth;
-        const bool upper = y % 2 == 0;
-        const std::uint8_t* far = SampleRow(c, upper ? row - 1 : row + 1);
-        if (across == 2 && down == 1 && width > 2) {
-            UpsampleRowH2V1(near, width, out);
-        } else if (across == 2 && down == 2 && width > 2) {
-            UpsampleRowH2V2(near, far, width, out, upper);
-        } else if (across == 1 && down == 2) {
-            UpsampleRowH1V2(near, far, width, out, upper);
-        } else {
-            for (std::size_t x = 0; x < frame_.width; ++x) {
-                out[x] = near[x / static_cast<std::size_t>(across)];
-            }
-        }
-        return out;
-    }
-
-    // The image rows of an MCU row, those from `drawn` on transparent.
-    bool Emit(std::size_t row, std::uint32_t drawn) {
-        const std::size_t band = frame_.BandRows();
-        const std::size_t top = row * band;
-        if (top >= frame_.height) return true;
-        const std::size_t rows = std::min<std::size_t>(band, frame_.height - top);
-        const std::size_t stride = std::size_t{frame_.width} * 4;
-        for (std::size_t i = 0; i < rows; ++i) {
-            const std::size_t y = top + i;
-            std::uint8_t* out = &band_[i * stride];
-            if (y >= drawn) {
-                std::fill(out, out + stride, 0);
-                continue;
-            }
-            std::array<const std::uint8_t*, 4> p{};
-            for (std::size_t c = 0; c < frame_.components.size(); ++c) p[c] = Upsampled(c, y);
-            switch (frame_.colours) {
-                case Colours::kGrey: GreyToBgra(p[0], frame_.width, out); break;
-                case Colours::kYCbCr: YCbCrToBgra(p[0], p[1], p[2], frame_.width, out); break;
-                case Colours::kRgb: RgbToBgra(p[0], p[1], p[2], frame_.width, out); break;
-                case Colours::kCmyk:
-                    InvertedCmykToBgra(p[0], p[1], p[2], p[3], frame_.width, out);
-                    break;
-                case Colours::kYcck: YcckToBgra(p[0], p[1], p[2], p[3], frame_.width, out); break;
-            }
-        }
-        return sink_.Rows(static_cast<std::uint32_t>(top), rows,
-                          std::span<const std::uint8_t>(band_.data(), rows * stride), stride);
-    }
-
-    struct Ring {
-        std::size_t stride = 0;
-        std::size_t rows = 0;
-        std::vector<std::uint8_t> samples;
-    };
+    bool Emit(std::size_t row, std::uint32_t drawn) { return bands_.Emit(row, drawn, sink_); }
 
     const ByteReader& read_;
     const Rewind& rewind_;
@@ -803,9 +622,7 @@ private:
     bool streaming_ = false;
     JpegRows streamed_;
     Coefficients coefficients_;
-    std::vector<Ring> rings_;
-    std::array<std::vector<std::uint8_t>, 4> upsampled_;
-    std::vector<std::uint8_t> band_;
+    JpegBands bands_;
     std::optional<JpegBits> data_;
     int endOfBands_ = 0;
 };
