@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${TINTFRAME_FUZZ_SECONDS:-25}
 targets=(relative_path ini_integer page_text css_sheet page_colours css_colour html_tree png_rows
-  live_request layout_message)
+  jpeg_rows live_request layout_message)
 
 started=$SECONDS
 scripts/build.sh fuzz
@@ -24,8 +24,9 @@ scripts/build.sh fuzz
 # nesting of blocks and selectors; a colour value with room for colours and
 # calculations nested past the parser's limit of 64; HTML past the 512
 # open elements where the tree stops nesting; a PNG of a few frames of
-# small pictures; a request with room past the header's limit of 8 KiB; a
-# layout message of a few dozen texts and boxes.
+# small pictures; a JPEG of a few scans of a small picture; a request with
+# room past the header's limit of 8 KiB; a layout message of a few dozen
+# texts and boxes.
 max_len() {
   case "$1" in
     relative_path) echo 600 ;;
@@ -36,6 +37,7 @@ max_len() {
     css_colour) echo 2048 ;;
     html_tree) echo 8192 ;;
     png_rows) echo 4096 ;;
+    jpeg_rows) echo 4096 ;;
     live_request) echo 12288 ;;
     layout_message) echo 8192 ;;
   esac

@@ -13,6 +13,7 @@
 #include "image/animation_canvas.h"
 #include "image/icon_entries.h"
 #include "image/jpeg_end.h"
+#include "image/jpeg_rows.h"
 #include "image/orientation.h"
 #include "image/png_animation.h"
 #include "image/png_rows.h"
@@ -33,8 +34,6 @@ using image::ImageFormat;
 constexpr std::size_t kBandBytes = std::size_t{1} << 18;
 // Icons are read whole to choose their entry; none of this size is real.
 constexpr LONGLONG kLargestIconFile = LONGLONG{64} << 20;
-// A JPEG cut short is decoded from memory, closed with its end marker.
-constexpr LONGLONG kLargestCutJpeg = LONGLONG{256} << 20;
 // The most pixels counted over all frames: the histogram's counts are 32 bits.
 constexpr std::uint64_t kMostPixels = 0xFFFFFFFFu;
 
@@ -138,16 +137,14 @@ void Start(PictureSink& sink, const PictureInfo& info) {
     if (!sink.Start(info)) throw Failed{ImageFailure::kStopped};
 }
 
-// Hands a still picture to the sink in bands, never holding it whole; rows
-// from `drawnRows` on are transparent.
+// Hands a still picture to the sink in bands, never holding it whole.
 void SendInBands(IWICImagingFactory& factory, IWICBitmapSource* frame, ImageFormat format,
-                 PictureSink& sink, Arrival arrival = Arrival::kWhole,
-                 UINT drawnRows = 0xFFFFFFFFu) {
+                 PictureSink& sink) {
     const ComPtr<IWICFormatConverter> bgra = AsBgra(factory, frame);
     UINT width = 0;
     UINT height = 0;
     Check(bgra->GetSize(&width, &height));
-    Start(sink, {format, width, height, 1, arrival});
+    Start(sink, {format, width, height, 1});
     const std::size_t stride = std::size_t{width} * 4;
     const UINT bandRows =
         static_cast<UINT>(std::clamp<std::size_t>(kBandBytes / stride, 1, height));
@@ -157,10 +154,6 @@ void SendInBands(IWICImagingFactory& factory, IWICBitmapSource* frame, ImageForm
         const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), static_cast<INT>(rows)};
         Check(bgra->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride * rows),
                                band.data()));
-        if (y + rows > drawnRows) {
-            const std::size_t kept = drawnRows > y ? drawnRows - y : 0;
-            std::fill(band.begin() + static_cast<std::ptrdiff_t>(kept * stride), band.end(), 0);
-        }
         if (!sink.Rows(0, y, 0, 1, width, rows, band, stride)) throw Failed{ImageFailure::kStopped};
     }
 }
@@ -386,94 +379,32 @@ void SendIcon(IWICImagingFactory& factory, OpenFile& file, PictureSink& sink) {
     SendInBands(factory, frame.Get(), ImageFormat::kIcon, sink);
 }
 
-// A JPEG cut short, in memory, closed with its end marker (and, for the
-// second copy, bytes that decode to something else where the data ended).
-class ClosedJpeg {
+// Our own JPEG reader's bands, passed on as they come.
+class JpegRowsToPicture final : public image::JpegRowSink {
 public:
-    ClosedJpeg(IWICImagingFactory& factory, std::string bytes) : bytes_(std::move(bytes)) {
-        Check(factory.CreateStream(stream_.Put()));
-        Check(stream_->InitializeFromMemory(reinterpret_cast<BYTE*>(bytes_.data()),
-                                            static_cast<DWORD>(bytes_.size())));
-        if (FAILED(factory.CreateDecoderFromStream(
-                stream_.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder_.Put())) ||
-            FAILED(decoder_->GetFrame(0, frame_.Put()))) {
-            throw Failed{ImageFailure::kCut};
-        }
+    JpegRowsToPicture(PictureSink& sink, Arrival arrival) : sink_(sink), arrival_(arrival) {}
+    bool Start(const image::JpegHeader& header) override {
+        ui::Start(sink_, {ImageFormat::kJpeg, header.width, header.height, 1, arrival_});
+        width_ = header.width;
+        return true;
     }
-    IWICBitmapFrameDecode* Frame() const { return frame_.Get(); }
+    bool Rows(std::uint32_t y, std::size_t rows, std::span<const std::uint8_t> bgra,
+              std::size_t stride) override {
+        return sink_.Rows(0, y, 0, 1, width_, rows, bgra, stride);
+    }
+    bool GoOn() override { return sink_.GoOn(); }
 
 private:
-    std::string bytes_;
-    ComPtr<IWICStream> stream_;
-    ComPtr<IWICBitmapDecoder> decoder_;
-    ComPtr<IWICBitmapFrameDecode> frame_;
+    PictureSink& sink_;
+    Arrival arrival_;
+    std::uint32_t width_ = 0;
 };
-
-// The first row in which the two decodes differ: there the data ended.
-UINT FirstDifferentRow(IWICImagingFactory& factory, IWICBitmapSource* a, IWICBitmapSource* b) {
-    const ComPtr<IWICFormatConverter> first = AsBgra(factory, a);
-    const ComPtr<IWICFormatConverter> second = AsBgra(factory, b);
-    UINT width = 0;
-    UINT height = 0;
-    Check(first->GetSize(&width, &height));
-    const std::size_t stride = std::size_t{width} * 4;
-    std::vector<std::uint8_t> rowA(stride);
-    std::vector<std::uint8_t> rowB(stride);
-    for (UINT y = 0; y < height; ++y) {
-        const WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
-        Check(first->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride),
-                                rowA.data()));
-        Check(second->CopyPixels(&rect, static_cast<UINT>(stride), static_cast<UINT>(stride),
-                                 rowB.data()));
-        if (rowA != rowB) return y;
-    }
-    return height;
-}
-
-// A JPEG the file holds only the start of, as Chromium draws it: of a
-// progressive one, the whole picture the scans there give; of a baseline
-// one, the rows of each band of blocks decoded in full, less the two rows a
-// band halved in height needs from the next for its colours (so Chromium
-// showed 4:4:4 and 4:2:0 files cut anywhere), and the page below them.
-void SendCutJpeg(IWICImagingFactory& factory, OpenFile& file, const image::JpegStructure& structure,
-                 PictureSink& sink) {
-    const LONGLONG size = file.Size();
-    if (size < 4 || size > kLargestCutJpeg) throw Failed{ImageFailure::kCut};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::size_t have = 0;
-    file.Rewind();
-    while (have < bytes.size()) {
-        const std::size_t got = file.Read(
-            std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()).subspan(have));
-        if (got == 0) throw Failed{ImageFailure::kCut};
-        have += got;
-    }
-    const std::string end("\xFF\xD9", 2);
-    if (structure.progressive) {
-        const ClosedJpeg closed(factory, bytes + end);
-        SendInBands(factory, closed.Frame(), ImageFormat::kJpeg, sink, Arrival::kScansCut);
-        return;
-    }
-    // Where the data ends, the decoder fills in zeros; bytes that decode to
-    // anything else show where that is.
-    const ClosedJpeg closed(factory, bytes + end);
-    UINT differs = 0;
-    {
-        // The second decode goes before the rows are sent: one at a time.
-        for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 73 + 41) % 255);
-        const ClosedJpeg otherwise(factory, std::move(bytes) + end);
-        differs = FirstDifferentRow(factory, closed.Frame(), otherwise.Frame());
-    }
-    const UINT band = 8 * static_cast<UINT>(structure.mostRowsABlock);
-    const UINT whole = differs / band * band;
-    const UINT lag = structure.mostRowsABlock > 1 ? 2 : 0;
-    SendInBands(factory, closed.Frame(), ImageFormat::kJpeg, sink, Arrival::kRowsCut,
-                whole > lag ? whole - lag : 0);
-}
 
 // A JPEG as the browser shows it: turned as its Exif orientation says, its
 // size told before the decoder starts, and a file cut short drawn as far as
-// it goes.
+// it goes (a progressive one whole from the scans there). Kinds of JPEG the
+// browser does not draw either (lossless, arithmetic-coded, 12-bit) go to
+// the system's decoder, which may know them.
 void SendJpeg(IWICImagingFactory& factory, OpenFile& file, const std::wstring& path,
               PictureSink& sink) {
     const image::ByteReader read = [&](std::span<std::uint8_t> out) { return file.Read(out); };
@@ -488,10 +419,23 @@ void SendJpeg(IWICImagingFactory& factory, OpenFile& file, const std::wstring& p
     Oriented oriented(orientation, sink);
     PictureSink& shown =
         orientation == image::Orientation::kAsStored ? sink : static_cast<PictureSink&>(oriented);
-    if (!structure.complete) {
-        SendCutJpeg(factory, file, structure, shown);
-        return;
+    const Arrival arrival = structure.complete      ? Arrival::kWhole
+                            : structure.progressive ? Arrival::kScansCut
+                                                    : Arrival::kRowsCut;
+    JpegRowsToPicture rows(shown, arrival);
+    file.Rewind();
+    const image::JpegRows decoded = image::ReadJpegRows(
+        read, [&] { file.Rewind(); }, rows);
+    switch (decoded.read) {
+        case image::JpegRead::kDone:
+        case image::JpegRead::kCut: return;
+        case image::JpegRead::kNoPicture: throw Failed{ImageFailure::kCut};
+        case image::JpegRead::kStopped: throw Failed{ImageFailure::kStopped};
+        case image::JpegRead::kNotJpeg:
+        case image::JpegRead::kDamaged: throw Failed{ImageFailure::kDamaged};
+        case image::JpegRead::kUnsupported: break;
     }
+    if (!structure.complete) throw Failed{ImageFailure::kDamaged};
     const ComPtr<IWICBitmapDecoder> decoder = DecoderFor(factory, path);
     ComPtr<IWICBitmapFrameDecode> frame;
     Check(decoder->GetFrame(0, frame.Put()));

@@ -82,8 +82,9 @@ public:
 
 // Reads the image file at `path` (any name, however long) as the browser
 // shows it as a page background, never holding a still picture whole: PNG
-// row by row with our own decoder; JPEG and BMP in bands through the Windows
-// Imaging Component, a JPEG turned as its Exif orientation says; an icon's largest entry; a GIF's
+// row by row and JPEG a band of blocks at a time with our own decoders, a JPEG
+// turned as its Exif orientation says; BMP in bands through the Windows
+// Imaging Component; an icon's largest entry; a GIF's
 // or an animated PNG's frames composited on its canvas, every frame; WebP and AVIF through the
 // system's codec where it has one (their first frame). Formats browsers do not show, SVG, and files
 // that cannot be read give no rows and say why. Needs COM on the thread.

@@ -134,11 +134,14 @@ TEST_P(ImageFormatTest, GivesThePixelsOfItsFirstFrame) {
     EXPECT_EQ(read.info.frames, 1u);
     ASSERT_EQ(image.pixels.size(), image.stride * image.height);
     ASSERT_GE(image.stride, 32u * 4);
-    for (const auto& [x, y] : {std::pair{0, 0}, {15, 15}, {3, 8}}) {
+    // A lossy picture's halved chroma is blended across the seam, as
+    // Chromium draws it: its fields are looked at two columns in.
+    const int inset = GetParam().tolerance > 0 ? 2 : 0;
+    for (const auto& [x, y] : {std::pair{0, 0}, {15 - inset, 15}, {3, 8}}) {
         SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
         ExpectNear(PixelAt(image, x, y), kLeft, GetParam().tolerance);
     }
-    for (const auto& [x, y] : {std::pair{16, 0}, {31, 15}, {28, 8}}) {
+    for (const auto& [x, y] : {std::pair{16 + inset, 0}, {31, 15}, {28, 8}}) {
         SCOPED_TRACE(::testing::Message() << "at " << x << ", " << y);
         ExpectNear(PixelAt(image, x, y), kRight, GetParam().tolerance);
     }
