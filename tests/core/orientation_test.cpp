@@ -2,32 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image/orientation.h"
+#include "memory_reader.h"
 
 namespace tintframe::image {
 namespace {
 
 using namespace std::string_literals;
 
-// A reader over bytes in memory, a few at a time as a file may give them.
-ByteReader Over(const std::string& bytes) {
-    auto at = std::make_shared<std::size_t>(0);
-    return [bytes, at](std::span<std::uint8_t> out) {
-        const std::size_t n = std::min({out.size(), bytes.size() - *at, std::size_t{5}});
-        std::copy_n(bytes.data() + *at, n, out.data());
-        *at += n;
-        return n;
-    };
+ByteReader Over(std::string bytes) {
+    return testing::PiecesOf(std::move(bytes), 5);
 }
 
 std::string Segment(char kind, const std::string& body) {
-    const std::size_t length = body.size() + 2;
-    return "\xFF"s + kind + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) +
-           body;
+    return testing::JpegSegment(kind, body);
 }
 
 // IFD0 of one or two entries, the orientation's SHORT among them.

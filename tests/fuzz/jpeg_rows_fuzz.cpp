@@ -13,6 +13,7 @@
 
 #include "fuzz_check.h"
 #include "image/jpeg_rows.h"
+#include "memory_reader.h"
 
 namespace {
 
@@ -20,23 +21,6 @@ using namespace tintframe::image;
 
 // Large enough for every shape of picture, small enough to go fast.
 constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 16;
-
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::size_t operator()(std::span<std::uint8_t> buffer) {
-        // Pieces of odd sizes, as a file read may give them.
-        const std::size_t size = std::min({buffer.size(), bytes_.size() - at_, std::size_t{7}});
-        std::memcpy(buffer.data(), bytes_.data() + at_, size);
-        at_ += size;
-        return size;
-    }
-    void Rewind() { at_ = 0; }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-};
 
 class CheckingSink final : public JpegRowSink {
 public:
@@ -90,7 +74,7 @@ private:
 };
 
 JpegRows Read(std::span<const std::uint8_t> bytes, CheckingSink& sink, std::size_t budget) {
-    Reader reader(bytes);
+    tintframe::testing::MemoryReader reader(bytes, 7);
     return ReadJpegRows(
         std::ref(reader), [&] { reader.Rewind(); }, sink, budget);
 }

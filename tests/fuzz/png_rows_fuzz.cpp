@@ -14,6 +14,7 @@
 
 #include "fuzz_check.h"
 #include "image/png_rows.h"
+#include "memory_reader.h"
 
 namespace {
 
@@ -21,22 +22,6 @@ using namespace tintframe::image;
 
 // Large enough for every shape of image, small enough to mark each pixel.
 constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 16;
-
-class Reader {
-public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::size_t operator()(std::span<std::uint8_t> buffer) {
-        // Pieces of odd sizes, as a file read may give them.
-        const std::size_t size = std::min({buffer.size(), bytes_.size() - at_, std::size_t{7}});
-        std::memcpy(buffer.data(), bytes_.data() + at_, size);
-        at_ += size;
-        return size;
-    }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-};
 
 class CheckingSink final : public PngRowSink {
 public:
@@ -124,14 +109,14 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     CheckingSink sink;
-    Reader reader(bytes);
+    tintframe::testing::MemoryReader reader(bytes, 7);
     const PngRead read = ReadPngRows(std::ref(reader), sink);
     sink.Done(read);
 
     // Counting decodes every row of a frame: only for an image of a size
     // the checks follow (the program stops at its own limit first).
     if (!sink.Accepted()) return 0;
-    Reader again(bytes);
+    tintframe::testing::MemoryReader again(bytes, 7);
     const PngFrames counted = CountPngFrames(std::ref(again));
     if (read == PngRead::kDone && sink.Animated()) {
         // Every frame drawn decoded, so counting finds them all.
@@ -141,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (counted.read == PngRead::kDone && counted.animated && counted.frames > 0) {
         // The frames counted are drawn whole, as the report reads them.
         CheckingSink limited;
-        Reader third(bytes);
+        tintframe::testing::MemoryReader third(bytes, 7);
         const PngRead drawn = ReadPngRows(std::ref(third), limited, counted.frames);
         limited.Done(drawn);
         if (drawn != PngRead::kStopped) {
