@@ -56,9 +56,14 @@ PageColours Read(const std::string& html) {
     return ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder());
 }
 
+// The table's samples in Shift-JIS whatever the system's code page, so the
+// markers' characters it cannot hold read as the same references everywhere.
 std::vector<std::string> Runs(const std::string& html) {
+    const test::ShiftJisTestEncoder encoder;
     std::vector<std::string> runs;
-    for (const TextRun& run : Read(html).runs) runs.push_back(Describe(run));
+    for (const TextRun& run : ReadPageColours(html, ShiftJisCodePage(), encoder).runs) {
+        runs.push_back(Describe(run));
+    }
     return runs;
 }
 
@@ -326,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"a closed details shows its summary",
                  "<details><summary>s</summary><font color=red>body</font></details><details "
                  "open><summary>t</summary><font color=blue>open</font></details>",
-                 {"000000FF image | \u25B8 s\u25BE t", "0000FFFF image | open"}},
+                 {"000000FF image | &#9656; s&#9662; t", "0000FFFF image | open"}},
         PageCase{"display: contents keeps the text but not the box",
                  "<div style='display:contents;background:red;color:blue'>a</div>",
                  {"0000FFFF image | a"}},
@@ -520,8 +525,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "<ul class=m><li>a</ul><ul class=n><li>b</ul><ul class=s><li>c</ul>"
                  "<ol class=c><li>d</ol><ul class=i><li style='color:green'>e</ul>"
                  "<ul class=e><li>f</ul>",
-                 {"FF0000FF image | \u2022", "000000FF opaque FFFF00FF | abcdf",
-                  "0000FFFF image | >", "008000FF opaque FFFF00FF | \u25A0 e"}},
+                 {"FF0000FF image | &#8226;", "000000FF opaque FFFF00FF | abcdf",
+                  "0000FFFF image | >", "008000FF opaque FFFF00FF | &#9632; e"}},
         PageCase{
             "::first-letter and ::first-line of blocks, not of inline elements",
             "<style>p::first-letter{color:red;font-size:3em;opacity:.5}"
