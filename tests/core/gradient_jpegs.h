@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 // JPEGs of 64 x 64 pixels, white at the top to black at the bottom, as
 // ImageMagick writes them (the imaging component writes only baseline ones
@@ -117,6 +119,24 @@ inline constexpr std::uint8_t kWholeChromaGradient[] = {
     0x04, 0x9B, 0xF4, 0x03, 0xF4, 0x03, 0xF4, 0x03, 0xF4, 0x03, 0xF4, 0x03, 0xF4, 0x03, 0xF4, 0x03,
     0xF4, 0x09, 0x47, 0xE8, 0x07, 0xE8, 0x07, 0xE8, 0x07, 0xE8, 0x07, 0xE8, 0x07, 0xE8, 0x07, 0xE8,
     0x07, 0xE8, 0x1F, 0xFF, 0xD9,
+};
+
+// The baseline gradients cut short, and the rows headless Chromium drew of
+// each: whole bands of blocks, 8 rows high with every channel whole, 16 with
+// chroma halved less the 2 rows that need the next band's colours.
+struct ChromiumCut {
+    const char* name;
+    std::span<const std::uint8_t> file;
+    std::size_t size;
+    std::uint32_t drawnRows;
+};
+inline constexpr ChromiumCut kChromiumCuts[] = {
+    {"4:4:4 at 314", kWholeChromaGradient, 314, 8},
+    {"4:4:4 at 345", kWholeChromaGradient, 345, 24},
+    {"4:4:4 at 375", kWholeChromaGradient, 375, 40},
+    {"4:2:0 at 313", kHalvedChromaGradient, 313, 0},
+    {"4:2:0 at 343", kHalvedChromaGradient, 343, 14},
+    {"4:2:0 at 373", kHalvedChromaGradient, 373, 30},
 };
 
 }  // namespace tintframe::testing

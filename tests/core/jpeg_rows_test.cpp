@@ -86,25 +86,13 @@ Decoded Decode(const std::string& bytes, std::size_t budget = kJpegCoefficientBy
 // rows that take their colours from the next band) and leaves the rest
 // transparent; the figures are what headless Chromium drew of these cuts.
 TEST(JpegRows, ABaselineFileCutShortIsDrawnDownToItsLastWholeBand) {
-    struct Cut {
-        const char* name;
-        std::string file;
-        std::size_t size;
-        std::uint32_t drawnRows;
-    };
-    const std::string whole = BytesOf(testing::kWholeChromaGradient);
-    const std::string halved = BytesOf(testing::kHalvedChromaGradient);
-    const Cut cuts[] = {
-        {"4:4:4 at 314", whole, 314, 8},   {"4:4:4 at 345", whole, 345, 24},
-        {"4:4:4 at 375", whole, 375, 40},  {"4:2:0 at 313", halved, 313, 0},
-        {"4:2:0 at 343", halved, 343, 14}, {"4:2:0 at 373", halved, 373, 30},
-    };
-    for (const Cut& cut : cuts) {
+    for (const testing::ChromiumCut& cut : testing::kChromiumCuts) {
         SCOPED_TRACE(cut.name);
-        const Decoded all = Decode(cut.file);
+        const std::string file(reinterpret_cast<const char*>(cut.file.data()), cut.file.size());
+        const Decoded all = Decode(file);
         ASSERT_EQ(all.rows.read, JpegRead::kDone);
         EXPECT_EQ(all.rows.drawnRows, 64u);
-        const Decoded part = Decode(cut.file.substr(0, cut.size));
+        const Decoded part = Decode(file.substr(0, cut.size));
         ASSERT_EQ(part.rows.read, JpegRead::kCut);
         EXPECT_EQ(part.rows.drawnRows, cut.drawnRows);
         ASSERT_EQ(part.height, 64u);

@@ -245,26 +245,14 @@ std::string BytesOf(const std::uint8_t (&bytes)[N]) {
 // 8 rows high with every channel whole, 16 with chroma halved less the 2
 // rows that need the next band's colours.
 TEST_F(ImageFileTest, ABaselineJpegCutShortGivesTheRowsChromiumDraws) {
-    struct Cut {
-        const char* name;
-        std::string file;
-        std::size_t size;
-        std::size_t drawnRows;
-    };
-    const std::string whole = BytesOf(kWholeChromaGradient);
-    const std::string halved = BytesOf(kHalvedChromaGradient);
-    const Cut cuts[] = {
-        {"4:4:4 at 314", whole, 314, 8},   {"4:4:4 at 345", whole, 345, 24},
-        {"4:4:4 at 375", whole, 375, 40},  {"4:2:0 at 313", halved, 313, 0},
-        {"4:2:0 at 343", halved, 343, 14}, {"4:2:0 at 373", halved, 373, 30},
-    };
-    for (const Cut& cut : cuts) {
+    for (const ChromiumCut& cut : kChromiumCuts) {
         SCOPED_TRACE(cut.name);
-        const ImageFileRead all = ReadImageFile(Write(L"whole.jpg", cut.file));
+        const std::string file(reinterpret_cast<const char*>(cut.file.data()), cut.file.size());
+        const ImageFileRead all = ReadImageFile(Write(L"whole.jpg", file));
         ASSERT_EQ(all.failure, ImageFailure::kNone);
         EXPECT_EQ(all.info.arrival, ui::Arrival::kWhole);
         const ImageFileRead read =
-            ReadImageFile(Write(L"half downloaded.jpg", cut.file.substr(0, cut.size)));
+            ReadImageFile(Write(L"half downloaded.jpg", file.substr(0, cut.size)));
         ASSERT_EQ(read.failure, ImageFailure::kNone);
         EXPECT_EQ(read.info.arrival, ui::Arrival::kRowsCut);
         ASSERT_EQ(read.image.width, 64u);

@@ -168,22 +168,28 @@ void CheckShape(std::span<const std::uint8_t> pixels, std::size_t width, std::si
     }
 }
 
+// The key of a BGRA pixel as the browser shows it: laid over the page's
+// colour where it is not opaque.
+inline std::uint32_t KeyOver(const std::uint8_t* pixel, Rgb background) {
+    std::uint32_t blue = pixel[0];
+    std::uint32_t green = pixel[1];
+    std::uint32_t red = pixel[2];
+    const std::uint32_t alpha = pixel[3];
+    if (alpha != 255) {
+        blue = Over(blue, alpha, background.blue);
+        green = Over(green, alpha, background.green);
+        red = Over(red, alpha, background.red);
+    }
+    return MortonKey(red, green, blue);
+}
+
 // The one pass over the pixels.
 void CountPixels(ColourCounter& counter, std::span<const std::uint8_t> pixels, std::size_t width,
                  std::size_t rows, std::size_t stride, Rgb background) {
     for (std::size_t y = 0; y < rows; ++y) {
         const std::uint8_t* pixel = pixels.data() + y * stride;
         for (std::size_t x = 0; x < width; ++x, pixel += 4) {
-            std::uint32_t blue = pixel[0];
-            std::uint32_t green = pixel[1];
-            std::uint32_t red = pixel[2];
-            const std::uint32_t alpha = pixel[3];
-            if (alpha != 255) {
-                blue = Over(blue, alpha, background.blue);
-                green = Over(green, alpha, background.green);
-                red = Over(red, alpha, background.red);
-            }
-            counter.Count(MortonKey(red, green, blue));
+            counter.Count(KeyOver(pixel, background));
         }
     }
 }
@@ -237,17 +243,8 @@ void LuminanceHistogram::Builder::AddWeightedBgra(std::span<const std::uint8_t> 
     Reserve(std::uint64_t{count} * weight);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* pixel = pixels.data() + 4 * i;
-        std::uint32_t blue = pixel[0];
-        std::uint32_t green = pixel[1];
-        std::uint32_t red = pixel[2];
-        const std::uint32_t alpha = pixel[3];
-        if (alpha != 255) {
-            blue = Over(blue, alpha, background_.blue);
-            green = Over(green, alpha, background_.green);
-            red = Over(red, alpha, background_.red);
-        }
         if (weight == 0) continue;
-        const std::uint32_t key = MortonKey(red, green, blue);
+        const std::uint32_t key = KeyOver(pixel, background_);
         if (!counter_ && sparse_.size() < kMostSparse) {
             sparse_.emplace_back(key, weight);
         } else {
