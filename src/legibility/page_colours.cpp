@@ -142,13 +142,52 @@ Rgba WithOpacity(Rgba colour, float opacity) {
     return colour;
 }
 
+// Each node's place in tree order among elements and text nodes, by id:
+// template contents are not counted, as a browser's tree does not hold them.
+std::vector<std::uint32_t> TreeIndexes(const html::Document& document) {
+    std::vector<std::uint32_t> index(document.nodes.size(), 0);
+    std::uint32_t next = 0;
+    NodeId id = document[document.Root()].firstChild;
+    while (id != html::kNoNode) {
+        const Node& node = document[id];
+        const bool counted = !node.inTemplateContents;
+        if (counted) index[id] = next++;
+        if (counted && node.firstChild != html::kNoNode) {
+            id = node.firstChild;
+            continue;
+        }
+        while (id != html::kNoNode && document[id].nextSibling == html::kNoNode) {
+            id = document[id].parent;
+        }
+        if (id != html::kNoNode) id = document[id].nextSibling;
+    }
+    return index;
+}
+
+// The printable ASCII of the first characters of `text`: what the browser's
+// copy of the same text must agree with, whatever the code page.
+constexpr std::size_t kCheckedChars = 64;
+std::string CheckOf(const CodePage& codePage, std::string_view text) {
+    std::string check;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size() && chars < kCheckedChars; ++chars) {
+        const std::size_t length = codePage.CharLength(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (length == 1 && byte > 0x20 && byte < 0x7F) check += text[i];
+        i += length;
+    }
+    return check;
+}
+
 class PageWalk {
 public:
     PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
-             const CodePage& codePage, const AnsiEncoder& encoder)
+             std::vector<PlacedText>& placed, const CodePage& codePage, const AnsiEncoder& encoder)
         : document_(document),
           cascade_(cascade),
           runs_(runs),
+          placed_(placed),
+          treeIndex_(TreeIndexes(document)),
           codePage_(codePage),
           encoder_(encoder) {}
 
@@ -158,12 +197,18 @@ private:
     // `unvisited`: in the visited pass, the link's style from the first.
     void Element(Frame& parent, NodeId id, bool visitedPass,
                  const ComputedStyle* unvisited = nullptr);
-    void Text(const Frame& parent, const Node& text);
+    void Text(const Frame& parent, NodeId id);
+    // Which node's boxes a drawn text lies in.
+    struct Place {
+        NodeId node = html::kNoNode;
+        PlacedText::Box box = PlacedText::Box::kText;
+    };
     void Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
-              css::Provenance::Id where);
+              css::Provenance::Id where, Place place);
     // Text a pseudo-element of the frame's element draws, in its own style.
     void DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
-                    const ComputedStyle& style, const Backing& under);
+                    const ComputedStyle& style, const Backing& under, Place place);
+    void Placed(std::size_t run, Place place);
     void Placeholder(const Frame& frame, const ControlText& placeholder);
     // ::before or ::after of the frame's element.
     void Generated(const Frame& frame, css::PseudoElement which);
@@ -179,6 +224,8 @@ private:
     const html::Document& document_;
     css::Cascade& cascade_;
     TextRunBuilder& runs_;
+    std::vector<PlacedText>& placed_;
+    std::vector<std::uint32_t> treeIndex_;
     const CodePage& codePage_;
     const AnsiEncoder& encoder_;
     std::vector<Frame> stack_;
@@ -217,7 +264,7 @@ Rgb PageWalk::Walk() {
         frame.next = document_[id].nextSibling;
         const Node& node = document_[id];
         if (node.kind == Node::Kind::kText) {
-            Text(frame, node);
+            Text(frame, id);
         } else if (node.kind == Node::Kind::kElement) {
             Element(frame, id, false);
         }
@@ -308,7 +355,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
         const bool drawn = s.visibility == css::Visibility::kVisible && runs_.HasInk(text.text);
         if (drawn && text.kind == ControlText::Kind::kValue) {
             const css::TracedColour colour = css::Resolve(s.textFill, s.colour);
-            Draw(text.text, text.offset, frame, colour.rgba, colour.provenance);
+            Draw(text.text, text.offset, frame, colour.rgba, colour.provenance,
+                 {id, PlacedText::Box::kElement});
         } else if (text.kind == ControlText::Kind::kPlaceholder) {
             Placeholder(frame, text);
         }
@@ -357,7 +405,8 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
     stack_.push_back(std::move(frame));
 }
 
-void PageWalk::Text(const Frame& parent, const Node& text) {
+void PageWalk::Text(const Frame& parent, NodeId id) {
+    const Node& text = document_[id];
     if (!parent.drawsText || text.inTemplateContents) return;
     const ComputedStyle& s = parent.styled.style;
     if (s.visibility != css::Visibility::kVisible) return;
@@ -370,7 +419,8 @@ void PageWalk::Text(const Frame& parent, const Node& text) {
     } else {
         colour = css::Resolve(s.textFill, s.colour);
     }
-    Draw(text.text, text.offset, parent, colour.rgba, colour.provenance);
+    Draw(text.text, text.offset, parent, colour.rgba, colour.provenance,
+         {id, PlacedText::Box::kText});
 }
 
 void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
@@ -381,10 +431,11 @@ void PageWalk::Placeholder(const Frame& frame, const ControlText& placeholder) {
         // The browser's own sheet always gives one; without it, its grey.
         if (frame.styled.style.visibility != css::Visibility::kVisible) return;
         Draw(placeholder.text, placeholder.offset, frame, kPlaceholderColour,
-             css::Provenance::kNone);
+             css::Provenance::kNone, {frame.element, PlacedText::Box::kElement});
         return;
     }
-    DrawPseudo(placeholder.text, placeholder.offset, frame, *style, frame.backing);
+    DrawPseudo(placeholder.text, placeholder.offset, frame, *style, frame.backing,
+               {frame.element, PlacedText::Box::kElement});
 }
 
 std::string PageWalk::ContentText(const Node& node, const css::Content& content, bool& ink) {
@@ -454,7 +505,10 @@ void PageWalk::Generated(const Frame& frame, css::PseudoElement which) {
     const Node& node = document_[frame.element];
     bool ink = false;
     const std::string text = ContentText(node, content, ink);
-    if (ink) DrawPseudo(text, node.offset, frame, *style, frame.backing);
+    if (ink) {
+        DrawPseudo(text, node.offset, frame, *style, frame.backing,
+                   {frame.element, PlacedText::Box::kElement});
+    }
 }
 
 void PageWalk::FirstLineAndLetter(const Frame& frame) {
@@ -468,10 +522,12 @@ void PageWalk::FirstLineAndLetter(const Frame& frame) {
         // The block's first text with ink, where its first line begins;
         // not inside a control or a replaced element.
         const Node* first = nullptr;
+        NodeId firstId = html::kNoNode;
         for (NodeId id = document_[block].firstChild; id != html::kNoNode;) {
             const Node& n = document_[id];
             if (n.kind == Node::Kind::kText && runs_.HasInk(n.text)) {
                 first = &n;
+                firstId = id;
                 break;
             }
             const bool enter = n.kind == Node::Kind::kElement && n.ns == html::Namespace::kHtml &&
@@ -497,7 +553,8 @@ void PageWalk::FirstLineAndLetter(const Frame& frame) {
             const std::size_t start = text.find_first_not_of(" \t\n\f\r");
             text = text.substr(start, CharLengthAt(codePage_, text, start));
         }
-        DrawPseudo(text, first->offset, frame, *style, frame.backing);
+        DrawPseudo(text, first->offset, frame, *style, frame.backing,
+                   {firstId, PlacedText::Box::kFirstBox});
     }
 }
 
@@ -527,11 +584,12 @@ void PageWalk::Marker(const Frame& frame, const Backing& outside) {
     style->backgroundImage = css::BackgroundImage::kNone;
     style->opacity = 1;
     style->visibility = item.visibility;
-    DrawPseudo(text, node.offset, frame, *style, item.listInside ? frame.backing : outside);
+    DrawPseudo(text, node.offset, frame, *style, item.listInside ? frame.backing : outside,
+               {frame.element, PlacedText::Box::kElement});
 }
 
 void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame& frame,
-                          const ComputedStyle& style, const Backing& under) {
+                          const ComputedStyle& style, const Backing& under, Place place) {
     if (style.visibility != css::Visibility::kVisible || style.fontSize.px <= 0) return;
     const float opacity = frame.opacity * style.opacity;
     if (opacity <= 0) return;
@@ -545,16 +603,27 @@ void PageWalk::DrawPseudo(std::string_view text, std::size_t offset, const Frame
     const css::TracedColour colour = css::Resolve(style.textFill, style.colour);
     const Rgba drawn = WithOpacity(colour.rgba, opacity);
     if (drawn.alpha == 0) return;
-    runs_.Add(text, offset, drawn, backing, Large(style), colour.provenance);
+    Placed(runs_.Add(text, offset, drawn, backing, Large(style), colour.provenance), place);
 }
 
 void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& frame, Rgba colour,
-                    css::Provenance::Id where) {
+                    css::Provenance::Id where, Place place) {
     // Text at size 0 draws no ink.
     if (frame.styled.style.fontSize.px <= 0) return;
     colour = WithOpacity(colour, frame.opacity);
     if (colour.alpha == 0) return;  // no ink
-    runs_.Add(text, offset, colour, frame.backing, Large(frame.styled.style), where);
+    Placed(runs_.Add(text, offset, colour, frame.backing, Large(frame.styled.style), where), place);
+}
+
+void PageWalk::Placed(std::size_t run, Place place) {
+    PlacedText placed;
+    placed.node = treeIndex_[place.node];
+    placed.run = static_cast<std::uint32_t>(run);
+    placed.box = place.box;
+    if (place.box != PlacedText::Box::kElement) {
+        placed.check = CheckOf(codePage_, document_[place.node].text);
+    }
+    placed_.push_back(std::move(placed));
 }
 
 }  // namespace
@@ -581,7 +650,7 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
     if (!encoder.TryEncode(WideStringView(&nbsp, 1), noBreakSpace)) noBreakSpace.clear();
     TextRunBuilder runs(page, editorBegin, editorEnd, codePage, provenance,
                         std::move(noBreakSpace));
-    PageWalk walk(document, cascade, runs, codePage, encoder);
+    PageWalk walk(document, cascade, runs, colours.placed, codePage, encoder);
     colours.pageBackground = walk.Walk();
     colours.runs = runs.Finish();
     return colours;

@@ -55,6 +55,25 @@ struct TextRun {
     std::vector<SourceSpan> spellings;
 };
 
+// Where a drawn text stands in the page's tree, so that the boxes a browser
+// lays it out in can be found for it: a node's place in tree order among
+// the document's elements and text nodes (the <html> element is 0), as a
+// browser's TreeWalker over elements and text counts them.
+struct PlacedText {
+    enum class Box : std::uint8_t {
+        kText,      // the text node's own line boxes
+        kFirstBox,  // the first of the text node's boxes (its first line or letter)
+        kElement,   // the element's box: text no text node holds (a control's
+                    // value, a placeholder, ::before, ::after, a marker)
+    };
+    std::uint32_t node = 0;
+    std::uint32_t run = 0;  // the run it was drawn in, in PageColours::runs
+    Box box = Box::kText;
+    // Of a text node: its first characters' printable ASCII, to tell the
+    // browser's node is the same text where a script has changed the tree.
+    std::string check;
+};
+
 // The window size that @media width and height queries are answered for.
 struct ViewportSize {
     int width = 1280;
@@ -70,6 +89,9 @@ enum class Unread : std::uint8_t {
 
 struct PageColours {
     std::vector<TextRun> runs;
+    // Every text drawn, in the order drawn (a link's text twice, once in
+    // each state it can show).
+    std::vector<PlacedText> placed;
     std::vector<Unread> unread;
     // What the page's image is drawn over: its transparent pixels show this
     // (the page's canvas background, white unless the page sets one).

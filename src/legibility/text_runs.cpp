@@ -172,8 +172,8 @@ void TextRunBuilder::AppendSample(Building& building, std::string_view text) con
     }
 }
 
-void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
-                         const Backing& backing, bool large, css::Provenance::Id where) {
+std::size_t TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
+                                const Backing& backing, bool large, css::Provenance::Id where) {
     const Key key{colour, backing, large};
     std::size_t index = last_;
     if (index >= runs_.size() ||
@@ -192,6 +192,7 @@ void TextRunBuilder::Add(std::string_view text, std::size_t offset, Rgba colour,
         (building.provenances.empty() || building.provenances.back() != where)) {
         building.provenances.push_back(where);
     }
+    return index;
 }
 
 std::vector<TextRun> TextRunBuilder::Finish() {

@@ -38,8 +38,9 @@ public:
     // Text drawn in `colour` over `backing`; `offset` is where it stands in
     // the page, `where` where its colour is written. The same text may be
     // drawn again (a link in its visited state): a run samples it once.
-    void Add(std::string_view text, std::size_t offset, Rgba colour, const Backing& backing,
-             bool large, css::Provenance::Id where);
+    // Gives the run's index, its place among Finish's runs.
+    std::size_t Add(std::string_view text, std::size_t offset, Rgba colour, const Backing& backing,
+                    bool large, css::Provenance::Id where);
 
     std::vector<TextRun> Finish();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "legibility/measure/canvas_background.h"
+#include "legibility/measure/page_layout.h"
 
 namespace tintframe::live {
 
@@ -46,39 +47,10 @@ using tintframe::CanvasBackground;
 using tintframe::LengthPercentage;
 using tintframe::RepeatKind;
 
-struct LayoutBox {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const LayoutBox&) const = default;
-};
-
-struct LayoutLayer {
-    std::array<std::uint8_t, 4> rgba{};
-    bool image = false;
-};
-
-struct LayoutText {
-    std::size_t index = 0;
-    std::string text;
-    std::array<std::uint8_t, 4> rgba{};
-    bool large = false;
-    bool generated = false;
-    std::vector<LayoutLayer> layers;
-    std::vector<LayoutBox> boxes;
-};
-
-struct LayoutMessage {
-    std::uint64_t version = 0;
-    double viewportWidth = 0;
-    double viewportHeight = 0;
-    double pixelRatio = 1;
-    double documentWidth = 0;
-    double documentHeight = 0;
-    std::optional<CanvasBackground> background;  // nothing when the canvas has no image
-    std::vector<LayoutText> texts;               // in increasing index
-};
+using LayoutBox = tintframe::CssRect;
+using LayoutLayer = tintframe::LaidOutLayer;
+using LayoutText = tintframe::LaidOutText;
+using LayoutMessage = tintframe::PageLayout;
 
 // Why a message was refused: a short phrase for the report's summary.
 struct LayoutRefusal {
