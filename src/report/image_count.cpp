@@ -45,14 +45,15 @@ void ImageCount::Prune() {
     std::erase_if(workers_, [](const Worker& worker) { return worker.finished->load(); });
 }
 
-void ImageCount::Start(const Messages& messages, std::wstring path, Rgb background, bool forMap) {
+void ImageCount::Start(const Messages& messages, std::wstring path, Rgb background, bool forMap,
+                       bool forLayout) {
     Cancel();
     Prune();
     const WPARAM ticket = ++ticket_;
     running_ = true;
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::jthread thread([this, messages, path = std::move(path), background, forMap, ticket,
-                         finished](std::stop_token stop) {
+    std::jthread thread([this, messages, path = std::move(path), background, forMap, forLayout,
+                         ticket, finished](std::stop_token stop) {
         // The window's thread comes first.
         SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
         Result result;
@@ -71,7 +72,8 @@ void ImageCount::Start(const Messages& messages, std::wstring path, Rgb backgrou
                     }
                     PostMessageW(messages.window, messages.header, ticket, 0);
                 };
-                result.image = ReadReportImage(path, background, stop, progress, forMap, header);
+                result.image =
+                    ReadReportImage(path, background, stop, progress, forMap, header, forLayout);
             } catch (const ui::Error& error) {
                 result.error = error.Message();
             } catch (const std::bad_alloc&) {

@@ -36,7 +36,9 @@ public:
     };
 
     // With `forMap`, the image's plane and picture are kept for the map.
-    void Start(const Messages& messages, std::wstring path, Rgb background, bool forMap = false);
+    // With `forLayout`, a still image's pixels are kept for the browser's layout.
+    void Start(const Messages& messages, std::wstring path, Rgb background, bool forMap = false,
+               bool forLayout = false);
     void Cancel();
     bool Running() const { return running_; }
     // Whether `ticket` is that of the count under way.

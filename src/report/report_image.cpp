@@ -33,18 +33,20 @@ std::optional<ImageProblem> ProblemOf(ui::ImageFailure failure) {
 class Counting final : public ui::PictureSink {
 public:
     Counting(Rgb background, std::stop_token stop, const CountProgress& progress, bool forMap,
-             const CountHeader& header)
+             const CountHeader& header, bool forLayout)
         : builder_(background),
           background_(background),
           stop_(std::move(stop)),
           progress_(progress),
           header_(header),
-          forMap_(forMap) {}
+          forMap_(forMap),
+          forLayout_(forLayout) {}
 
     bool Start(const ui::PictureInfo& info) override {
         info_ = info;
         if (header_) header_({info.width, info.height, info.frames});
         if (forMap_) StartMap();
+        if (forLayout_ && info.frames == 1) KeepPixels();
         total_ = std::uint64_t{info.width} * info.height * info.frames;
         corner_.width = std::min<std::size_t>(info.width, kSampleTileSide);
         corner_.height = std::min<std::size_t>(info.height, kSampleTileSide);
@@ -62,6 +64,7 @@ public:
             KeepCorner(y, x0, step, count, rows, bgra, stride);
             if (plane_) plane_->AddBgraRows(y, x0, step, count, rows, bgra, stride);
             if (picture_) picture_->AddBgraRows(y, x0, step, count, rows, bgra, stride);
+            if (pixels_) CopyPixels(y, x0, step, count, rows, bgra, stride);
         }
         done_ += std::uint64_t{count} * rows;
         // A few hundred steps are enough for a bar.
@@ -85,6 +88,8 @@ public:
     std::optional<LuminancePlaneBuilder>& Plane() { return plane_; }
     std::optional<MapPictureBuilder>& Picture() { return picture_; }
     bool MapTooLarge() const { return mapTooLarge_; }
+    std::shared_ptr<DecodedImage>& Pixels() { return pixels_; }
+    bool PixelsTooLarge() const { return pixelsTooLarge_; }
 
 private:
     // A plane too large for memory leaves the report without a map, not
@@ -103,6 +108,44 @@ private:
             plane_.reset();
             picture_.reset();
             mapTooLarge_ = true;
+        }
+    }
+
+    // Rows that never come stay transparent: the page's colour, as the
+    // browser shows a picture cut short.
+    void KeepPixels() {
+        const std::uint64_t pixels = std::uint64_t{info_.width} * info_.height;
+        if (pixels == 0) return;
+        if (pixels > kMostKeptPixels) {
+            pixelsTooLarge_ = true;
+            return;
+        }
+        try {
+            pixels_ = std::make_shared<DecodedImage>();
+            pixels_->width = info_.width;
+            pixels_->height = info_.height;
+            pixels_->bgra.assign(static_cast<std::size_t>(pixels) * 4, 0);
+        } catch (const std::bad_alloc&) {
+            pixels_.reset();
+            pixelsTooLarge_ = true;
+        }
+    }
+
+    void CopyPixels(std::uint32_t y, std::uint32_t x0, std::uint32_t step, std::size_t count,
+                    std::size_t rows, std::span<const std::uint8_t> bgra, std::size_t stride) {
+        const std::size_t width = pixels_->width;
+        for (std::size_t r = 0; r < rows && y + r < pixels_->height; ++r) {
+            std::uint8_t* row = pixels_->bgra.data() + (y + r) * width * 4;
+            const std::uint8_t* from = bgra.data() + r * stride;
+            if (step == 1 && x0 + count <= width) {
+                std::copy_n(from, count * 4, row + std::size_t{x0} * 4);
+                continue;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t x = x0 + i * step;
+                if (x >= width) break;
+                std::copy_n(from + i * 4, 4, row + x * 4);
+            }
         }
     }
 
@@ -127,6 +170,9 @@ private:
     std::optional<LuminancePlaneBuilder> plane_;
     std::optional<MapPictureBuilder> picture_;
     bool mapTooLarge_ = false;
+    bool forLayout_;
+    std::shared_ptr<DecodedImage> pixels_;
+    bool pixelsTooLarge_ = false;
     ui::PictureInfo info_;
     ui::BgraImage corner_;
     std::uint64_t total_ = 0;
@@ -141,9 +187,10 @@ COLORREF ColorRef(Rgb colour) {
 }  // namespace
 
 ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_token stop,
-                            const CountProgress& progress, bool forMap, const CountHeader& header) {
+                            const CountProgress& progress, bool forMap, const CountHeader& header,
+                            bool forLayout) {
     ReportImage report;
-    Counting counting(background, stop, progress, forMap, header);
+    Counting counting(background, stop, progress, forMap, header, forLayout);
     const ui::ImageFailure failure = ui::ReadPicture(path, counting);
     if (failure == ui::ImageFailure::kStopped || stop.stop_requested()) {
         report.stopped = true;
@@ -170,6 +217,8 @@ ReportImage ReadReportImage(const std::wstring& path, Rgb background, std::stop_
     if (counting.Plane()) report.plane = counting.Plane()->Finish();
     if (counting.Picture()) report.picture = counting.Picture()->Finish();
     report.mapTooLarge = counting.MapTooLarge();
+    report.pixels = std::move(counting.Pixels());
+    report.pixelsTooLarge = counting.PixelsTooLarge();
     return report;
 }
 

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
 
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/failure_map.h"
+#include "legibility/measure/laid_out_rows.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report_text.h"
@@ -41,6 +43,11 @@ struct ReportImage {
     std::optional<MapPicture> picture;
     // The map was asked for, but the image is too large to keep its plane.
     bool mapTooLarge = false;
+    // Only when asked for, for a still image: its decoded pixels, to count
+    // again under each text wherever the browser lays it out.
+    std::shared_ptr<const DecodedImage> pixels;
+    // They were asked for, but the image is too large to keep them.
+    bool pixelsTooLarge = false;
 };
 
 // The samples show at most this much of the image's corner, repeated.
@@ -49,6 +56,8 @@ inline constexpr int kSampleTileSide = 128;
 inline constexpr std::size_t kMapPictureSide = 1024;
 // Past this many pixels no plane is kept (it takes two bytes a pixel).
 inline constexpr std::uint64_t kMostMapPixels = std::uint64_t{1} << 27;
+// Past this many pixels no decoded copy is kept (four bytes a pixel).
+inline constexpr std::uint64_t kMostKeptPixels = std::uint64_t{1} << 25;
 
 // How far the count is, from 0 to 1.
 using CountProgress = std::function<void(double done)>;
@@ -63,10 +72,12 @@ using CountHeader = std::function<void(const CountedSize& size)>;
 
 // Reads the image file afresh and counts every pixel of every frame the
 // browser shows, over the page's `background` colour; with `forMap`, keeps
-// the plane and picture of its first frame as well. Stops early, with
-// `stopped` set, once `stop` is requested. `header` hears the size first.
+// the plane and picture of its first frame as well, and `forLayout`, the
+// pixels of a still image. Stops early, with `stopped` set, once `stop` is
+// requested. `header` hears the size first.
 ReportImage ReadReportImage(const std::wstring& path, Rgb background = {255, 255, 255},
                             std::stop_token stop = {}, const CountProgress& progress = {},
-                            bool forMap = false, const CountHeader& header = {});
+                            bool forMap = false, const CountHeader& header = {},
+                            bool forLayout = false);
 
 }  // namespace tintframe
