@@ -164,19 +164,20 @@ std::vector<std::uint32_t> TreeIndexes(const html::Document& document) {
     return index;
 }
 
-// The printable ASCII of the first characters of `text`: what the browser's
-// copy of the same text must agree with, whatever the code page.
+// The printable ASCII among the first characters of `text`: what the
+// browser's copy of the same text must agree with, whatever the code page.
 constexpr std::size_t kCheckedChars = 64;
-std::string CheckOf(const CodePage& codePage, std::string_view text) {
-    std::string check;
+void SetCheck(PlacedText& placed, const CodePage& codePage, std::string_view text) {
     std::size_t chars = 0;
     for (std::size_t i = 0; i < text.size() && chars < kCheckedChars; ++chars) {
         const std::size_t length = codePage.CharLength(text, i);
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (length == 1 && byte > 0x20 && byte < 0x7F) check += text[i];
+        if (length == 1 && byte > 0x20 && byte < 0x7F) {
+            if (placed.checkLength == PlacedText::kCheckLength) return;
+            placed.check[placed.checkLength++] = text[i];
+        }
         i += length;
     }
-    return check;
 }
 
 class PageWalk {
@@ -621,9 +622,9 @@ void PageWalk::Placed(std::size_t run, Place place) {
     placed.run = static_cast<std::uint32_t>(run);
     placed.box = place.box;
     if (place.box != PlacedText::Box::kElement) {
-        placed.check = CheckOf(codePage_, document_[place.node].text);
+        SetCheck(placed, codePage_, document_[place.node].text);
     }
-    placed_.push_back(std::move(placed));
+    placed_.push_back(placed);
 }
 
 }  // namespace

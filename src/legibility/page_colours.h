@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,9 +71,13 @@ struct PlacedText {
     std::uint32_t node = 0;
     std::uint32_t run = 0;  // the run it was drawn in, in PageColours::runs
     Box box = Box::kText;
-    // Of a text node: its first characters' printable ASCII, to tell the
-    // browser's node is the same text where a script has changed the tree.
-    std::string check;
+    // Of a text node: the printable ASCII of its first characters, to tell
+    // the browser's node is the same text where a script has changed the
+    // tree; held in place, for a page has hundreds of thousands of texts.
+    static constexpr std::size_t kCheckLength = 16;
+    std::array<char, kCheckLength> check{};
+    std::uint8_t checkLength = 0;
+    std::string_view Check() const { return {check.data(), checkLength}; }
 };
 
 // The window size that @media width and height queries are answered for.

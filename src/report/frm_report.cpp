@@ -68,7 +68,10 @@ TFrm_report::TFrm_report(ui::Form& owner)
           },
           [this](std::uint64_t generation) {
               PostMessageW(Handle(), kPageReadMessage, static_cast<WPARAM>(generation), 0);
-          }) {
+          }),
+      measurer_([this](std::uint64_t ticket) {
+          PostMessageW(Handle(), kLaidOutMessage, static_cast<WPARAM>(ticket), 0);
+      }) {
     LayOut(owner.Handle());
     ShowSummary();
 }
@@ -96,12 +99,18 @@ std::optional<LRESULT> TFrm_report::HandleMessage(UINT message, WPARAM wParam, L
         PageRead(wParam);
         return 0;
     }
+    if (message == kLaidOutMessage) {
+        LaidOutReady(wParam);
+        return 0;
+    }
     return std::nullopt;
 }
 
 void TFrm_report::CloseByUser() {
     count_.Cancel();
     pageReader_.Cancel();
+    measurer_.Cancel();
+    measuringLayout_ = false;
     Timer_Bar.Stop();
     Prg_Count.SetShown(false);
     DropMapImage();
@@ -109,8 +118,9 @@ void TFrm_report::CloseByUser() {
     if (OnClosed) OnClosed();
 }
 
-void TFrm_report::SetPage(PageColours page) {
+void TFrm_report::SetPage(PageColours page, std::size_t textHash) {
     page_ = std::move(page);
+    pageTextHash_ = textHash;
     plannedFor_.reset();
     MakeRows();
     ShowSummary();
@@ -122,7 +132,10 @@ void TFrm_report::MakeRows() {
     AdviseShownRows();
     if (sortColumn_) SortRowsShown();
     ListView1.SetRowCount(static_cast<int>(rows_.size()));
+    // Rows of another page or image: measured under the layout afresh.
+    laidOut_.reset();
     RowsChanged();
+    MeasureUnderLayout();
 }
 
 void TFrm_report::SortRowsShown() {
@@ -179,6 +192,13 @@ void TFrm_report::ShowSummary() {
             if (!message.empty() && !message.ends_with(stop)) message += stop;
             message += ui::FromUtf8(note);
         }
+        // Last: what the rows were measured over.
+        const std::wstring measuredOver = MeasuredOverText();
+        if (!measuredOver.empty()) {
+            if (!message.empty() && !message.ends_with(ui::FromUtf8("。")))
+                message += ui::FromUtf8("。");
+            message += measuredOver;
+        }
     }
     Lbl_Size.SetText(size);
     Lbl_Darkest.SetText(darkest);
@@ -199,7 +219,9 @@ std::wstring TFrm_report::CopyText(const std::vector<int>& shownRows) const {
             chosen.push_back(rows_[static_cast<std::size_t>(row)]);
         }
     }
-    const std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    std::wstring table = ui::FromUtf8(ReportTsvUtf8(chosen.empty() ? rows_ : chosen));
+    // Rows measured where the browser laid the texts out say so first.
+    if (laidOut_ && laidOut_->refusal.empty()) table = MeasuredOverText() + L"\r\n" + table;
     if (image_.notShown) return ui::FromUtf8(NotShownFormatUtf8()) + L"\r\n" + table;
     if (image_.arrival != ui::Arrival::kWhole) {
         return ui::FromUtf8(CutImageUtf8(image_.arrival == ui::Arrival::kScansCut)) + L"\r\n" +

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -8,6 +10,9 @@
 
 #include "legibility/colour/rgb.h"
 #include "legibility/default_colour_rule.h"
+#include "legibility/measure/laid_out_measurer.h"
+#include "legibility/measure/laid_out_rows.h"
+#include "legibility/measure/page_layout.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
 #include "legibility/page_colours.h"
@@ -51,6 +56,8 @@ public:
     // Between the buttons and the map: shares the height between the list and the map.
     ui::Splitter Split_Map;
     ui::CheckBox Chk_Map;
+    // ページに印を付ける: the served page outlines each text that does not read.
+    ui::CheckBox Chk_Marks;
     ui::Button Btn_UseColour;
     ui::Button Btn_CopyBacking;
     ui::DelayTimer Timer_Map;
@@ -74,6 +81,9 @@ public:
     std::function<DefaultColourPlan(const TextRun& run, Rgb colour)> OnPlanDefaultColour;
     // The page of the newest text given to ReadPage, on the window's thread.
     std::function<void(PageColours page)> OnPageRead;
+    // What the served page is to outline: JSON, [{"index": N, "title": "..."}],
+    // "[]" for nothing; after every measurement and every click of the check.
+    std::function<void(const std::string& marksJson)> OnMarks;
 
     // Reads the image afresh, for the file may have changed since, counting
     // it on a thread of its own over the page's `background`; the rows come
@@ -86,7 +96,26 @@ public:
     bool ImageUnfinished() const { return !imagePath_.empty() && !counted_ && !Counting(); }
     // The page's text runs to report on, in order of first appearance, and
     // what it could not read.
-    void SetPage(PageColours page);
+    // `textHash` is of the editor's text it was read from, which ties it to
+    // the browser's layout of the page served for the same text.
+    void SetPage(PageColours page, std::size_t textHash = 0);
+
+    // The browser's layout of the page served for the editor's text of
+    // `textHash`: the rows are measured again under each text. With no
+    // layout, `refusalUtf8` says why the last one sent was refused.
+    void SetLayout(std::shared_ptr<const PageLayout> layout, std::size_t textHash,
+                   std::string refusalUtf8 = {});
+    // ライブ表示 on or off: while on, a still image's pixels are kept for the
+    // browser's layouts; off, the layout is dropped.
+    void SetLiveView(bool on);
+    // What the rows as shown were measured with: the layout's, or nothing
+    // when they are the whole image's.
+    const std::optional<LaidOutRows>& LaidOut() const { return laidOut_; }
+    // True while a measurement under the browser's layout is under way.
+    bool MeasuringLayout() const { return measuringLayout_; }
+    // The JSON OnMarks was last given.
+    std::string MarksJson() const;
+    void Chk_MarksClick();
     // What the summary says of the last edit made from the report (the rule
     // added); empty for none. Before SetPage, which shows it.
     void SetEditNote(std::wstring note) { editNote_ = std::move(note); }
@@ -152,6 +181,8 @@ private:
     // Posted by the page reader's thread.
     static constexpr UINT kPageReadMessage = WM_APP + 0x202;
     static constexpr UINT kCountHeaderMessage = WM_APP + 0x203;
+    // Posted by the measurer's thread.
+    static constexpr UINT kLaidOutMessage = WM_APP + 0x204;
 
     void LayOut(HWND owner);
     // The list and the map share the height as listShare_ says.
@@ -180,6 +211,13 @@ private:
     void KeepMapImage();
     // Lets go of the plane: the map is not shown.
     void DropMapImage();
+    // The browser's layout (report_laid_out.cpp): measures again under it
+    // where it is of the rows' text and image; else the whole image's rows stand.
+    void MeasureUnderLayout();
+    void LaidOutReady(WPARAM ticket);
+    // The sentence of the summary that says what the rows were measured over.
+    std::wstring MeasuredOverText() const;
+    void SendMarks();
 
     std::wstring imagePath_;
     ReportImage image_;
@@ -223,8 +261,19 @@ private:
     // The suggestion cell the pointer is over.
     int hotRow_ = -1;
     int hotColumn_ = -1;
-    // Last, so its thread is joined before what it posts to goes.
+    std::size_t pageTextHash_ = 0;
+    std::shared_ptr<const PageLayout> layout_;
+    std::size_t layoutTextHash_ = 0;
+    std::string layoutRefusal_;
+    bool liveView_ = false;
+    std::optional<LaidOutRows> laidOut_;
+    bool measuringLayout_ = false;
+    std::uint64_t laidOutTicket_ = 0;
+    // The image's histogram, shared with the measurer's thread.
+    std::shared_ptr<const LuminanceHistogram> wholeShared_;
+    // Last, so their threads are joined before what they post to goes.
     PageReader pageReader_;
+    LaidOutMeasurer measurer_;
 };
 
 }  // namespace tintframe

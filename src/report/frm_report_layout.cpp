@@ -21,7 +21,7 @@ void TFrm_report::LayOut(HWND owner) {
     for (Label* value : {&Lbl_Size, &Lbl_Darkest, &Lbl_Lightest, &Lbl_Message}) {
         value->AutoSize = false;
     }
-    const std::array<ControlPlacement, 17> controls{{
+    const std::array<ControlPlacement, 18> controls{{
         {Label1, {{8, 8, 0, 0}, "画像:"}},
         {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Label2, {{8, 26, 0, 0}, "大きさ:"}},
@@ -36,11 +36,13 @@ void TFrm_report::LayOut(HWND owner) {
         {Btn_UseColour, {{4, 266, 116, 24}, "提案色を使う(&U)", kAnchorLeftTop, 1}},
         {Btn_CopyBacking, {{124, 266, 116, 24}, "下地をコピー(&B)", kAnchorLeftTop, 2}},
         {Chk_Map, {{252, 269, 80, 18}, "地図(&M)", kAnchorLeftTop, 3}},
+        // Only for a page the browser laid out (ライブ表示).
+        {Chk_Marks, {{336, 269, 150, 18}, "ページに印を付ける(&K)", kAnchorLeftTop, 4}},
         // The list and the map share what the window grows by, as the bar
         // between them says; without the map, the list takes it all.
         {Split_Map, {{4, 290, 692, 6}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
         {Pane_Map, {{4, 296, 692, 168}, "", kAnchorAll}},
-        {Btn_Copy, {{604, 470, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 4}},
+        {Btn_Copy, {{604, 470, 88, 24}, "コピー(&C)", kAnchorRight | kAnchorBottom, 5}},
         // Shown while a count takes more than a moment.
         {Prg_Count, {{8, 474, 300, 16}, "", kAnchorLeft | kAnchorBottom}},
     }};
@@ -91,6 +93,7 @@ void TFrm_report::LayOut(HWND owner) {
     // The map shows until the user turns it off.
     Chk_Map.SetChecked(true);
     Chk_Map.OnClick = [this] { Chk_MapClick(); };
+    Chk_Marks.OnClick = [this] { Chk_MarksClick(); };
     Btn_UseColour.OnClick = [this] { Btn_UseColourClick(); };
     Btn_CopyBacking.OnClick = [this] { Btn_CopyBackingClick(); };
     // A map is drawn once the window stops changing size.

@@ -13,6 +13,7 @@ void TFrm_report::SetImage(const std::wstring& imagePath, Rgb background) {
     background_ = background;
     // The old histogram goes before the new image is read: never two at once.
     advisor_.reset();
+    wholeShared_.reset();
     image_ = ReportImage();
     counted_ = false;
     StartCount(Chk_Map.Checked());
@@ -24,7 +25,7 @@ void TFrm_report::StartCount(bool forMap) {
     countingSize_.reset();
     Prg_Count.SetPosition(0);
     count_.Start({Handle(), kCountProgressMessage, kCountDoneMessage, kCountHeaderMessage},
-                 imagePath_, background_, forMap);
+                 imagePath_, background_, forMap, liveView_);
     // A decoder may take long before its first rows: the bar goes by the clock.
     Timer_Bar.Restart();
 }
@@ -48,6 +49,7 @@ void TFrm_report::CountDone(WPARAM ticket) {
     Prg_Count.SetShown(false);
     countingSize_.reset();
     advisor_.reset();
+    wholeShared_.reset();
     image_ = std::move(result->image);
     counted_ = true;
     if (image_.histogram) hatch_ = HatchColourFor(*image_.histogram);

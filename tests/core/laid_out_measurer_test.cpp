@@ -42,7 +42,7 @@ LaidOutMeasurer::Job JobWith(double top) {
     double y = top;
     for (const PlacedText& placed : job.page.placed) {
         layout->texts.push_back(
-            {placed.node, placed.check, {}, false, false, {}, {{0, y, 2000, 20}}});
+            {placed.node, std::string(placed.Check()), {}, false, false, {}, {{0, y, 2000, 20}}});
         y += 20;
     }
     job.layout = layout;

@@ -73,7 +73,7 @@ TEST(LaidOutRowsTest, TextsAreNumberedAsABrowsersTreeWalkerCountsElementsAndText
     const PageColours page = Page();
     ASSERT_EQ(page.placed.size(), 2u);
     EXPECT_EQ(page.placed[0].node, 5u);
-    EXPECT_EQ(page.placed[0].check, "Hi");
+    EXPECT_EQ(page.placed[0].Check(), "Hi");
     EXPECT_EQ(page.placed[1].node, 7u);
     // A template's contents are not in the browser's tree: they shift nothing.
     const PageColours templated = Page("<template><p>x</p><p>y</p></template><p>z</p>");

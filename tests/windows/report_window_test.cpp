@@ -384,7 +384,8 @@ TEST_F(ReportRowsTest, ShowTheImageAndARowPerTextColourInOrderOfFirstAppearance)
     EXPECT_EQ(WindowText(report.Lbl_Size.Handle()), W("4 × 2 ピクセル"));
     EXPECT_EQ(WindowText(report.Lbl_Darkest.Handle()), L"#000000");
     EXPECT_EQ(WindowText(report.Lbl_Lightest.Handle()), L"#FFFFFF");
-    EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), L"");
+    // Without the browser's layout, every pixel counts, and it says so.
+    EXPECT_EQ(WindowText(report.Lbl_Message.Handle()), ui::FromUtf8(WholeImageMeasuredUtf8()));
     // The sample is the text drawn so; the place where its colour is set,
     // or for the browser's own black, where that text begins.
     EXPECT_EQ(Cells(),
@@ -918,14 +919,16 @@ TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
                    W("測定なし"), W("本文"), L"7:5", L"-", L"-"},
               }));
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
-              W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト"));
+              W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト。") +
+                  ui::FromUtf8(WholeImageMeasuredUtf8()));
     // A page that asks a media query: the size it was answered for follows.
     page.mediaAnsweredFor = ViewportSize{1280, 720};
     Report().SetPage(page);
     app.ProcessMessages();
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
               W("読めないため数に入っていないもの: @import のスタイルシート、スクリプト。"
-                "@media は幅 1280、高さ 720 の画面として判断しています"));
+                "@media は幅 1280、高さ 720 の画面として判断しています。") +
+                  ui::FromUtf8(WholeImageMeasuredUtf8()));
 
     const HWND list = Report().ListView1.Handle();
     const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
@@ -1094,7 +1097,8 @@ TEST_F(ReportWindowTest, AHalfDownloadedJpegIsCountedAndSaidToBeIncomplete) {
     Drop(MakeDrop({cut}));
     ASSERT_TRUE(WaitForCount());
     EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), W("64 × 64 ピクセル"));
-    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(CutImageUtf8(false)));
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()),
+              ui::FromUtf8(CutImageUtf8(false)) + ui::FromUtf8(WholeImageMeasuredUtf8()));
     // White text: 1:1 against the white page below the 24 rows drawn, which
     // run from white to #A2A2A2 (under 3:1); the decoder's mid-grey there
     // would have reached 3:1.

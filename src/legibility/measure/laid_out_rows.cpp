@@ -36,7 +36,7 @@ bool StartsWith(std::string_view text, std::string_view start) {
 // reference in the program's copy, which the browser's lacks.
 bool SameText(const PlacedText& placed, const LaidOutText& laidOut) {
     const std::string theirs = CheckOf(laidOut.text);
-    const std::string_view ours = placed.check;
+    const std::string_view ours = placed.Check();
     if (ours.find('&') != std::string_view::npos) return true;
     return StartsWith(theirs, ours) || StartsWith(ours, theirs);
 }

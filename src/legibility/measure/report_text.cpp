@@ -245,6 +245,10 @@ std::string_view NotShownFormatUtf8() {
            "対して測っています。";
 }
 
+std::string_view WholeImageMeasuredUtf8() {
+    return "画像全体で測定（ライブ表示では、文字の後ろの画素だけで測ります）";
+}
+
 std::string_view CutImageUtf8(bool coarse) {
     if (coarse) {
         return "ファイルが途中までしかありません（ダウンロードの途中など）。ブラウザと同じく、"

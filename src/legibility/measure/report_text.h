@@ -85,6 +85,10 @@ std::string_view NotShownFormatUtf8();
 // colour, or, `coarse`, the whole picture from the scans the file holds.
 std::string_view CutImageUtf8(bool coarse);
 
+// What the summary says of rows measured over every pixel of the image, as
+// they are without the browser's layout.
+std::string_view WholeImageMeasuredUtf8();
+
 // While the image is being counted.
 std::string_view CountingUtf8();
 
