@@ -240,7 +240,7 @@ LayoutMessage MessageOf(const Json& object, std::uint64_t version, const LayoutL
 std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view body,
                                                              std::uint64_t version,
                                                              const LayoutLimits& limits) {
-    if (body.size() > limits.largestMessage) return LayoutRefusal{"配置の報告が大きすぎます"};
+    if (body.size() > limits.largestMessage) return OversizedLayout();
     if (NestsTooDeep(body)) return LayoutRefusal{"配置の報告が JSON として読めません"};
     // No exceptions from the parser: anything malformed comes back discarded.
     const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
@@ -252,6 +252,10 @@ std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view bo
     } catch (const Refused& refused) {
         return LayoutRefusal{refused.reason};
     }
+}
+
+LayoutRefusal OversizedLayout() {
+    return {"配置の報告が大きすぎます"};
 }
 
 }  // namespace tintframe::live

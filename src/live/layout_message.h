@@ -78,4 +78,8 @@ std::variant<LayoutMessage, LayoutRefusal> ReadLayoutMessage(std::string_view bo
                                                              std::uint64_t version,
                                                              const LayoutLimits& limits = {});
 
+// The refusal of a message past LayoutLimits::largestMessage, for one whose
+// body was dropped unread.
+LayoutRefusal OversizedLayout();
+
 }  // namespace tintframe::live

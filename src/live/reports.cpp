@@ -3,12 +3,15 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "live/layout_message.h"
+
 namespace tintframe::live {
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr std::string_view kLoad = "load";
+constexpr std::string_view kLayout = "layout";
 // Far more than the few members a load report has.
 constexpr std::size_t kLargestLoadReport = 1024;
 // Integers a script's number holds exactly.
@@ -48,16 +51,17 @@ std::optional<Report> ParseLoad(const Json& object) {
 }  // namespace
 
 std::size_t LargestReport(std::string_view kind) {
-    return kind == kLoad ? kLargestLoadReport : 0;
+    if (kind == kLoad) return kLargestLoadReport;
+    if (kind == kLayout) return LayoutLimits{}.largestMessage;
+    return 0;
 }
 
 std::optional<Report> ParseReport(std::string_view kind, std::string_view body) {
-    if (body.size() > LargestReport(kind)) return std::nullopt;
+    if (kind != kLoad || body.size() > kLargestLoadReport) return std::nullopt;
     // No exceptions: anything malformed comes back discarded.
     const Json object = Json::parse(body.begin(), body.end(), nullptr, false);
     if (object.is_discarded() || !object.is_object()) return std::nullopt;
-    if (kind == kLoad) return ParseLoad(object);
-    return std::nullopt;
+    return ParseLoad(object);
 }
 
 }  // namespace tintframe::live

@@ -29,14 +29,18 @@ struct LoadReport {
 
 using Report = std::variant<LoadReport>;
 
+// "layout", after every load, resize and change of zoom: read by
+// ReadLayoutMessage (live/layout_message.h) against the version served, not
+// here.
+
 // The largest body a report of `kind` may have; 0 for a kind there is none
 // of.
 std::size_t LargestReport(std::string_view kind);
 
 // The report of `kind` in `body`: a JSON object with the kind's members, each
 // of its type and within its range (members it does not know are left
-// aside). Nothing for an unknown kind, a body over its size, malformed JSON,
-// or a member missing, mistyped or out of range.
+// aside). Nothing for an unknown kind, a layout, a body over its size,
+// malformed JSON, or a member missing, mistyped or out of range.
 std::optional<Report> ParseReport(std::string_view kind, std::string_view body);
 
 }  // namespace tintframe::live

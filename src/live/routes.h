@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "live/layout_message.h"
 #include "live/reports.h"
 #include "live/server.h"
 
@@ -33,6 +36,9 @@ struct Answer {
     bool pageLoad = false;
     // A report the page sent (status 204).
     std::optional<Report> report;
+    // A layout the page sent: taken (204) or refused (400, or 413 past its
+    // size), a refusal being worth a line in the report's summary too.
+    std::optional<std::variant<LayoutMessage, LayoutRefusal>> layout;
 };
 
 // Where the request came in and what is served there now (null before the
@@ -49,7 +55,17 @@ struct Site {
 // whose body the server then leaves off); "*report/<kind>" takes POST alone,
 // from no other origin (403), of JSON (415), no larger than the kind allows
 // (413), and holding a report of its kind of a version served (400), which
-// is answered 204 and carried in the answer. Any other method gets 405.
+// is answered 204 and carried in the answer; a layout must be of the version
+// served now, and is carried refused or not. Any other method gets 405.
 Answer Route(const Request& request, const Site& site);
+
+// The body `head` may have, judged by its header alone (its body is not
+// looked at): `otherwise`, or a report's largest when the report would be
+// taken but for its body.
+std::size_t LargestBody(const Request& head, const Site& site, std::size_t otherwise);
+
+// What is left of a request whose body passed LargestBody, dropped unread:
+// 413, and a layout's refusal when it was one.
+Answer Oversized(const Request& head, const Site& site);
 
 }  // namespace tintframe::live

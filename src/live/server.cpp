@@ -3,11 +3,13 @@
 // Boost 1.74's Asio uses std::exchange without including <utility> itself.
 #include <utility>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -27,6 +29,29 @@ using tcp = asio::ip::tcp;
 namespace {
 
 using Response = http::response<http::string_body>;
+using HttpRequest = http::request<http::string_body>;
+
+std::string_view View(beast::string_view text) {
+    return std::string_view(text.data(), text.size());
+}
+
+// What routing looks at, with `body` (empty while only the header is in).
+Request RequestOf(const HttpRequest& request, std::string_view body) {
+    return {View(request.method_string()),
+            View(request.target()),
+            View(request[http::field::host]),
+            View(request[http::field::origin]),
+            View(request[http::field::content_type]),
+            body};
+}
+
+// One line of an event's data: Server-Sent Events end a line at CR or LF.
+std::string MarksEvent(const std::string& json) {
+    std::string event = "event: marks\ndata: ";
+    event += json.empty() ? std::string_view("[]") : std::string_view(json);
+    event += "\n\n";
+    return event;
+}
 
 }  // namespace
 
@@ -36,9 +61,17 @@ public:
     ~Impl();
 
     void Serve(ServedContent content) {
+        const std::uint64_t version = content.version;
         auto shared = std::make_shared<const ServedContent>(std::move(content));
-        const std::lock_guard lock(contentMutex_);
-        content_ = std::move(shared);
+        {
+            const std::lock_guard lock(contentMutex_);
+            content_ = std::move(shared);
+        }
+        // Marks name the nodes of the page they were made for.
+        Post([this, version] {
+            if (version != marksVersion_) marks_.clear();
+            marksVersion_ = version;
+        });
     }
     std::shared_ptr<const ServedContent> Content() const {
         const std::lock_guard lock(contentMutex_);
@@ -50,11 +83,46 @@ public:
     void Post(Work work) {
         asio::post(io_, std::move(work));
     }
-    Response Respond(const http::request<http::string_body>& request, bool& eventStream);
+    Response Respond(const HttpRequest& request, bool& eventStream);
+    // The body the request whose header is in may have.
+    std::size_t LargestBody(const HttpRequest& head) const {
+        const std::shared_ptr<const ServedContent> content = Content();
+        return live::LargestBody(RequestOf(head, {}), Site{port_, prefix_, content.get()},
+                                 limits_.bodyBytes);
+    }
+    // Takes what is left of a request whose body was too large.
+    void DropOversized(const HttpRequest& head) {
+        const std::shared_ptr<const ServedContent> content = Content();
+        Answer answer = Oversized(RequestOf(head, {}), Site{port_, prefix_, content.get()});
+        if (answer.layout) Take(std::move(*answer.layout));
+    }
     std::optional<ReceivedLoad> LastLoad() const {
         const std::lock_guard lock(reportMutex_);
         return lastLoad_;
     }
+    ReceivedLayout LastLayout() const {
+        const std::lock_guard lock(reportMutex_);
+        return lastLayout_;
+    }
+    void SetLayoutListener(std::function<void()> listener) {
+        auto shared =
+            listener ? std::make_shared<const std::function<void()>>(std::move(listener)) : nullptr;
+        // Waits out a call under way on the server's thread; from within the
+        // call itself the lock is its own and the running listener keeps its
+        // copy.
+        const std::lock_guard lock(listenerMutex_);
+        layoutListener_ = std::move(shared);
+    }
+    void SendMarks(std::string json) {
+        std::replace(json.begin(), json.end(), '\r', ' ');
+        std::replace(json.begin(), json.end(), '\n', ' ');
+        Post([this, json = std::move(json)]() mutable {
+            Broadcast(MarksEvent(json));
+            marks_ = std::move(json);
+        });
+    }
+    // The marks a page gets as it connects; touched on the server's thread only.
+    const std::string& Marks() const { return marks_; }
 
     const std::string prefix_;
     const ServerLimits limits_;
@@ -70,11 +138,20 @@ private:
     void KeepAlive();
 
     void Take(const Report& report);
+    void Take(std::variant<LayoutMessage, LayoutRefusal> layout);
 
     mutable std::mutex contentMutex_;
     std::shared_ptr<const ServedContent> content_;
     mutable std::mutex reportMutex_;
     std::optional<ReceivedLoad> lastLoad_;
+    ReceivedLayout lastLayout_;
+    // Held through each call of the listener.
+    std::recursive_mutex listenerMutex_;
+    std::shared_ptr<const std::function<void()>> layoutListener_;
+    // The last marks and the version they are of; touched on the server's
+    // thread only.
+    std::string marks_;
+    std::uint64_t marksVersion_ = 0;
     // Declared after everything a session touches as it ends: the sessions
     // still waiting in it end with it.
     asio::io_context io_{1};
@@ -105,12 +182,13 @@ public:
     void Read() {
         parser_.emplace();
         parser_->header_limit(static_cast<std::uint32_t>(server_.limits_.headerBytes));
-        parser_->body_limit(server_.limits_.bodyBytes);
+        // Which body a request may have is known once its header is in.
+        parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
         stream_.expires_after(server_.limits_.requestTime);
-        http::async_read(stream_, buffer_, *parser_,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) {
-                             self->OnRequest(error);
-                         });
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->OnHeader(error);
+                                });
     }
 
     // Queues an event for an event stream.
@@ -120,10 +198,32 @@ public:
     }
 
 private:
-    void OnRequest(beast::error_code error) {
+    void OnHeader(beast::error_code error) {
         // A request too large, too slow or malformed ends its connection.
         if (error) return Close();
-        const http::request<http::string_body> request = parser_->release();
+        const std::size_t largest = server_.LargestBody(parser_->get());
+        // The parser has weighed a stated length against no limit yet.
+        if (const auto length = parser_->content_length(); length && *length > largest) {
+            return DropOversized();
+        }
+        parser_->body_limit(largest);
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             self->OnRequest(error);
+                         });
+    }
+
+    void DropOversized() {
+        server_.DropOversized(parser_->get());
+        Close();
+    }
+
+    void OnRequest(beast::error_code error) {
+        if (error == http::error::body_limit) return DropOversized();
+        if (error) return Close();
+        HttpRequest request = parser_->release();
+        // A layout's megabytes are not kept for the connection's next requests.
+        if (buffer_.capacity() > server_.limits_.bodyBytes) buffer_.shrink_to_fit();
         bool eventStream = false;
         Response response = server_.Respond(request, eventStream);
         if (eventStream) return BeginEventStream();
@@ -148,6 +248,7 @@ private:
         Send(
             "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nCache-Control: no-store\r\n"
             "Connection: close\r\n\r\nretry: 1000\n\n");
+        if (!server_.Marks().empty()) Send(MarksEvent(server_.Marks()));
         // The page sends nothing more; a read ends when it goes away.
         stream_.socket().async_read_some(
             asio::buffer(sink_),
@@ -257,18 +358,29 @@ void Server::Impl::Take(const Report& report) {
     }
 }
 
-Response Server::Impl::Respond(const http::request<http::string_body>& request, bool& eventStream) {
+void Server::Impl::Take(std::variant<LayoutMessage, LayoutRefusal> layout) {
+    {
+        const std::lock_guard lock(reportMutex_);
+        if (auto* message = std::get_if<LayoutMessage>(&layout)) {
+            lastLayout_.message = std::make_shared<const LayoutMessage>(std::move(*message));
+            lastLayout_.refusal.clear();
+        } else {
+            lastLayout_.refusal = std::move(std::get<LayoutRefusal>(layout).reason);
+        }
+        ++lastLayout_.count;
+    }
+    const std::lock_guard lock(listenerMutex_);
+    const std::shared_ptr<const std::function<void()>> listener = layoutListener_;
+    if (listener) (*listener)();
+}
+
+Response Server::Impl::Respond(const HttpRequest& request, bool& eventStream) {
     const std::shared_ptr<const ServedContent> content = Content();
-    const auto view = [](beast::string_view text) {
-        return std::string_view(text.data(), text.size());
-    };
-    Answer answer = Route({view(request.method_string()), view(request.target()),
-                           view(request[http::field::host]), view(request[http::field::origin]),
-                           view(request[http::field::content_type]), request.body()},
-                          Site{port_, prefix_, content.get()});
+    Answer answer = Route(RequestOf(request, request.body()), Site{port_, prefix_, content.get()});
     eventStream = answer.eventStream;
     if (answer.pageLoad) ++loads_;
     if (answer.report) Take(*answer.report);
+    if (answer.layout) Take(std::move(*answer.layout));
 
     Response response;
     response.version(11);
@@ -333,6 +445,18 @@ std::optional<ReceivedLoad> Server::LastLoad() const {
 
 std::uint64_t Server::LoadReports() const {
     return impl_->loadReports_;
+}
+
+ReceivedLayout Server::LastLayout() const {
+    return impl_->LastLayout();
+}
+
+void Server::SetLayoutListener(std::function<void()> listener) {
+    impl_->SetLayoutListener(std::move(listener));
+}
+
+void Server::SendMarks(std::string json) {
+    impl_->SendMarks(std::move(json));
 }
 
 std::string PercentEncoded(const std::string& text) {

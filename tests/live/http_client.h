@@ -121,4 +121,22 @@ inline std::string Post(const std::string& target, const std::string& host, cons
            "\r\nConnection: close\r\n\r\n" + body;
 }
 
+// The same with its body in chunks of `chunk` bytes, no length ahead.
+inline std::string PostChunked(const std::string& target, const std::string& host,
+                               const std::string& body, const std::string& contentType,
+                               const std::string& origin, std::size_t chunk) {
+    std::string request = "POST " + target + " HTTP/1.1\r\nHost: " + host + "\r\n";
+    if (!origin.empty()) request += "Origin: " + origin + "\r\n";
+    if (!contentType.empty()) request += "Content-Type: " + contentType + "\r\n";
+    request += "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (std::size_t at = 0; at < body.size(); at += chunk) {
+        const std::size_t size = std::min(chunk, body.size() - at);
+        std::string length;
+        for (std::size_t rest = size; rest > 0; rest /= 16) length.insert(0, 1, kHex[rest % 16]);
+        request += length + "\r\n" + body.substr(at, size) + "\r\n";
+    }
+    return request + "0\r\n\r\n";
+}
+
 }  // namespace tintframe::live::test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "live/layout_message.h"
+
 namespace tintframe::live {
 namespace {
 
@@ -84,11 +86,14 @@ TEST(Reports, RefusesAnythingElse) {
     }
     // A kind there is none of, with a body that would do for a load.
     const std::string good = R"({"version":1,"load":1,"age":1})";
-    for (const char* kind : {"", "Load", "load/", "layout"}) {
+    for (const char* kind : {"", "Load", "load/", "Layout", "layout/", "layouts"}) {
         EXPECT_EQ(LargestReport(kind), 0u) << kind;
         EXPECT_FALSE(ParseReport(kind, good)) << kind;
     }
     EXPECT_EQ(LargestReport("load"), 1024u);
+    // A layout is a kind, read against the version served elsewhere.
+    EXPECT_EQ(LargestReport("layout"), LayoutLimits{}.largestMessage);
+    EXPECT_FALSE(ParseReport("layout", good));
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "http_client.h"
+#include "live/layout_message.h"
 
 namespace tintframe::live {
 namespace {
@@ -282,7 +285,8 @@ TEST_F(ServerTest, RefusesEveryOtherPostWithoutEffect) {
         {Post("/*report/load", Host(), good, json, origin), 404, ""},
         {Post("/" + kPrefix.substr(1) + "/*report/load", Host(), good, json, origin), 404, ""},
         {Post("/" + kPrefix + "/*report/", Host(), good, json, origin), 404, ""},
-        {Post("/" + kPrefix + "/*report/layout", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/Layout", Host(), good, json, origin), 404, ""},
+        {Post("/" + kPrefix + "/*report/layout/", Host(), good, json, origin), 404, ""},
         {Post("/" + kPrefix + "/*report/load/", Host(), good, json, origin), 404, ""},
         {Post("/" + kPrefix + "/*report/load?x=1", Host(), good, json, origin), 404, ""},
         // A page of another origin, even one of this machine.
@@ -325,6 +329,7 @@ TEST_F(ServerTest, RefusesEveryOtherPostWithoutEffect) {
     }
     EXPECT_FALSE(server_.LastLoad());
     EXPECT_EQ(server_.LoadReports(), 0u);
+    EXPECT_EQ(server_.LastLayout().count, 0u);
 
     // A body past the server's limit ends the connection unanswered.
     const test::Exchange huge =
@@ -335,6 +340,351 @@ TEST_F(ServerTest, RefusesEveryOtherPostWithoutEffect) {
     // The server still takes the next good report.
     EXPECT_EQ(Parse(Talk(server_.Port(), Post(at, Host(), good, json, origin)).bytes).status, 204);
     EXPECT_EQ(server_.LoadReports(), 1u);
+}
+
+// A layout of `version` as the served script sends it, its texts long
+// paragraphs of a book until the body is at least `bytes` long.
+struct Layout {
+    std::string body;
+    std::size_t texts = 0;
+};
+Layout LayoutOf(std::uint64_t version, std::size_t bytes = 0) {
+    std::string paragraph;
+    while (paragraph.size() < 3000) paragraph += "吾輩は猫である。名前はまだ無い。";
+    Layout layout;
+    layout.body = R"({"format":1,"version":)" + std::to_string(version) +
+                  R"(,"viewport":[1280,720],"pixelRatio":1.5,"document":[1280,2400],)"
+                  R"("background":null,"texts":[)";
+    do {
+        if (layout.texts > 0) layout.body += ',';
+        const std::string index = std::to_string(1 + 2 * layout.texts);
+        layout.body += R"({"index":)" + index + R"(,"text":")" +
+                       (bytes == 0 ? std::string("見出し") : paragraph) +
+                       R"(","colour":[255,255,255,255],"large":true,"generated":false,)"
+                       R"("layers":[],"boxes":[[8,)" +
+                       index + R"(,120.5,37]]})";
+        ++layout.texts;
+    } while (layout.body.size() + 2 < bytes);
+    layout.body += "]}";
+    return layout;
+}
+
+// An event stream as a page holds it open.
+class EventStream {
+public:
+    EventStream(std::uint16_t port, const std::string& host) : socket_(io_) {
+        socket_.connect(test::tcp::endpoint(test::asio::ip::make_address_v4("127.0.0.1"), port));
+        test::asio::write(
+            socket_, test::asio::buffer("GET /" + kPrefix + "/*events HTTP/1.1\r\nHost: " + host +
+                                        "\r\nAccept: text/event-stream\r\n\r\n"));
+    }
+    // Reads until `wanted` has come after what was read before, or a few
+    // seconds have passed; the stream's opening lines are read first.
+    bool ReadUntil(const std::string& wanted) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::size_t from = events_;
+        while (got_.find(wanted, from) == std::string::npos && !closed_ &&
+               std::chrono::steady_clock::now() - start < 5s) {
+            bool done = false;
+            socket_.async_read_some(test::asio::buffer(buffer_),
+                                    [&](boost::system::error_code error, std::size_t size) {
+                                        got_.append(buffer_.data(), size);
+                                        closed_ = static_cast<bool>(error);
+                                        done = true;
+                                    });
+            io_.restart();
+            io_.run_for(100ms);
+            if (!done) {
+                socket_.cancel();
+                io_.restart();
+                io_.run();
+            }
+        }
+        const std::size_t at = got_.find(wanted, from);
+        if (at == std::string::npos) return false;
+        events_ = at + wanted.size();
+        return true;
+    }
+    // Whether `wanted` is what comes next.
+    bool Next(const std::string& wanted) {
+        const std::size_t from = events_;
+        return ReadUntil(wanted) && events_ == from + wanted.size();
+    }
+    // Opened: everything after that is an event.
+    bool Open() { return ReadUntil("retry: 1000\n\n"); }
+
+private:
+    test::asio::io_context io_;
+    test::tcp::socket socket_;
+    std::array<char, 4096> buffer_{};
+    std::string got_;
+    std::size_t events_ = 0;
+    bool closed_ = false;
+};
+
+class LayoutTest : public ServerTest {
+protected:
+    LayoutTest() {
+        server_.SetLayoutListener([this] { ++calls_; });
+    }
+    test::Exchange SendLayout(const std::string& body, const std::string& origin = "") const {
+        return Talk(server_.Port(), Post(kAt, Host(), body, "application/json",
+                                         origin.empty() ? "http://" + Host() : origin));
+    }
+    int StatusOf(const std::string& body) const { return Parse(SendLayout(body).bytes).status; }
+    static std::string Refusal(const std::string& body, std::uint64_t version = 5) {
+        return std::get<LayoutRefusal>(ReadLayoutMessage(body, version)).reason;
+    }
+
+    const std::string kAt = "/" + kPrefix + "/*report/layout";
+    std::atomic<int> calls_{0};
+};
+
+TEST_F(LayoutTest, TakesTheLayoutOfThePageServed) {
+    EXPECT_FALSE(server_.LastLayout().message);
+    EXPECT_EQ(server_.LastLayout().count, 0u);
+    const test::Reply reply = Parse(SendLayout(LayoutOf(5).body).bytes);
+    EXPECT_EQ(reply.status, 204);
+    EXPECT_EQ(reply.body, "");
+    // The listener has been told before the page has its answer.
+    EXPECT_EQ(calls_, 1);
+    const ReceivedLayout layout = server_.LastLayout();
+    ASSERT_TRUE(layout.message);
+    EXPECT_EQ(layout.message->version, 5u);
+    EXPECT_EQ(layout.message->viewportWidth, 1280);
+    EXPECT_EQ(layout.message->pixelRatio, 1.5);
+    ASSERT_EQ(layout.message->texts.size(), 1u);
+    EXPECT_EQ(layout.message->texts[0].text, "見出し");
+    EXPECT_EQ(layout.message->texts[0].boxes, (std::vector<LayoutBox>{{8, 1, 120.5, 37}}));
+    EXPECT_EQ(layout.refusal, "");
+    EXPECT_EQ(layout.count, 1u);
+
+    // From localhost, without an Origin (no other site's), with the type's
+    // parameters.
+    const std::string host = "localhost:" + std::to_string(server_.Port());
+    for (const std::string& request :
+         {Post(kAt, host, LayoutOf(5).body, "application/json", "http://" + host),
+          Post(kAt, Host(), LayoutOf(5).body, "application/json", ""),
+          Post(kAt, Host(), LayoutOf(5).body, "application/json; charset=UTF-8", "")}) {
+        EXPECT_EQ(Parse(Talk(server_.Port(), request).bytes).status, 204) << request;
+    }
+    EXPECT_EQ(calls_, 4);
+    EXPECT_EQ(server_.LastLayout().count, 4u);
+}
+
+TEST_F(LayoutTest, TakesLayoutsOfMegabytesThereAlone) {
+    // Past the limit of every other body, and near the layout's own.
+    for (const std::size_t size : {std::size_t{100} * 1024, std::size_t{7} * 1024 * 1024}) {
+        const Layout layout = LayoutOf(5, size);
+        ASSERT_GE(layout.body.size(), size);
+        ASSERT_LE(layout.body.size(), LayoutLimits{}.largestMessage);
+        EXPECT_EQ(StatusOf(layout.body), 204) << size;
+        ASSERT_TRUE(server_.LastLayout().message) << size;
+        EXPECT_EQ(server_.LastLayout().message->texts.size(), layout.texts) << size;
+    }
+    // Sent in chunks, with no length ahead.
+    const Layout chunked = LayoutOf(5, 100 * 1024);
+    EXPECT_EQ(
+        Parse(Talk(server_.Port(), test::PostChunked(kAt, Host(), chunked.body, "application/json",
+                                                     "http://" + Host(), 16 * 1024))
+                  .bytes)
+            .status,
+        204);
+    EXPECT_EQ(calls_, 3);
+
+    // A body of 100 KiB anywhere else, or there but from another origin, of
+    // another type or for another host, is dropped unread as before.
+    const std::string big = LayoutOf(5, 100 * 1024).body;
+    const std::string origin = "http://" + Host();
+    const std::string port = std::to_string(server_.Port());
+    for (const std::string& request : {
+             Post("/" + kPrefix + "/*report/load", Host(), big, "application/json", origin),
+             Post("/" + kPrefix + "/*report/layouts", Host(), big, "application/json", origin),
+             Post("/" + kPrefix + "/test.htm", Host(), big, "application/json", origin),
+             Post("/" + kPrefix.substr(1) + "/*report/layout", Host(), big, "application/json",
+                  origin),
+             Post(kAt, Host(), big, "application/json", "http://evil.example"),
+             Post(kAt, Host(), big, "text/plain", origin),
+             Post(kAt, "evil.example:" + port, big, "application/json", origin),
+             test::PostChunked(kAt, Host(), big, "text/plain", origin, 16 * 1024),
+         }) {
+        const test::Exchange exchange = Talk(server_.Port(), request);
+        EXPECT_TRUE(exchange.closed) << request.substr(0, 200);
+        EXPECT_EQ(Parse(exchange.bytes).status, 0) << request.substr(0, 200);
+    }
+    EXPECT_EQ(calls_, 3);
+    EXPECT_EQ(server_.LastLayout().count, 3u);
+    EXPECT_EQ(server_.LastLayout().refusal, "");
+}
+
+TEST_F(LayoutTest, DropsALayoutPastItsLimitAndSaysSo) {
+    ASSERT_EQ(StatusOf(LayoutOf(5).body), 204);
+    const std::shared_ptr<const LayoutMessage> good = server_.LastLayout().message;
+    // One byte too many, with its length ahead and in chunks.
+    std::string huge = LayoutOf(5, LayoutLimits{}.largestMessage).body;
+    huge.resize(LayoutLimits{}.largestMessage + 1, ' ');
+    for (const std::string& request :
+         {Post(kAt, Host(), huge, "application/json", "http://" + Host()),
+          test::PostChunked(kAt, Host(), huge, "application/json", "http://" + Host(),
+                            1024 * 1024)}) {
+        const test::Exchange exchange = Talk(server_.Port(), request);
+        EXPECT_TRUE(exchange.closed);
+        EXPECT_EQ(Parse(exchange.bytes).status, 0);
+    }
+    const ReceivedLayout layout = server_.LastLayout();
+    EXPECT_EQ(layout.message, good);
+    EXPECT_EQ(layout.refusal, OversizedLayout().reason);
+    EXPECT_EQ(layout.count, 3u);
+    EXPECT_EQ(calls_, 3);
+    // The server still takes the next.
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 204);
+    EXPECT_EQ(server_.LastLayout().refusal, "");
+}
+
+TEST_F(LayoutTest, RefusesABadLayoutAndKeepsTheLastGoodOne) {
+    ASSERT_EQ(StatusOf(LayoutOf(5).body), 204);
+    const std::shared_ptr<const LayoutMessage> good = server_.LastLayout().message;
+    std::string reordered = LayoutOf(5, 20'000).body;
+    reordered.replace(reordered.find(R"("index":1,)"), 10, R"("index":9,)");
+    const std::vector<std::string> bad = {
+        "",
+        "{",
+        "null",
+        R"({"format":1})",
+        std::string("\xFF\xFE{\0}", 5),
+        // A page of an earlier load, and of one never served.
+        LayoutOf(4).body,
+        LayoutOf(6).body,
+        reordered,
+    };
+    int count = 1;
+    for (const std::string& body : bad) {
+        const test::Reply reply = Parse(SendLayout(body).bytes);
+        EXPECT_EQ(reply.status, 400) << body.substr(0, 100);
+        EXPECT_EQ(reply.body, "");
+        ++count;
+        const ReceivedLayout layout = server_.LastLayout();
+        EXPECT_EQ(layout.message, good);
+        EXPECT_EQ(layout.refusal, Refusal(body)) << body.substr(0, 100);
+        EXPECT_NE(layout.refusal, "");
+        EXPECT_EQ(layout.count, static_cast<std::uint64_t>(count));
+        EXPECT_EQ(calls_, count);
+    }
+    EXPECT_EQ(Refusal(LayoutOf(4).body), "別の読み込みの配置です");
+
+    // Once another version is served, only its layouts are taken.
+    ServedContent next = Content();
+    next.version = 6;
+    server_.Serve(std::move(next));
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 400);
+    EXPECT_EQ(server_.LastLayout().message, good);
+    EXPECT_EQ(StatusOf(LayoutOf(6).body), 204);
+    EXPECT_EQ(server_.LastLayout().message->version, 6u);
+    EXPECT_EQ(server_.LastLayout().refusal, "");
+}
+
+TEST_F(LayoutTest, CallsOnlyTheListenerSetNow) {
+    std::atomic<int> second{0};
+    server_.SetLayoutListener([&] { ++second; });
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 204);
+    EXPECT_EQ(StatusOf("{"), 400);
+    EXPECT_EQ(calls_, 0);
+    EXPECT_EQ(second, 2);
+    server_.SetLayoutListener(nullptr);
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 204);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(server_.LastLayout().count, 3u);
+
+    // A listener that clears itself as it is called, on the server's thread.
+    std::atomic<int> once{0};
+    server_.SetLayoutListener([&] {
+        ++once;
+        server_.SetLayoutListener({});
+    });
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 204);
+    EXPECT_EQ(StatusOf(LayoutOf(5).body), 204);
+    EXPECT_EQ(once, 1);
+}
+
+TEST(ServerLifetime, WaitsForTheLayoutListenerAndNeverCallsItAfter) {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> left{false};
+    std::thread page;
+    {
+        Server server(kPrefix);
+        server.Serve({"test.htm", kPage, "Shift_JIS", "", nullptr, 5});
+        server.SetLayoutListener([&] {
+            entered = true;
+            std::this_thread::sleep_for(200ms);
+            left = true;
+        });
+        const std::uint16_t port = server.Port();
+        page = std::thread([port] {
+            Talk(port, Post("/" + kPrefix + "/*report/layout", "127.0.0.1:" + std::to_string(port),
+                            LayoutOf(5).body, "application/json", ""));
+        });
+        for (int i = 0; i < 300 && !entered; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(entered);
+        // Cleared while it runs: this waits for it.
+        server.SetLayoutListener(nullptr);
+        EXPECT_TRUE(left);
+        left = false;
+        server.SetLayoutListener([&] { left = true; });
+    }
+    page.join();
+    EXPECT_FALSE(left);
+}
+
+TEST_F(ServerTest, SendsMarksToEveryPageNowAndLater) {
+    EventStream early(server_.Port(), Host());
+    ASSERT_TRUE(early.Open());
+    // Nothing to send yet: the next event is the reload.
+    server_.Reload();
+    EXPECT_TRUE(early.Next("event: reload\ndata:\n\n"));
+
+    // The marks as given, their line breaks as spaces: the data is one line.
+    server_.SendMarks(
+        "[{\"index\":3,\"title\":\"見出し 1.5:1\"},\r\n{\"index\":9,\"title\":\"\"}]\n");
+    const std::string marks =
+        "event: marks\ndata: [{\"index\":3,\"title\":\"見出し 1.5:1\"},  "
+        "{\"index\":9,\"title\":\"\"}] \n\n";
+    EXPECT_TRUE(early.Next(marks));
+    // A page that connects later has them at once.
+    EventStream late(server_.Port(), Host());
+    ASSERT_TRUE(late.Open());
+    EXPECT_TRUE(late.Next(marks));
+
+    // New marks replace them.
+    const std::string other = R"([{"index":1,"title":"読めない 1.2:1"}])";
+    server_.SendMarks(other);
+    EXPECT_TRUE(early.Next("event: marks\ndata: " + other + "\n\n"));
+    EXPECT_TRUE(late.Next("event: marks\ndata: " + other + "\n\n"));
+    // The same version served again keeps them.
+    server_.Serve(Content());
+    EventStream again(server_.Port(), Host());
+    ASSERT_TRUE(again.Open());
+    EXPECT_TRUE(again.Next("event: marks\ndata: " + other + "\n\n"));
+
+    // No marks: "[]" for the pages open, nothing for those that come later.
+    server_.SendMarks("");
+    EXPECT_TRUE(early.Next("event: marks\ndata: []\n\n"));
+    EXPECT_TRUE(late.Next("event: marks\ndata: []\n\n"));
+    EventStream after(server_.Port(), Host());
+    ASSERT_TRUE(after.Open());
+    server_.Reload();
+    EXPECT_TRUE(after.Next("event: reload\ndata:\n\n"));
+    EXPECT_TRUE(early.Next("event: reload\ndata:\n\n"));
+}
+
+TEST_F(ServerTest, ForgetsTheMarksOfAnotherVersion) {
+    server_.SendMarks(R"([{"index":3,"title":"見出し"}])");
+    ServedContent next = Content();
+    next.version = 6;
+    server_.Serve(std::move(next));
+    EventStream stream(server_.Port(), Host());
+    ASSERT_TRUE(stream.Open());
+    server_.Reload();
+    EXPECT_TRUE(stream.Next("event: reload\ndata:\n\n"));
 }
 
 TEST(ServerLimitsTest, DropsOversizedSlowAndSurplusConnections) {
