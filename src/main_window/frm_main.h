@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,7 +87,15 @@ public:
     // The live view's server while it runs, with what the open tab reports.
     const live::Server* LiveServer() const { return liveServer_ ? &*liveServer_ : nullptr; }
 
+protected:
+    std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
+    // Posted by the live view's server when the page has sent its layout.
+    static constexpr UINT kLiveLayoutMessage = WM_APP + 0x120;
+    // What ties the report's rows, the served page and its layout to one text.
+    static std::size_t TextHash(std::string_view text);
+
     void LayOut();
     // The settings file "tintframe.ini" beside the program.
     void LoadSettings();
@@ -144,6 +153,8 @@ private:
                   const std::string& reference);
     // What is served: the last page's image and place, the editor's text now.
     void ServeLivePage();
+    // The page's layout (or its refusal) to the report, for the text served.
+    void LiveLayoutArrived();
 
     bool reportImageDue_ = false;
     // Hashes of the editor's text the report's rows were made from, and of
@@ -172,6 +183,10 @@ private:
     std::optional<LivePage> livePage_;
     // The version of the page last served; the tab's reports name theirs.
     std::uint64_t liveVersion_ = 0;
+    // The hash of the editor's text each recent version served holds.
+    std::map<std::uint64_t, std::size_t> liveTextHashes_;
+    // The server's count of layouts when the report was last given one.
+    std::uint64_t liveLayoutsSeen_ = 0;
     bool liveKeyKept_ = false;
 };
 

@@ -22,11 +22,14 @@ void TForm1::LiveViewItemClick() {
     const bool on = !LiveViewItem.Checked();
     LiveViewItem.SetChecked(on);
     liveKeyKept_ = true;
+    if (Frm_report) Frm_report->SetLiveView(on);
     if (!on) {
         // The port closes at once; the open tab keeps what it shows.
         LiveTimer.Stop();
         liveServer_.reset();
         livePage_.reset();
+        liveTextHashes_.clear();
+        liveLayoutsSeen_ = 0;
     }
 }
 
@@ -46,6 +49,10 @@ bool TForm1::StartLiveServer() {
     if (liveServer_) return true;
     try {
         liveServer_.emplace(live::RandomPrefix());
+        // On the server's thread: the window takes the layout on its own.
+        const HWND window = Handle();
+        liveServer_->SetLayoutListener(
+            [window] { PostMessageW(window, kLiveLayoutMessage, 0, 0); });
         return true;
     } catch (const std::exception&) {
         ShowError(
@@ -67,12 +74,15 @@ void TForm1::ServeLivePage() {
                                       ? page.reference
                                       : live::ServedImageAddress(prefix, imageNameUtf8);
     ++liveVersion_;
-    liveServer_->Serve({ui::ToUtf8(page.pagePath.substr(folder.size())),
-                        live::ServedPageText(reference, Memo1.ReadAnsiText(),
-                                             live::LiveScript(prefix, liveVersion_)),
-                        std::string(live::CharsetOf(ui::AnsiCodePage())), imageNameUtf8,
-                        live::SystemFiles(ui::ToUtf8(folder), ui::ToUtf8(page.imagePath)),
-                        liveVersion_});
+    const std::string_view text = Memo1.ReadAnsiText();
+    liveTextHashes_[liveVersion_] = TextHash(text);
+    // A layout comes for one of the last few versions, or none.
+    while (liveTextHashes_.size() > 8) liveTextHashes_.erase(liveTextHashes_.begin());
+    liveServer_->Serve(
+        {ui::ToUtf8(page.pagePath.substr(folder.size())),
+         live::ServedPageText(reference, text, live::LiveScript(prefix, liveVersion_)),
+         std::string(live::CharsetOf(ui::AnsiCodePage())), imageNameUtf8,
+         live::SystemFiles(ui::ToUtf8(folder), ui::ToUtf8(page.imagePath)), liveVersion_});
 }
 
 bool TForm1::ShowLive(const std::wstring& pagePath, const std::wstring& imagePath,
@@ -88,6 +98,29 @@ bool TForm1::ShowLive(const std::wstring& pagePath, const std::wstring& imagePat
     const std::wstring name = pagePath.substr(ui::FolderOf(pagePath).size());
     OpenPage(ui::FromUtf8(liveServer_->PageAddress(ui::ToUtf8(name))));
     return true;
+}
+
+std::optional<LRESULT> TForm1::HandleMessage(UINT message, WPARAM, LPARAM) {
+    if (message == kLiveLayoutMessage) {
+        LiveLayoutArrived();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+void TForm1::LiveLayoutArrived() {
+    if (!liveServer_ || !Frm_report || !N12.Checked()) return;
+    const live::ReceivedLayout received = liveServer_->LastLayout();
+    if (received.count == liveLayoutsSeen_) return;
+    liveLayoutsSeen_ = received.count;
+    if (!received.refusal.empty()) {
+        Frm_report->SetLayout(nullptr, 0, received.refusal);
+        return;
+    }
+    if (!received.message) return;
+    const auto hash = liveTextHashes_.find(received.message->version);
+    if (hash == liveTextHashes_.end()) return;
+    Frm_report->SetLayout(received.message, hash->second);
 }
 
 void TForm1::LiveTimerTimer() {

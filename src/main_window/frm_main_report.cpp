@@ -32,11 +32,11 @@ constexpr wchar_t kListShareKey[] = L"LegibilityListShare";
 // keeps the rows in step with the typing without a round trip.
 constexpr std::size_t kReadAsideFrom = std::size_t{64} << 10;
 
-std::size_t HashOf(std::string_view text) {
+}  // namespace
+
+std::size_t TForm1::TextHash(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
-
-}  // namespace
 
 void TForm1::N12Click() {
     if (N12.Checked()) {
@@ -85,6 +85,11 @@ void TForm1::ShowReport(int showCommand) {
         Frm_report->OnPlanDefaultColour = [this](const TextRun& run, Rgb colour) {
             return PlanDefaultColour(run, colour);
         };
+        // The served page draws the marks; a page not served has none to draw.
+        Frm_report->OnMarks = [this](const std::string& json) {
+            if (liveServer_) liveServer_->SendMarks(json);
+        };
+        Frm_report->SetLiveView(LiveViewItem.Checked());
         if (reportListShare_) Frm_report->SetListShare(*reportListShare_);
         PlaceReport();
     }
@@ -128,7 +133,7 @@ void TForm1::UpdateReport(bool imageChanged, ReadNow now) {
     if (!Frm_report || !N12.Checked()) return;
     Timer1.Stop();
     const std::string_view html = Memo1.ReadAnsiText();
-    const std::size_t hash = HashOf(html);
+    const std::size_t hash = TextHash(html);
     if (html.size() >= kReadAsideFrom && now == ReadNow::kNo) {
         readTextHash_ = hash;
         // A copy of its own: the read may outlive the next edit.
@@ -140,7 +145,7 @@ void TForm1::UpdateReport(bool imageChanged, ReadNow now) {
 }
 
 bool TForm1::ReportIsOfEditorText() {
-    return reportTextHash_ && *reportTextHash_ == HashOf(Memo1.ReadAnsiText());
+    return reportTextHash_ && *reportTextHash_ == TextHash(Memo1.ReadAnsiText());
 }
 
 void TForm1::ShowPageInReport(PageColours page, std::size_t textHash) {
@@ -156,11 +161,14 @@ void TForm1::ShowPageInReport(PageColours page, std::size_t textHash) {
     // Said while the text is as the edit left it: an undo or typing ends it.
     if (reportEditNote_ && reportEditNote_->first != textHash) reportEditNote_.reset();
     Frm_report->SetEditNote(reportEditNote_ ? ui::FromUtf8(reportEditNote_->second) : L"");
-    Frm_report->SetPage(std::move(page));
+    Frm_report->SetPage(std::move(page), textHash);
+    // The layout the tab sent for this very text, if it has.
+    liveLayoutsSeen_ = 0;
+    LiveLayoutArrived();
 }
 
 void TForm1::NoteReportEdit(std::string noteUtf8) {
-    reportEditNote_.emplace(HashOf(Memo1.ReadAnsiText()), std::move(noteUtf8));
+    reportEditNote_.emplace(TextHash(Memo1.ReadAnsiText()), std::move(noteUtf8));
 }
 
 void TForm1::LoadReportSettings(const ui::IniFile& settings) {

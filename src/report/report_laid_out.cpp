@@ -131,6 +131,10 @@ std::wstring TFrm_report::MeasuredOverText() const {
                     " 行は画像全体で測定";
             if (laidOut_->changedTexts > 0) text += "（ページのスクリプトが変えた文字があります）";
         }
+        // A message refused since changes nothing but this line.
+        if (!layoutRefusal_.empty()) {
+            text += "。その後に届いた配置は使えません（" + layoutRefusal_ + "）";
+        }
         return ui::FromUtf8(text);
     }
     const std::string& why = laidOut_ ? laidOut_->refusal : layoutRefusal_;
