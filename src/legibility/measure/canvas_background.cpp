@@ -91,8 +91,10 @@ CanvasBackgroundMap::Runs CanvasBackgroundMap::Between(double from, double to, d
     if (last < first) return {};
     if (repeats) {
         if (last - first + 1 >= count) return {1, {{{0, pixels}}}};
+        // Clamped, as rounding far from the tile could step outside it.
         const auto wrapped = [&](double pixel) {
-            return static_cast<std::size_t>(pixel - std::floor(pixel / count) * count);
+            return static_cast<std::size_t>(
+                std::clamp(pixel - std::floor(pixel / count) * count, 0.0, count - 1));
         };
         const std::size_t start = wrapped(first);
         const std::size_t end = wrapped(last);
