@@ -161,11 +161,11 @@ MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
     // worst across each shown column, then down those for each shown row.
     // Tallies make each a pair of reads whatever the number of pixels, so
     // an image tiled small over a large page costs no more.
-    std::vector<std::size_t> slotOf(width, 0);
-    std::size_t slots = 0;
+    std::vector<std::size_t> columnsUnder;
     for (std::size_t x = 0; x < width; ++x) {
-        if (columnUnder[x]) slotOf[x] = slots++;
+        if (columnUnder[x]) columnsUnder.push_back(x);
     }
+    const std::size_t slots = columnsUnder.size();
     std::vector<bool> imageRowUsed(plane.height, false);
     for (std::size_t y = 0; y < height; ++y) {
         if (!rowUnder[y]) continue;
@@ -188,16 +188,15 @@ MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
         }
         tally[plane.width] = sum;
         if (sum == 0) continue;
-        for (std::size_t x = 0; x < width; ++x) {
-            if (columnUnder[x]) {
-                acrossRows[slotOf[x] * plane.height + iy] = WorstIn(tally, across.covered[x]);
-            }
+        for (std::size_t slot = 0; slot < slots; ++slot) {
+            acrossRows[slot * plane.height + iy] =
+                WorstIn(tally, across.covered[columnsUnder[slot]]);
         }
     }
     std::vector<PixelReading> map(width * height, PixelReading::kReads);
-    for (std::size_t x = 0; x < width; ++x) {
-        if (!columnUnder[x]) continue;
-        const PixelReading* column = acrossRows.data() + slotOf[x] * plane.height;
+    for (std::size_t slot = 0; slot < slots; ++slot) {
+        const std::size_t x = columnsUnder[slot];
+        const PixelReading* column = acrossRows.data() + slot * plane.height;
         Tally sum = 0;
         for (std::size_t iy = 0; iy < plane.height; ++iy) {
             tally[iy] = sum;
