@@ -312,17 +312,27 @@ TEST(LaidOutMap, DrawsWhatTheSlowModelDraws) {
 // A 400 x 300 black image with one white pixel, at natural size over a
 // page of its size, shown at a quarter: the shown pixels in `hatch`.
 std::vector<std::size_t> HatchedUnder(const std::vector<CssRect>& boxes) {
-    Image image{400, 300, std::vector<Rgb>(400 * 300, kBlack)};
-    image.pixels[157 * 400 + 213] = kWhite;
-    CanvasBackground placed = Placed(400, 300, RepeatKind::kRepeat, 0, 0);
-    placed.imageWidth = 400;
-    placed.imageHeight = 300;
-    const CanvasBackgroundMap map = MapOf(placed, image);
-    const LuminancePlane plane = PlaneOf(image);
-    const MapPicture small = SmallCopy(image, 4);
-    const ReadingByKey reading(Opaque(kWhite), HistogramOf(image.pixels), std::nullopt);
-    const MapPicture shown = LaidOutMap({small, plane, map, kPage, 400, 300}, reading, boxes,
-                                        std::nullopt, {100, 75}, kHatch);
+    struct Fixture {
+        Image image{400, 300, std::vector<Rgb>(400 * 300, kBlack)};
+        CanvasBackground placed = Placed(400, 300, RepeatKind::kRepeat, 0, 0);
+        std::optional<CanvasBackgroundMap> map;
+        LuminancePlane plane;
+        MapPicture small;
+        std::optional<ReadingByKey> reading;
+        Fixture() {
+            image.pixels[157 * 400 + 213] = kWhite;
+            placed.imageWidth = 400;
+            placed.imageHeight = 300;
+            map = MapOf(placed, image);
+            plane = PlaneOf(image);
+            small = SmallCopy(image, 4);
+            reading.emplace(Opaque(kWhite), HistogramOf(image.pixels), std::nullopt);
+        }
+    };
+    static const Fixture fixture;
+    const MapPicture shown =
+        LaidOutMap({fixture.small, fixture.plane, *fixture.map, kPage, 400, 300}, *fixture.reading,
+                   boxes, std::nullopt, {100, 75}, kHatch);
     std::vector<std::size_t> hatched;
     for (std::size_t i = 0; i < shown.width * shown.height; ++i) {
         if (Got(shown, i) == kHatch) hatched.push_back(i);
