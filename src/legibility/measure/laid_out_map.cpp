@@ -59,13 +59,22 @@ constexpr Tally kFails = 1;
 constexpr Tally kFailsBadly = Tally{1} << 32;
 constexpr std::array<Tally, 3> kTallyOf{0, kFails, kFails + kFailsBadly};
 
-PixelReading WorstIn(const std::vector<Tally>& tally, const Runs& runs) {
+// `tally` counts from pixel `origin`.
+PixelReading WorstIn(const Tally* tally, const Runs& runs, std::size_t origin) {
     Tally sum = 0;
     for (std::size_t r = 0; r < runs.count; ++r) {
-        sum += tally[runs.runs[r][1]] - tally[runs.runs[r][0]];
+        sum += tally[runs.runs[r][1] - origin] - tally[runs.runs[r][0] - origin];
     }
     if (sum >= kFailsBadly) return PixelReading::kUnder3;
     return sum != 0 ? PixelReading::kUnder45 : PixelReading::kReads;
+}
+
+// Widens [first, end) to take in `runs`.
+void Extend(std::size_t& first, std::size_t& end, const Runs& runs) {
+    for (std::size_t r = 0; r < runs.count; ++r) {
+        first = std::min(first, runs.runs[r][0]);
+        end = std::max(end, runs.runs[r][1]);
+    }
 }
 
 void Put(std::uint8_t* pixel, Rgb colour) {
@@ -175,38 +184,61 @@ MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
                       imageRowUsed.begin() + static_cast<std::ptrdiff_t>(runs.runs[r][1]), true);
         }
     }
+    // Only the image columns and rows some shown pixel under a box covers
+    // are tallied: a page smaller than the image shows part of it.
+    std::size_t firstColumn = plane.width;
+    std::size_t endColumn = 0;
+    for (const std::size_t x : columnsUnder) Extend(firstColumn, endColumn, across.covered[x]);
+    std::size_t firstRow = plane.height;
+    std::size_t endRow = 0;
+    for (std::size_t y = 0; y < height; ++y) {
+        if (rowUnder[y]) Extend(firstRow, endRow, down.covered[y]);
+    }
     // Column by column, so the second pass reads each one straight down.
-    std::vector<PixelReading> acrossRows(slots * plane.height, PixelReading::kReads);
-    std::vector<Tally> tally(std::max(plane.width, plane.height) + 1, 0);
-    for (std::size_t iy = 0; slots != 0 && iy < plane.height; ++iy) {
+    const std::size_t rows = firstRow < endRow ? endRow - firstRow : 0;
+    std::vector<PixelReading> acrossRows(slots * rows, PixelReading::kReads);
+    std::vector<Tally> tally(endColumn - std::min(firstColumn, endColumn) + 1, 0);
+    for (std::size_t iy = firstRow; firstColumn < endColumn && iy < endRow; ++iy) {
         if (!imageRowUsed[iy]) continue;
         const LuminanceKey* keys = plane.keys.data() + iy * plane.width;
         Tally sum = 0;
-        for (std::size_t ix = 0; ix < plane.width; ++ix) {
-            tally[ix] = sum;
+        for (std::size_t ix = firstColumn; ix < endColumn; ++ix) {
+            tally[ix - firstColumn] = sum;
             sum += kTallyOf[static_cast<std::size_t>(reading[keys[ix]])];
         }
-        tally[plane.width] = sum;
+        tally[endColumn - firstColumn] = sum;
         if (sum == 0) continue;
         for (std::size_t slot = 0; slot < slots; ++slot) {
-            acrossRows[slot * plane.height + iy] =
-                WorstIn(tally, across.covered[columnsUnder[slot]]);
+            acrossRows[slot * rows + iy - firstRow] =
+                WorstIn(tally.data(), across.covered[columnsUnder[slot]], firstColumn);
         }
     }
+    // A few columns at a time, so the shown rows are read along.
+    constexpr std::size_t kBlock = 16;
+    std::vector<Tally> tallies(kBlock * (rows + 1), 0);
     std::vector<PixelReading> map(width * height, PixelReading::kReads);
-    for (std::size_t slot = 0; slot < slots; ++slot) {
-        const std::size_t x = columnsUnder[slot];
-        const PixelReading* column = acrossRows.data() + slot * plane.height;
-        Tally sum = 0;
-        for (std::size_t iy = 0; iy < plane.height; ++iy) {
-            tally[iy] = sum;
-            sum += kTallyOf[static_cast<std::size_t>(column[iy])];
+    for (std::size_t block = 0; block < slots; block += kBlock) {
+        const std::size_t count = std::min(kBlock, slots - block);
+        Tally any = 0;
+        for (std::size_t j = 0; j < count; ++j) {
+            const PixelReading* column = acrossRows.data() + (block + j) * rows;
+            Tally* counts = tallies.data() + j * (rows + 1);
+            Tally sum = 0;
+            for (std::size_t iy = 0; iy < rows; ++iy) {
+                counts[iy] = sum;
+                sum += kTallyOf[static_cast<std::size_t>(column[iy])];
+            }
+            counts[rows] = sum;
+            any |= sum;
         }
-        tally[plane.height] = sum;
-        if (sum == 0) continue;
+        if (any == 0) continue;
         for (std::size_t y = 0; y < height; ++y) {
-            if (cover[y * width + x] != kOutside)
-                map[y * width + x] = WorstIn(tally, down.covered[y]);
+            if (!rowUnder[y]) continue;
+            for (std::size_t j = 0; j < count; ++j) {
+                const std::size_t i = y * width + columnsUnder[block + j];
+                if (cover[i] == kOutside) continue;
+                map[i] = WorstIn(tallies.data() + j * (rows + 1), down.covered[y], firstRow);
+            }
         }
     }
 
