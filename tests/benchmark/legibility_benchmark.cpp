@@ -186,8 +186,8 @@ void BM_FailureMap(benchmark::State& state) {
 // The map of one row over the page as laid out, for the 12-megapixel photo
 // as the canvas background once its plane exists: over a page of
 // 4,000 x 4,000 (tiled down) with 200 lines of text covering nine tenths of
-// it, drawn at 1,024 x 1,024; over 1,280 x 720 with a heading and three
-// paragraphs; or tiled 40px wide over 1,280 x 4,000, every shown pixel
+// it, drawn at 1,024 x 1,024; over 1,280 x 720 with a heading and 15
+// lines; or tiled 40px wide over 1,280 x 4,000, every shown pixel
 // covering many tiles.
 void BM_LaidOutMap(benchmark::State& state, int page) {
     static const LuminancePlane plane = [] {
