@@ -1,9 +1,12 @@
 #include "legibility/measure/laid_out_map.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "legibility/colour/blend.h"

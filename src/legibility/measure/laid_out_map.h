@@ -29,8 +29,8 @@ struct LaidOutPage {
 // than a shown one still shows. Each box is outlined a pixel wide, even one
 // smaller than a pixel: in `hatch` where it fails, elsewhere in black or
 // white, whichever stands out from what it covers. Nothing is marked where
-// no text lies. Throws std::invalid_argument for an empty image or
-// document, or a plane or picture unlike the image `background` maps.
+// no text lies. Throws std::invalid_argument for an empty image, picture
+// or document, or a plane of another size than the image `background` maps.
 MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
                       std::span<const CssRect> boxes, std::optional<Rgba> backing, PictureSize size,
                       Rgb hatch);
