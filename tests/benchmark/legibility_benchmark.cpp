@@ -1,16 +1,16 @@
 // The legibility report: the histogram of a 12-megapixel image (one pass
-// over its pixels), the rows for the default body's 315 colours once the
-// histogram exists, reading the colours out of the editor's HTML, and the
-// style sheets of a mebibyte page: reading them and matching every element;
-// and the page's colours read whole (tree, style sheets, cascade, runs) for
-// the default body alone and for a mebibyte of the default body or of a
-// modern page, each repeated.
+// over its pixels), its map over the page as laid out, the rows for the default body's 315 colours
+// once the histogram exists, reading the colours out of the editor's HTML, and the style sheets of
+// a mebibyte page: reading them and matching every element; and the page's colours read whole
+// (tree, style sheets, cascade, runs) for the default body alone and for a mebibyte of the default
+// body or of a modern page, each repeated.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "css_page.h"
@@ -20,6 +20,7 @@
 #include "legibility/measure/backing_suggestion.h"
 #include "legibility/measure/colour_suggestion.h"
 #include "legibility/measure/failure_map.h"
+#include "legibility/measure/laid_out_map.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/luminance_plane.h"
 #include "legibility/measure/map_picture.h"
@@ -182,6 +183,51 @@ void BM_FailureMap(benchmark::State& state) {
     }
 }
 
+// The map of one row over the page as laid out, for the 12-megapixel photo
+// as the canvas background once its plane exists: over a page of
+// 4,000 x 4,000 (tiled down) with 200 lines of text covering nine tenths of
+// it, drawn at 1,024 x 1,024; over 1,280 x 720 with a heading and 15
+// lines; or tiled 40px wide over 1,280 x 4,000, every shown pixel
+// covering many tiles.
+void BM_LaidOutMap(benchmark::State& state, int page) {
+    static const LuminancePlane plane = [] {
+        LuminancePlaneBuilder builder(kWidth, kHeight, {255, 255, 255});
+        builder.AddBgraRows(0, 0, 1, kWidth, kHeight, PixelsOf(StandIn::kPhoto), kWidth * 4);
+        return builder.Finish();
+    }();
+    static const MapPicture picture = [] {
+        MapPictureBuilder builder(kWidth, kHeight, 1024, {255, 255, 255});
+        builder.AddBgraRows(0, 0, 1, kWidth, kHeight, PixelsOf(StandIn::kPhoto), kWidth * 4);
+        return builder.Finish();
+    }();
+    CanvasBackground background;
+    background.imageWidth = kWidth;
+    background.imageHeight = kHeight;
+    std::vector<CssRect> boxes;
+    double width = 4000;
+    double height = 4000;
+    if (page == 0) {
+        for (int line = 0; line < 200; ++line) boxes.push_back({100, 20.0 * line, 3800, 18});
+    } else {
+        width = 1280;
+        height = page == 1 ? 720 : 4000;
+        boxes = {{8, 21, 400, 37}, {8, 80, 1264, 18}, {8, 98, 1264, 18}, {8, 116, 700, 18}};
+        for (int line = 0; line < 12; ++line) boxes.push_back({8, 150 + 18.0 * line, 1264, 18});
+        if (page == 2) background.size = {BackgroundSize::Kind::kAxes, LengthPercentage{0, 40}, {}};
+    }
+    background.area = {0, 0, width, height};
+    const CanvasBackgroundMap map = std::get<CanvasBackgroundMap>(
+        CanvasBackgroundMap::Make(background, background.area, kWidth, kHeight));
+    const ReadingByKey reading(Opaque({255, 255, 255}), PhotoHistogram(), std::nullopt);
+    const PictureSize size =
+        FitInside(static_cast<std::size_t>(width), static_cast<std::size_t>(height), 1024, 1024);
+    for (auto _ : state) {
+        MapPicture shown = LaidOutMap({picture, plane, map, {255, 255, 255}, width, height},
+                                      reading, boxes, std::nullopt, size, {255, 0, 255});
+        benchmark::DoNotOptimize(shown.bgra.data());
+    }
+}
+
 constexpr std::size_t kPageBytes = std::size_t{1} << 20;
 
 const html::Document& CssPage() {
@@ -244,6 +290,9 @@ BENCHMARK_CAPTURE(BM_TranslucentRow, text_over_a_scrim, true)->Unit(benchmark::k
 BENCHMARK(BM_DefaultBodySuggestions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FailureMap)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaidOutMap, lines_over_a_4000px_page, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaidOutMap, default_body_at_1280_by_720, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LaidOutMap, tiled_40px_over_1280_by_4000, 2)->Unit(benchmark::kMillisecond);
 
 constexpr std::size_t kMebibyte = std::size_t{1} << 20;
 

@@ -185,6 +185,64 @@ TEST(CanvasBackground, ShowsEachImagePixelWhereThePageSaysItLies) {
     EXPECT_EQ(dense.AtDevicePixel(1, 1, 1), (ImagePixel{2, 2}));
 }
 
+// The pixels a run names, one flag each; none twice.
+std::vector<bool> Named(const CanvasBackgroundMap::Runs& runs, std::size_t pixels) {
+    std::vector<bool> named(pixels, false);
+    for (std::size_t r = 0; r < runs.count; ++r) {
+        EXPECT_LT(runs.runs[r][0], runs.runs[r][1]);
+        EXPECT_LE(runs.runs[r][1], pixels);
+        for (std::size_t k = runs.runs[r][0]; k < runs.runs[r][1] && k < pixels; ++k) {
+            EXPECT_FALSE(named[k]) << "pixel " << k << " named twice";
+            named[k] = true;
+        }
+    }
+    return named;
+}
+
+TEST(CanvasBackground, NamesEveryPixelASpanOfTheDocumentCovers) {
+    const CssRect area{0, 0, 40, 30};
+    const std::vector<std::pair<const char*, CanvasBackground>> backgrounds = {
+        {"natural size", Background(kRepeat, kRepeat, {}, {})},
+        {"negative lengths", Background(kRepeat, kRepeat, {0, -7}, {0, -1})},
+        {"no-repeat", Background(kNoRepeat, kNoRepeat, {0, 6}, {0, 6})},
+        {"a tile smaller than the image",
+         Background(kRepeat, kRepeat, {0, 1}, {}, {Kind::kAxes, LengthPercentage{0, 2.5}, {}})},
+        {"a tile twice the image",
+         Background(kNoRepeat, kRepeat, {0, 3}, {0, 0.5},
+                    {Kind::kAxes, LengthPercentage{0, 10}, LengthPercentage{0, 6}})},
+    };
+    for (const auto& [name, background] : backgrounds) {
+        const auto map =
+            std::get<CanvasBackgroundMap>(CanvasBackgroundMap::Make(background, area, 5, 3));
+        for (const double length : {0.25, 0.5, 1.0, 1.75, 3.0, 7.0, 40.0}) {
+            for (double from = -20; from < 60; from += 0.25) {
+                // The pixels under a comb of points an eighth apart across
+                // the span: every pixel meets it by a quarter at least.
+                std::vector<bool> columns(5, false);
+                std::vector<bool> rows(3, false);
+                for (double at = from + 0.0625; at < from + length; at += 0.125) {
+                    if (const auto column = map.ColumnAt(at)) columns[*column] = true;
+                    if (const auto row = map.RowAt(at)) rows[*row] = true;
+                }
+                EXPECT_EQ(Named(map.ColumnsBetween(from, from + length), 5), columns)
+                    << name << ": columns over (" << from << ", " << from + length << "]";
+                EXPECT_EQ(Named(map.RowsBetween(from, from + length), 3), rows)
+                    << name << ": rows over (" << from << ", " << from + length << "]";
+            }
+        }
+        // The point-by-point answers are those of the whole map.
+        for (double x = -10; x < 50; x += 0.75) {
+            const auto column = map.ColumnAt(x);
+            const auto row = map.RowAt(x / 2);
+            const auto both = map.AtPoint(x, x / 2);
+            EXPECT_EQ(both,
+                      column && row ? std::optional(ImagePixel{*column, *row}) : std::nullopt);
+        }
+        EXPECT_EQ(map.ColumnsBetween(3, 3).count, 0u) << name;
+        EXPECT_EQ(map.RowsBetween(5, std::nan("")).count, 0u) << name;
+    }
+}
+
 TEST(CanvasBackground, RefusesWhatItCannotMapExactly) {
     for (const RepeatKind kind : {RepeatKind::kSpace, RepeatKind::kRound}) {
         const auto made = CanvasBackgroundMap::Make(Background(kind, kRepeat, {}, {}), {}, 5, 3);

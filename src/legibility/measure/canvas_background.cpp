@@ -81,6 +81,48 @@ std::optional<std::size_t> CanvasBackgroundMap::Along(double offset, double tile
     return static_cast<std::size_t>(pixel);
 }
 
+CanvasBackgroundMap::Runs CanvasBackgroundMap::Between(double from, double to, double tileSize,
+                                                       bool repeats, std::size_t pixels) {
+    if (!(tileSize > 0) || !std::isfinite(from) || !std::isfinite(to) || !(from < to)) return {};
+    // As Along counts them: the pixel just after `from`, and the one `to` is in.
+    const double count = static_cast<double>(pixels);
+    const double first = std::floor(from / tileSize * count);
+    const double last = std::ceil(to / tileSize * count) - 1;
+    if (last < first) return {};
+    if (repeats) {
+        if (last - first + 1 >= count) return {1, {{{0, pixels}}}};
+        // Clamped, as rounding far from the tile could step outside it.
+        const auto wrapped = [&](double pixel) {
+            return static_cast<std::size_t>(
+                std::clamp(pixel - std::floor(pixel / count) * count, 0.0, count - 1));
+        };
+        const std::size_t start = wrapped(first);
+        const std::size_t end = wrapped(last);
+        if (start <= end) return {1, {{{start, end + 1}}}};
+        return {2, {{{start, pixels}, {0, end + 1}}}};
+    }
+    if (last < 0 || first >= count) return {};
+    return {1,
+            {{{static_cast<std::size_t>(std::max(first, 0.0)),
+               static_cast<std::size_t>(std::min(last, count - 1)) + 1}}}};
+}
+
+std::optional<std::size_t> CanvasBackgroundMap::ColumnAt(double x) const {
+    return Along(x - tile_.x, tile_.width, repeatX_, pixelWidth_);
+}
+
+std::optional<std::size_t> CanvasBackgroundMap::RowAt(double y) const {
+    return Along(y - tile_.y, tile_.height, repeatY_, pixelHeight_);
+}
+
+CanvasBackgroundMap::Runs CanvasBackgroundMap::ColumnsBetween(double from, double to) const {
+    return Between(from - tile_.x, to - tile_.x, tile_.width, repeatX_, pixelWidth_);
+}
+
+CanvasBackgroundMap::Runs CanvasBackgroundMap::RowsBetween(double from, double to) const {
+    return Between(from - tile_.y, to - tile_.y, tile_.height, repeatY_, pixelHeight_);
+}
+
 std::optional<ImagePixel> CanvasBackgroundMap::AtPoint(double x, double y) const {
     const std::optional<std::size_t> column =
         Along(x - tile_.x, tile_.width, repeatX_, pixelWidth_);

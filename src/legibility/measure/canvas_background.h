@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -104,12 +105,32 @@ public:
 
     // One tile's place and size in CSS pixels.
     CssRect Tile() const { return tile_; }
+    // The size of the image it was made for, in pixels.
+    std::size_t ImageWidth() const { return pixelWidth_; }
+    std::size_t ImageHeight() const { return pixelHeight_; }
+
+    // The image column at document x and the image row at document y; a
+    // point shows the pair, nothing where either is nothing.
+    std::optional<std::size_t> ColumnAt(double x) const;
+    std::optional<std::size_t> RowAt(double y) const;
+
+    // The image pixels painted along one axis somewhere in (from, to]: runs
+    // [first, last) of columns or rows, two where the span crosses a tile's
+    // edge, none where no tile lies.
+    struct Runs {
+        std::size_t count = 0;
+        std::array<std::array<std::size_t, 2>, 2> runs{};
+        bool operator==(const Runs&) const = default;
+    };
+    Runs ColumnsBetween(double from, double to) const;
+    Runs RowsBetween(double from, double to) const;
 
 private:
     CanvasBackgroundMap() = default;
     // The pixel of a tile at `offset` from the tile's origin along one axis.
     static std::optional<std::size_t> Along(double offset, double tileSize, bool repeats,
                                             std::size_t pixels);
+    static Runs Between(double from, double to, double tileSize, bool repeats, std::size_t pixels);
 
     CssRect tile_;
     bool repeatX_ = true;
