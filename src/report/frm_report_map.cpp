@@ -2,11 +2,13 @@
 // fails over the image, what would make it read, and acting on it.
 #include <algorithm>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "legibility/colour/contrast.h"
 #include "legibility/measure/failure_map.h"
+#include "legibility/measure/laid_out_map.h"
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report_text.h"
 #include "report/frm_report.h"
@@ -327,6 +329,27 @@ void TFrm_report::ShowMap() {
     const ui::Size room = Pane_Map.PictureRoom();
     if (room.width <= 0 || room.height <= 0) return say("");
     const LuminancePlane& plane = *image_.plane;
+    // Measured where the browser laid the row's texts out: the page as it
+    // lays it out, the boxes outlined, and what fails under them alone.
+    if (laidOut_ && laidOut_->map && layout_ && row->order < laidOut_->boxes.size() &&
+        !laidOut_->boxes[row->order].empty() && layout_->documentWidth >= 1 &&
+        layout_->documentHeight >= 1) {
+        const PictureSize size =
+            FitInside(static_cast<std::size_t>(layout_->documentWidth),
+                      static_cast<std::size_t>(layout_->documentHeight),
+                      static_cast<std::size_t>(room.width), static_cast<std::size_t>(room.height));
+        const ReadingByKey reading(text, *image_.histogram, backing);
+        try {
+            MapPicture picture =
+                LaidOutMap({*image_.picture, plane, *laidOut_->map, background_,
+                            layout_->documentWidth, layout_->documentHeight},
+                           reading, laidOut_->boxes[row->order], backing, size, hatch_);
+            caption += "、ブラウザの配置（文字の箱を囲んでいます）";
+            return Pane_Map.ShowMap(std::move(picture), ui::FromUtf8(caption), hatch_);
+        } catch (const std::invalid_argument&) {
+            // Not the image the layout was measured over: the image alone.
+        }
+    }
     const PictureSize size =
         FitInside(plane.width, plane.height, static_cast<std::size_t>(room.width),
                   static_cast<std::size_t>(room.height));

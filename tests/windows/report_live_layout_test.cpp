@@ -95,6 +95,17 @@ TEST_F(ReportLiveLayoutTest, EachTextIsMeasuredOverThePixelsTheBrowserLaysItOn) 
     EXPECT_EQ(HeadingVerdict(), ui::FromUtf8("読める"));
     ASSERT_TRUE(Report().LaidOut());
     EXPECT_EQ(Report().Rows().at(0).pixelCount, 300u);
+    // The map shows the page as laid out, 1280 x 720, with the heading's box.
+    const int first = 0;
+    Report().ListView1.SelectRows({&first, 1}, first);
+    HandleMessagesFor(200);
+    EXPECT_NE(
+        Report().Pane_Map.Caption().find(ui::FromUtf8("ブラウザの配置（文字の箱を囲んでいます）")),
+        std::wstring::npos)
+        << ui::ToUtf8(Report().Pane_Map.Caption());
+    const RECT shown = Report().Pane_Map.PictureRect();
+    EXPECT_NEAR(static_cast<double>(shown.right - shown.left) / (shown.bottom - shown.top),
+                1280.0 / 720, 0.05);
     // Copied, the table says what it was measured over first.
     EXPECT_EQ(
         Report().CopyText().rfind(ui::FromUtf8("ブラウザの配置で測定: 幅 1280 × 高さ 720"), 0), 0u);
