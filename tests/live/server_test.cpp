@@ -378,8 +378,8 @@ public:
             socket_, test::asio::buffer("GET /" + kPrefix + "/*events HTTP/1.1\r\nHost: " + host +
                                         "\r\nAccept: text/event-stream\r\n\r\n"));
     }
-    // Reads until `wanted` has come after what was read before, or a few
-    // seconds have passed; the stream's opening lines are read first.
+    // Reads until `wanted` has come after what was read up to before, or a
+    // few seconds have passed.
     bool ReadUntil(const std::string& wanted) {
         const auto start = std::chrono::steady_clock::now();
         const std::size_t from = events_;
@@ -427,9 +427,10 @@ protected:
     LayoutTest() {
         server_.SetLayoutListener([this] { ++calls_; });
     }
-    test::Exchange SendLayout(const std::string& body, const std::string& origin = "") const {
-        return Talk(server_.Port(), Post(kAt, Host(), body, "application/json",
-                                         origin.empty() ? "http://" + Host() : origin));
+    ~LayoutTest() override { server_.SetLayoutListener(nullptr); }
+    test::Exchange SendLayout(const std::string& body) const {
+        return Talk(server_.Port(),
+                    Post(kAt, Host(), body, "application/json", "http://" + Host()));
     }
     int StatusOf(const std::string& body) const { return Parse(SendLayout(body).bytes).status; }
     static std::string Refusal(const std::string& body, std::uint64_t version = 5) {
