@@ -207,6 +207,26 @@ private:
             return DropOversized();
         }
         parser_->body_limit(largest);
+        // A stated body comes in reads as large as it is: Beast's own are
+        // 64 KiB each, and under Wine each costs tens of milliseconds.
+        if (const auto length = parser_->content_length(); length && *length > buffer_.size()) {
+            const std::size_t rest = static_cast<std::size_t>(*length) - buffer_.size();
+            asio::async_read(
+                stream_, buffer_.prepare(rest),
+                [rest](beast::error_code error, std::size_t got) -> std::size_t {
+                    return error || got >= rest ? 0 : rest - got;
+                },
+                [self = shared_from_this()](beast::error_code error, std::size_t got) {
+                    self->buffer_.commit(got);
+                    if (error) return self->Close();
+                    self->ReadBody();
+                });
+            return;
+        }
+        ReadBody();
+    }
+
+    void ReadBody() {
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
                              self->OnRequest(error);
@@ -221,7 +241,7 @@ private:
     void OnRequest(beast::error_code error) {
         if (error == http::error::body_limit) return DropOversized();
         if (error) return Close();
-        HttpRequest request = parser_->release();
+        const HttpRequest request = parser_->release();
         // A layout's megabytes are not kept for the connection's next requests.
         if (buffer_.capacity() > server_.limits_.bodyBytes) buffer_.shrink_to_fit();
         bool eventStream = false;

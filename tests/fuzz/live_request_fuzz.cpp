@@ -1,10 +1,13 @@
 // Fuzzes the live view's requests: raw bytes read as an HTTP request by the
-// server's own parser and limits, then routed. Whatever comes in, no file is
-// asked for but one a plain path names under the page's folder, another
-// host gets 421 and nothing read, a report is taken only as the page sends
-// it (POST of JSON to "*report/load" from no other origin, its numbers in
-// range), and the answer is one the server gives. The input is also taken
-// as an address below the prefix and as a report's body.
+// server's own parser and limits (the body's judged by the header, as the
+// server does), then routed. Whatever comes in, no file is asked for but one
+// a plain path names under the page's folder, another host gets 421 and
+// nothing read, a report is taken only as the page sends it (POST of JSON to
+// "*report/load" or "*report/layout" from no other origin, a load's numbers
+// in range, a layout of the version served or refused with a reason), only
+// a layout's header earns a body past 64 KiB, and the answer is one the
+// server gives. The input is also taken as an address below the prefix and
+// as a report's body.
 
 // Boost 1.74's Asio uses std::exchange without including <utility> itself.
 #include <utility>
@@ -13,6 +16,7 @@
 #include <boost/beast/http.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,17 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckLoad(std::get<LoadReport>(*report));
     }
 
+    constexpr std::size_t kBodyBytes = 64 * 1024;
     http::request_parser<http::string_body> parser;
     parser.header_limit(8 * 1024);
-    parser.body_limit(64 * 1024);
-    parser.eager(true);
+    parser.body_limit(std::numeric_limits<std::uint64_t>::max());
     boost::beast::error_code error;
-    parser.put(boost::asio::buffer(data, size), error);
-    if (error || !parser.is_done()) return 0;
+    // The header alone first.
+    std::size_t used = parser.put(boost::asio::buffer(data, size), error);
+    if (error || !parser.is_header_done()) return 0;
     const auto& request = parser.get();
 
     const auto files = std::make_shared<RecordingFiles>();
     ServedContent content{"test.htm", "page", "Shift_JIS", "photo.jpg", files, 7};
+    const Site site{kPort, kPrefix, &content};
     const auto view = [](boost::beast::string_view text) {
         return std::string_view(text.data(), text.size());
     };
@@ -99,23 +105,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view target = view(request.target());
     const std::string_view origin = view(request[http::field::origin]);
     const std::string_view type = view(request[http::field::content_type]);
-    const Answer answer =
-        Route({method, target, host, origin, type, request.body()}, Site{kPort, kPrefix, &content});
+    const std::string reportAt = "/" + std::string(kPrefix) + "/*report/";
+    const bool ours = tintframe::ascii::EqualIgnoringCase(host, "127.0.0.1:8080") ||
+                      tintframe::ascii::EqualIgnoringCase(host, "localhost:8080");
+    const bool fromUs = origin.empty() ||
+                        tintframe::ascii::EqualIgnoringCase(origin, "http://127.0.0.1:8080") ||
+                        tintframe::ascii::EqualIgnoringCase(origin, "http://localhost:8080");
+    const bool json = tintframe::ascii::StartsWithIgnoringCase(type, "application/json");
+
+    const Request head{method, target, host, origin, type, {}};
+    const std::size_t largest = LargestBody(head, site, kBodyBytes);
+    FUZZ_CHECK(largest == kBodyBytes || largest == LargestReport("layout"));
+    if (largest != kBodyBytes) {
+        FUZZ_CHECK(ours && fromUs && json && method == "POST" && target == reportAt + "layout");
+    }
+    const Answer oversized = Oversized(head, site);
+    FUZZ_CHECK(oversized.status == 413 && !oversized.report);
+    if (oversized.layout) {
+        FUZZ_CHECK(largest != kBodyBytes &&
+                   std::get<LayoutRefusal>(*oversized.layout).reason == OversizedLayout().reason);
+    }
+    if (const auto length = parser.content_length(); length && *length > largest) return 0;
+    parser.body_limit(largest);
+    parser.eager(true);
+    while (!parser.is_done() && used < size) {
+        const std::size_t more = parser.put(boost::asio::buffer(data + used, size - used), error);
+        if (error || more == 0) return 0;
+        used += more;
+    }
+    if (!parser.is_done()) return 0;
+    FUZZ_CHECK(request.body().size() <= largest);
+
+    const Answer answer = Route({method, target, host, origin, type, request.body()}, site);
     const int status = answer.status;
     FUZZ_CHECK(status == 200 || status == 204 || status == 400 || status == 403 || status == 404 ||
                status == 405 || status == 413 || status == 415 || status == 421);
-    const bool ours = tintframe::ascii::EqualIgnoringCase(host, "127.0.0.1:8080") ||
-                      tintframe::ascii::EqualIgnoringCase(host, "localhost:8080");
-    if (!ours) FUZZ_CHECK(status == 421 && files->asked.empty() && !answer.report);
+    if (!ours) {
+        FUZZ_CHECK(status == 421 && files->asked.empty() && !answer.report && !answer.layout);
+    }
     if (status != 200) FUZZ_CHECK(answer.body.empty() && !answer.pageLoad);
-    FUZZ_CHECK(answer.report.has_value() == (status == 204));
+    const LayoutMessage* layout =
+        answer.layout ? std::get_if<LayoutMessage>(&*answer.layout) : nullptr;
+    FUZZ_CHECK(!(answer.report && answer.layout));
+    FUZZ_CHECK((answer.report.has_value() || layout != nullptr) == (status == 204));
+    if (answer.report || answer.layout) {
+        FUZZ_CHECK(method == "POST" && files->asked.empty() && fromUs && json);
+    }
+    if (answer.layout) {
+        FUZZ_CHECK(target == reportAt + "layout");
+        if (layout) {
+            FUZZ_CHECK(layout->version == content.version);
+            for (std::size_t i = 1; i < layout->texts.size(); ++i) {
+                FUZZ_CHECK(layout->texts[i - 1].index < layout->texts[i].index);
+            }
+        } else {
+            FUZZ_CHECK(status == 400 || status == 413);
+            FUZZ_CHECK(!std::get<LayoutRefusal>(*answer.layout).reason.empty());
+        }
+    }
     if (answer.report) {
-        const std::string reportAt = "/" + std::string(kPrefix) + "/*report/load";
-        FUZZ_CHECK(method == "POST" && target == reportAt && files->asked.empty());
-        FUZZ_CHECK(origin.empty() ||
-                   tintframe::ascii::EqualIgnoringCase(origin, "http://127.0.0.1:8080") ||
-                   tintframe::ascii::EqualIgnoringCase(origin, "http://localhost:8080"));
-        FUZZ_CHECK(tintframe::ascii::StartsWithIgnoringCase(type, "application/json"));
+        FUZZ_CHECK(target == reportAt + "load");
         FUZZ_CHECK(request.body().size() <= LargestReport("load"));
         const LoadReport& load = std::get<LoadReport>(*answer.report);
         CheckLoad(load);
