@@ -85,9 +85,12 @@ void TForm1::ShowReport(int showCommand) {
         Frm_report->OnPlanDefaultColour = [this](const TextRun& run, Rgb colour) {
             return PlanDefaultColour(run, colour);
         };
-        // The served page draws the marks; a page not served has none to draw.
-        Frm_report->OnMarks = [this](const std::string& json) {
-            if (liveServer_) liveServer_->SendMarks(json);
+        // The served page draws the marks; a page not served has none to
+        // draw, and a page served since has another tree.
+        Frm_report->OnMarks = [this](const std::string& json, std::uint64_t version) {
+            if (liveServer_ && (version == 0 || version == liveVersion_)) {
+                liveServer_->SendMarks(json);
+            }
         };
         Frm_report->SetLiveView(LiveViewItem.Checked());
         if (reportListShare_) Frm_report->SetListShare(*reportListShare_);

@@ -83,7 +83,9 @@ public:
     std::function<void(PageColours page)> OnPageRead;
     // What the served page is to outline: JSON, [{"index": N, "title": "..."}],
     // "[]" for nothing; after every measurement and every click of the check.
-    std::function<void(const std::string& marksJson)> OnMarks;
+    // `version` is of the served page whose tree the indexes are of (0 for
+    // "[]", which suits any).
+    std::function<void(const std::string& marksJson, std::uint64_t version)> OnMarks;
 
     // Reads the image afresh, for the file may have changed since, counting
     // it on a thread of its own over the page's `background`; the rows come

@@ -168,7 +168,9 @@ std::string TFrm_report::MarksJson() const {
 }
 
 void TFrm_report::SendMarks() {
-    if (OnMarks) OnMarks(MarksJson());
+    if (!OnMarks) return;
+    const std::string json = MarksJson();
+    OnMarks(json, json != "[]" && layout_ ? layout_->version : 0);
 }
 
 void TFrm_report::Chk_MarksClick() {
