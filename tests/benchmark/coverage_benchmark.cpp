@@ -3,14 +3,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "legibility/measure/canvas_background.h"
+#include "legibility/measure/laid_out_rows.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/text_coverage.h"
 #include "stand_in_pictures.h"
+#include "test_page/default_body.h"
+#include "text/ansi_encoder.h"
+#include "text/code_page.h"
 
 namespace tintframe {
 namespace {
@@ -56,9 +62,51 @@ void BM_DefaultBodyCoverage(benchmark::State& state) {
     state.counters["texts"] = static_cast<double>(texts.size());
 }
 
+// The whole of a measurement after a layout arrives: the default body's
+// texts tied to their boxes, each row's pixels counted, its verdict and its
+// suggestions, over the photograph at 1280 x 720.
+void BM_MeasureLaidOutDefaultBody(benchmark::State& state) {
+    DecodedImage image{kStandInWidth, kStandInHeight,
+                       testing::StandInPixels(testing::StandIn::kPhoto)};
+    const LuminanceHistogram whole =
+        LuminanceHistogram::FromBgra(image.bgra, image.width, image.height, image.width * 4);
+    const PageColours page =
+        ReadPageColours(DefaultEditorText(), ShiftJisCodePage(), SystemAnsiEncoder());
+    const std::vector<std::vector<CssRect>> boxes = DefaultBodyBoxes();
+    PageLayout layout;
+    layout.viewportWidth = layout.documentWidth = 1280;
+    layout.viewportHeight = layout.documentHeight = 720;
+    CanvasBackground canvas;
+    canvas.imageWidth = kStandInWidth;
+    canvas.imageHeight = kStandInHeight;
+    canvas.area = {0, 0, 1280, 720};
+    layout.background = canvas;
+    for (std::size_t i = 0; i < page.placed.size(); ++i) {
+        const PlacedText& placed = page.placed[i];
+        layout.texts.push_back({placed.node,
+                                std::string(placed.Check()),
+                                {},
+                                false,
+                                placed.box == PlacedText::Box::kElement,
+                                {},
+                                boxes[std::min(i, boxes.size() - 1)]});
+    }
+    std::sort(layout.texts.begin(), layout.texts.end(),
+              [](const LaidOutText& a, const LaidOutText& b) { return a.index < b.index; });
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        const LaidOutRows measured = MeasureLaidOut(page, layout, image, whole, {255, 255, 255});
+        rows = measured.rows.size() - measured.wholeImageRows;
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["texts"] = static_cast<double>(page.placed.size());
+    state.counters["rows_laid_out"] = static_cast<double>(rows);
+}
+
 }  // namespace
 }  // namespace tintframe
 
+BENCHMARK(tintframe::BM_MeasureLaidOutDefaultBody)->Unit(benchmark::kMillisecond);
 BENCHMARK(tintframe::BM_DefaultBodyCoverage)
     ->Arg(100)
     ->Arg(200)
