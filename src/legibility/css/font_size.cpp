@@ -64,45 +64,40 @@ std::optional<Length> UnitLength(const value::Dimension& d, const FontSizeContex
 // The largest font size Chromium gives, where a calculation comes to infinity.
 constexpr double kLargestSize = 10000;
 
-// What the units of a calculation are in a font size: the font-relative
-// part (em, ex, ch, %) and the rest may be read apart, so that a size that
-// is only relative keeps the parent's keyword as a plain length does.
+// The units of a calculation in a font size, in pixels of the parent's
+// size; percentages stay percentages or are taken as pixels too.
 class FontResolver : public math::Resolver {
 public:
-    enum class Part { kWhole, kEm, kPx };
-
-    FontResolver(const FontSizeContext& context, Part part) : context_(context), part_(part) {
+    FontResolver(const FontSizeContext& context, bool percentAsLength)
+        : context_(context), percentAsLength_(percentAsLength) {
         context_.quirksMode = false;  // a number in a calculation is a number
     }
 
     std::optional<math::Numeric> Dimension(double number, std::string_view unit) const override {
-        if (const auto length = UnitLength({number, unit}, context_)) return Kept(*length);
+        if (const auto length = UnitLength({number, unit}, context_)) return Pixels(*length);
         // Angles and the like, for sin() and the rest.
         const auto other = Resolver::Dimension(number, unit);
         if (other && other->IsLength()) return std::nullopt;
         return other;
     }
     std::optional<math::Numeric> Percentage(double number) const override {
-        return Kept(*UnitLength({number, "%"}, context_));
+        if (!percentAsLength_) return Resolver::Percentage(number);
+        return Pixels(*UnitLength({number, "%"}, context_));
     }
 
 private:
-    math::Numeric Kept(const Length& length) const {
-        double px = 0;
-        switch (part_) {
-            case Part::kWhole: px = context_.parent.px * length.em + length.px; break;
-            case Part::kEm: px = length.em; break;
-            case Part::kPx: px = length.px; break;
-        }
-        return math::Numeric::Of(px, math::Numeric::kLength);
+    math::Numeric Pixels(const Length& length) const {
+        return math::Numeric::Of(context_.parent.px * length.em + length.px,
+                                 math::Numeric::kLength);
     }
 
     FontSizeContext context_;
-    Part part_;
+    bool percentAsLength_;
 };
 
-// A math function's value as a font size: a length, with its em and px
-// parts apart where the calculation is a plain sum of them.
+// A math function's value as a font size. As in Chromium, a calculation is
+// a size in pixels, however relative its parts, unless it is a percentage
+// alone: that one is relative to the parent's size as 150% is.
 std::optional<Length> MathLength(std::string_view text, const FontSizeContext& context) {
     const TokenList tokens = Tokenize(text, ShiftJisCodePage());
     const SyntaxParser syntax(tokens);
@@ -111,29 +106,24 @@ std::optional<Length> MathLength(std::string_view text, const FontSizeContext& c
     if (name.kind != math::Token::Kind::kFunction) return std::nullopt;
     const TokenListCursor args = cursor.Block();
     if (cursor.Peek().kind != math::Token::Kind::kEnd) return std::nullopt;
-    bool linear = false;
-    const auto part = [&](FontResolver::Part which) -> std::optional<double> {
+    const auto evaluate = [&](bool percentAsLength) {
         TokenListCursor in = args;
         math::Tree tree;
-        const FontResolver resolver(context, which);
+        const FontResolver resolver(context, percentAsLength);
         math::Parser<TokenListCursor> parser(tree, resolver);
-        const math::NodeIndex root = parser.Function(name.name, in, 1);
-        const auto value = math::Evaluate(tree, root);
-        if (!value || !value->IsLength()) return std::nullopt;
-        linear = math::IsLinear(tree, root);
-        return value->value;
+        return math::Evaluate(tree, parser.Function(name.name, in, 1));
     };
-    const std::optional<double> whole = part(FontResolver::Part::kWhole);
-    if (!whole) return std::nullopt;
-    // NaN is 0, as CSS Values 4 has it.
-    if (std::isnan(*whole)) return Length{};
-    if (std::isinf(*whole)) return Length{0, *whole > 0 ? kLargestSize : 0};
-    if (linear) {
-        const auto em = part(FontResolver::Part::kEm);
-        const auto px = part(FontResolver::Part::kPx);
-        if (em && px && std::isfinite(*em) && std::isfinite(*px)) return Length{*em, *px};
+    std::optional<math::Numeric> value = evaluate(false);
+    // 50% + 2px adds up only once the percentage is a length.
+    if (!value || value->IsPercentage()) {
+        if (value && std::isfinite(value->value)) return Length{value->value / 100, 0};
+        value = evaluate(true);
     }
-    return Length{0, *whole};
+    if (!value || !value->IsLength()) return std::nullopt;
+    // NaN is 0, as CSS Values 4 has it; infinity the largest size.
+    if (std::isnan(value->value)) return Length{};
+    if (std::isinf(value->value)) return Length{0, value->value > 0 ? kLargestSize : 0};
+    return Length{0, value->value};
 }
 
 FontSize FromLength(const Length& length, const FontSizeContext& context) {

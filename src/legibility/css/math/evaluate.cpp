@@ -267,42 +267,4 @@ std::optional<Numeric> Evaluate(const Tree& tree, NodeIndex root) {
     return Evaluator(tree).Node(root);
 }
 
-namespace {
-
-bool HasUnits(const Tree& tree, NodeIndex index) {
-    const Node& node = tree[index];
-    if (node.op == Op::kValue) return node.powers != Numeric::Powers{};
-    for (NodeIndex child = node.first; child != kNoNode; child = tree[child].next) {
-        if (HasUnits(tree, child)) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool IsLinear(const Tree& tree, NodeIndex root) {
-    const Node& node = tree[root];
-    switch (node.op) {
-        case Op::kValue: return true;
-        case Op::kSum:
-        case Op::kNegate:
-            for (NodeIndex child = node.first; child != kNoNode; child = tree[child].next) {
-                if (!IsLinear(tree, child)) return false;
-            }
-            return true;
-        case Op::kProduct: {
-            // One factor may hold units; the others, and every divisor, are numbers.
-            int withUnits = 0;
-            for (NodeIndex child = node.first; child != kNoNode; child = tree[child].next) {
-                if (!HasUnits(tree, child)) continue;
-                if (tree[child].op == Op::kInvert || ++withUnits > 1 || !IsLinear(tree, child)) {
-                    return false;
-                }
-            }
-            return true;
-        }
-        default: return !HasUnits(tree, root);
-    }
-}
-
 }  // namespace tintframe::css::math

@@ -13,9 +13,4 @@ namespace tintframe::css::math {
 // it; a caller that takes the result as a top-level value censors NaN.
 std::optional<Numeric> Evaluate(const Tree& tree, NodeIndex root);
 
-// Whether the value is a sum of its leaves with units, each times a number:
-// sums, and products whose other factors hold no units, with anything
-// else in them unit-free.
-bool IsLinear(const Tree& tree, NodeIndex root);
-
 }  // namespace tintframe::css::math
