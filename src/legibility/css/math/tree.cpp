@@ -38,9 +38,7 @@ NodeIndex Tree::Add(Op op) {
     node.first = kNoNode;
     node.last = kNoNode;
     node.next = kNoNode;
-    node.value = 0;
-    node.powers = {};
-    return index;
+    return index;  // value and powers are read only from a kValue node
 }
 
 NodeIndex Tree::AddValue(const Numeric& value) {
