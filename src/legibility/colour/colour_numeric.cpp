@@ -1,4 +1,7 @@
 #include "legibility/colour/colour_numeric.h"
+#include "legibility/css/math/names.h"
+
+#include <array>
 
 #include "legibility/css/math/evaluate.h"
 #include "legibility/css/math/parser.h"
@@ -27,29 +30,32 @@ public:
     }
 
 private:
+    // By a table, not a switch: a jump through a table of cases costs more
+    // than the rest of a colour's calc() when it is mispredicted.
     static math::Token Converted(const Token& token) {
         using Kind = math::Token::Kind;
+        static constexpr std::array<Kind, 13> kKinds = {
+            Kind::kEnd,         // kEnd
+            Kind::kIdent,       // kIdent
+            Kind::kFunction,    // kFunction
+            Kind::kOther,       // kHash
+            Kind::kNumber,      // kNumber
+            Kind::kPercentage,  // kPercentage
+            Kind::kDimension,   // kDimension
+            Kind::kComma,       // kComma
+            Kind::kDelim,       // kSlash, as the delim "/"
+            Kind::kOpenParen,   // kOpenParen
+            Kind::kOther,       // kCloseParen
+            Kind::kDelim,       // kDelim
+            Kind::kOther,       // kOther
+        };
+        static_assert(static_cast<std::size_t>(TokenKind::kOther) == kKinds.size() - 1);
         math::Token out;
+        out.kind = kKinds[static_cast<std::size_t>(token.kind)];
         out.spaceBefore = token.spaceBefore;
         out.number = token.value;
         out.name = token.name;
-        out.delim = token.delim;
-        switch (token.kind) {
-            case TokenKind::kEnd: out.kind = Kind::kEnd; break;
-            case TokenKind::kIdent: out.kind = Kind::kIdent; break;
-            case TokenKind::kFunction: out.kind = Kind::kFunction; break;
-            case TokenKind::kNumber: out.kind = Kind::kNumber; break;
-            case TokenKind::kPercentage: out.kind = Kind::kPercentage; break;
-            case TokenKind::kDimension: out.kind = Kind::kDimension; break;
-            case TokenKind::kComma: out.kind = Kind::kComma; break;
-            case TokenKind::kOpenParen: out.kind = Kind::kOpenParen; break;
-            case TokenKind::kSlash:
-                out.kind = Kind::kDelim;
-                out.delim = '/';
-                break;
-            case TokenKind::kDelim: out.kind = Kind::kDelim; break;
-            default: out.kind = Kind::kOther; break;
-        }
+        out.delim = token.kind == TokenKind::kSlash ? '/' : token.delim;
         return out;
     }
 
@@ -67,7 +73,7 @@ public:
         if (keywords_ == nullptr) return std::nullopt;
         for (std::size_t i = 0; i < keywords_->names.size(); ++i) {
             const std::string_view keyword = keywords_->names[i];
-            if (!keyword.empty() && name == keyword) return keywords_->values[i];
+            if (!keyword.empty() && math::SameName(name, keyword)) return keywords_->values[i];
         }
         return std::nullopt;
     }

@@ -1,4 +1,5 @@
 #include "legibility/css/math_value.h"
+#include "legibility/css/math/names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,8 @@ public:
         if (base == "vmax") factor = std::max(width, height);
         if (factor != 0) return Numeric::Of(number * factor, Numeric::kLength);
         for (const FontUnit& font : kFontUnits) {
-            if (font.name == unit) return Numeric::Of(number * font.px, Numeric::kLength);
+            if (math::SameName(font.name, unit))
+                return Numeric::Of(number * font.px, Numeric::kLength);
         }
         return Resolver::Dimension(number, unit);
     }

@@ -57,8 +57,9 @@ public:
 
     std::optional<Numeric> Node(NodeIndex index) const {
         const math::Node& node = tree_[index];
+        // Leaves first, before the jump through the cases.
+        if (node.op == Op::kValue) return Numeric{node.value, node.powers};
         switch (node.op) {
-            case Op::kValue: return Numeric{node.value, node.powers};
             case Op::kNone: return std::nullopt;
             case Op::kSum: return Sum(node);
             case Op::kNegate: {

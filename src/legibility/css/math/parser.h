@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string_view>
 
+#include "legibility/css/math/names.h"
 #include "legibility/css/math/resolver.h"
 #include "legibility/css/math/token.h"
 #include "legibility/css/math/tree.h"
@@ -86,7 +87,7 @@ private:
     static bool IsIdent(const Token& token, std::string_view keyword) {
         char buffer[kNameCapacity];
         return token.kind == Token::Kind::kIdent &&
-               Cursor::Lowered(token.name, buffer, kNameCapacity) == keyword;
+               SameName(Cursor::Lowered(token.name, buffer, kNameCapacity), keyword);
     }
 
     NodeIndex Wrapped(Op op, NodeIndex child) {
@@ -102,13 +103,13 @@ private:
         char buffer[kNameCapacity];
         const std::string_view name = Cursor::Lowered(first.name, buffer, kNameCapacity);
         Rounding how;
-        if (name == "nearest") {
+        if (SameName(name, "nearest")) {
             how = Rounding::kNearest;
-        } else if (name == "up") {
+        } else if (SameName(name, "up")) {
             how = Rounding::kUp;
-        } else if (name == "down") {
+        } else if (SameName(name, "down")) {
             how = Rounding::kDown;
-        } else if (name == "to-zero") {
+        } else if (SameName(name, "to-zero")) {
             how = Rounding::kToZero;
         } else {
             return true;  // a keyword such as pi, or a channel
@@ -146,51 +147,56 @@ private:
     }
 
     // <calc-value>: a number, dimension, percentage, constant or keyword, a
-    // math function, or a sum in parentheses.
+    // math function, or a sum in parentheses. Tests in a row, not a switch:
+    // a jump through a table of cases is mispredicted at every other value.
     NodeIndex Value(Cursor& in, int depth) {
         const Token token = in.Next();
         char buffer[kNameCapacity];
-        switch (token.kind) {
-            case Token::Kind::kNumber: return tree_.AddValue(Numeric{token.number, {}});
-            case Token::Kind::kPercentage: return Leaf(resolver_.Percentage(token.number));
-            case Token::Kind::kDimension:
-                return Leaf(resolver_.Dimension(
-                    token.number, Cursor::Lowered(token.name, buffer, kNameCapacity)));
-            case Token::Kind::kIdent: {
-                const std::string_view name = Cursor::Lowered(token.name, buffer, kNameCapacity);
-                constexpr double kInfinity = std::numeric_limits<double>::infinity();
-                double constant;
-                if (name == "e") {
-                    constant = std::numbers::e;
-                } else if (name == "pi") {
-                    constant = std::numbers::pi;
-                } else if (name == "infinity") {
-                    constant = kInfinity;
-                } else if (name == "-infinity") {
-                    constant = -kInfinity;
-                } else if (name == "nan") {
-                    constant = std::numeric_limits<double>::quiet_NaN();
-                } else {
-                    const std::optional<double> keyword = resolver_.Keyword(name);
-                    if (!keyword) return kNoNode;
-                    constant = *keyword;
-                }
-                return tree_.AddValue(Numeric{constant, {}});
-            }
-            case Token::Kind::kFunction: {
-                if (depth >= kMaxDepth) return kNoNode;
-                Cursor args = in.Block();
-                return Function(token.name, args, depth + 1);
-            }
-            case Token::Kind::kOpenParen: {
-                if (depth >= kMaxDepth) return kNoNode;
-                Cursor inside = in.Block();
-                const NodeIndex value = Sum(inside, depth + 1);
-                return value != kNoNode && inside.Peek().kind == Token::Kind::kEnd ? value
-                                                                                   : kNoNode;
-            }
-            default: return kNoNode;
+        if (token.kind == Token::Kind::kNumber) return tree_.AddValue(Numeric{token.number, {}});
+        if (token.kind == Token::Kind::kIdent) {
+            return Constant(Cursor::Lowered(token.name, buffer, kNameCapacity));
         }
+        if (token.kind == Token::Kind::kPercentage) {
+            return Leaf(resolver_.Percentage(token.number));
+        }
+        if (token.kind == Token::Kind::kDimension) {
+            return Leaf(resolver_.Dimension(token.number,
+                                            Cursor::Lowered(token.name, buffer, kNameCapacity)));
+        }
+        if (token.kind == Token::Kind::kFunction) {
+            if (depth >= kMaxDepth) return kNoNode;
+            Cursor args = in.Block();
+            return Function(token.name, args, depth + 1);
+        }
+        if (token.kind == Token::Kind::kOpenParen) {
+            if (depth >= kMaxDepth) return kNoNode;
+            Cursor inside = in.Block();
+            const NodeIndex value = Sum(inside, depth + 1);
+            return value != kNoNode && inside.Peek().kind == Token::Kind::kEnd ? value : kNoNode;
+        }
+        return kNoNode;
+    }
+
+    // e, pi, infinity, -infinity, NaN, or what the resolver knows.
+    NodeIndex Constant(std::string_view name) {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        double constant;
+        if (SameName(name, "e")) {
+            constant = std::numbers::e;
+        } else if (SameName(name, "pi")) {
+            constant = std::numbers::pi;
+        } else if (SameName(name, "infinity")) {
+            constant = kInfinity;
+        } else if (SameName(name, "-infinity")) {
+            constant = -kInfinity;
+        } else if (SameName(name, "nan")) {
+            constant = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            const std::optional<double> keyword = resolver_.Keyword(name);
+            if (!keyword) return kNoNode;
+            constant = *keyword;
+        }
+        return tree_.AddValue(Numeric{constant, {}});
     }
 
     Tree& tree_;

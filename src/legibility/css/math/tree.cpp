@@ -1,4 +1,5 @@
 #include "legibility/css/math/tree.h"
+#include "legibility/css/math/names.h"
 
 namespace tintframe::css::math {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::array<NamedFunction, 22> kFunctions = {{
 
 std::optional<FunctionShape> MathFunctionNamed(std::string_view name) {
     for (const NamedFunction& f : kFunctions) {
-        if (f.name == name) return f.shape;
+        if (SameName(f.name, name)) return f.shape;
     }
     return std::nullopt;
 }

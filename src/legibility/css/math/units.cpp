@@ -1,4 +1,5 @@
 #include "legibility/css/math/units.h"
+#include "legibility/css/math/names.h"
 
 #include <array>
 #include <numbers>
@@ -40,7 +41,8 @@ constexpr std::array<Unit, 19> kUnits = {{
 
 std::optional<Numeric> CanonicalDimension(double number, std::string_view unit) {
     for (const Unit& candidate : kUnits) {
-        if (candidate.name == unit) return Numeric::Of(number * candidate.scale, candidate.base);
+        if (SameName(candidate.name, unit))
+            return Numeric::Of(number * candidate.scale, candidate.base);
     }
     return std::nullopt;
 }
