@@ -90,7 +90,7 @@ public:
     }
 
 private:
-    static constexpr NodeIndex kInline = 8;
+    static constexpr NodeIndex kInline = 16;
     std::array<Node, kInline> inline_;
     std::vector<Node> spill_;
     NodeIndex size_ = 0;
