@@ -166,7 +166,10 @@ std::optional<FontSize> ComputeFontSize(std::string_view text, const FontSizeCon
     if (ascii::EqualIgnoringCase(text, "larger")) return FromLength({1.2, 0}, context);
     if (ascii::EqualIgnoringCase(text, "smaller")) return FromLength({1 / 1.2, 0}, context);
     std::optional<Length> length;
-    const bool math = text.find('(') != std::string_view::npos;
+    // A math function's name comes first; a length starts with a digit,
+    // a point or a sign, and is not searched for a parenthesis.
+    const bool math = !text.empty() && ascii::Lower(text[0]) >= 'a' &&
+                      ascii::Lower(text[0]) <= 'z' && text.find('(') != std::string_view::npos;
     if (math) {
         length = MathLength(text, context);
     } else if (const auto dimension = value::ParseDimension(text)) {
