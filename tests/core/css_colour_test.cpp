@@ -240,6 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
         PaintCase{"rgb(10 20 30 / calc(NaN))", 0x000000, 0xFFFFFF},
         PaintCase{"rgb(calc(10px / 1px) calc(10% / 2%) calc(10 * 1%))", 0x0A051A, 0x0A051A},
         PaintCase{"rgb(progress(5, 0, 10) 0 0)", 0x010000, 0x010000},
+        // As many arguments as are written; x / 0 is infinity, clamped.
+        PaintCase{"rgb(min(90, 80, 70, 60, 50, 40, 30, 20, 10) max(1, 2, 3, 4, 5, 6, 7, 8, 9) "
+                  "hypot(1, 1, 1, 1, 1, 1, 1, 1, 3))",
+                  0x0A0904, 0x0A0904},
+        PaintCase{"rgb(calc(255 / 0) calc(-1 / 0) calc(50% / 0))", 0xFF00FF, 0xFF00FF},
         PaintCase{"rgb(calc(10 +5) 0 0)", kInvalid, kInvalid},
         PaintCase{"rgb(calc(10*(2+3)) 0 0)", kInvalid, kInvalid},
         PaintCase{"rgb(calc(50% + 10) 0 0)", kInvalid, kInvalid},

@@ -75,6 +75,65 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"", kMedium, false, NAN}, SizeCase{"calc(1px * 1px)", kMedium, false, NAN},
         SizeCase{"calc(2)", kMedium, false, NAN}, SizeCase{"1e1px", kSmall, false, 10}));
 
+// The math functions in a <span> under a 16 px body, as headless Chromium
+// computes them: x / 0 is infinity, which is the largest size, 10000 px;
+// NaN and what comes out negative are 0.
+INSTANTIATE_TEST_SUITE_P(
+    MathFunctions, FontSizeTable,
+    testing::Values(
+        SizeCase{"min(20px, 2em)", kMedium, false, 20},
+        SizeCase{"max(20px, 2em)", kMedium, false, 32},
+        SizeCase{"clamp(10px, 5em, 40px)", kMedium, false, 40},
+        SizeCase{"CALC(2EM)", kMedium, false, 32}, SizeCase{"calc(50% + 2px)", kMedium, false, 10},
+        SizeCase{"calc(1.5 * 2em)", kMedium, false, 48},
+        SizeCase{"calc(2em / 1em * 10px)", kMedium, false, 20},
+        SizeCase{"calc(10px / 3)", kMedium, false, 3.3333f},
+        SizeCase{"round(21px, 10px)", kMedium, false, 20},
+        SizeCase{"calc(1px * sin(90deg) * 30)", kMedium, false, 30},
+        SizeCase{"calc(e * 10px)", kMedium, false, 27.1828f},
+        SizeCase{"abs(-20px)", kMedium, false, 20}, SizeCase{"mod(25px, 20px)", kMedium, false, 5},
+        SizeCase{"calc(1vw*2)", kMedium, false, 25.6f},
+        SizeCase{"calc(10px * sign(-5px))", kMedium, false, 0},
+        SizeCase{"calc(10px - 2em)", kMedium, false, 0},
+        SizeCase{"max(-5px, -10px)", kMedium, false, 0},
+        SizeCase{"calc(10px / 0)", kMedium, false, 10000},
+        SizeCase{"calc(2em / 0)", kMedium, false, 10000},
+        SizeCase{"calc(infinity * 1px)", kMedium, false, 10000},
+        SizeCase{"calc(-10px / 0)", kMedium, false, 0},
+        SizeCase{"calc(0px / 0)", kMedium, false, 0},
+        SizeCase{"calc(NaN * 1px)", kMedium, false, 0},
+        // Not sizes: "+" needs white space around it; a number is no length.
+        SizeCase{"calc(1em+4px)", kMedium, false, NAN}, SizeCase{"sign(-5px)", kMedium, false, NAN},
+        SizeCase{"calc(1px + 0)", kMedium, false, NAN}, SizeCase{"calc(10)", kMedium, false, NAN},
+        SizeCase{"calc(10px) 2px", kMedium, false, NAN},
+        SizeCase{"calc(10px", kMedium, false, 10}));
+
+// A calculation is pixels in Chromium however relative its parts, so
+// <code style="font-size: calc(2em)"> under a 16 px body is 32 px where 2em
+// alone is twice the monospace medium, 26 px; a percentage alone stays
+// relative. The cascade gives the parent's own size and the element's family.
+TEST(FontSize, CalculationsAreAbsoluteUnlessAPercentageAlone) {
+    struct Case {
+        std::string_view value;
+        FontSize parent;
+        float px;
+    };
+    constexpr FontSize kLarge{18, 4, 1};
+    for (const Case& c :
+         {Case{"2em", kMedium, 26}, Case{"calc(2em)", kMedium, 32},
+          Case{"min(2em, 100px)", kMedium, 32}, Case{"max(2em)", kMedium, 32},
+          Case{"calc(3em / 1.5)", kMedium, 32}, Case{"calc(1em + 4px)", kMedium, 20},
+          Case{"clamp(1px, 2em, 100px)", kMedium, 32}, Case{"calc(200%)", kMedium, 26},
+          Case{"calc(2em)", kLarge, 36}}) {
+        FontSizeContext context;
+        context.parent = c.parent;
+        context.monospace = true;
+        const auto size = ComputeFontSize(c.value, context);
+        ASSERT_TRUE(size.has_value()) << c.value;
+        EXPECT_NEAR(size->px, c.px, 0.01) << c.value;
+    }
+}
+
 TEST(FontSize, DeepCalcIsRefusedNotRecursedInto) {
     FontSizeContext context;
     const std::string deep =

@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
+#include "legibility/colour/colour_numeric.h"
 #include "legibility/colour/colour_parsing.h"
-#include "legibility/colour/math_functions.h"
 
 namespace tintframe::colour {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "legibility/colour/colour_numeric.h"
 #include "legibility/colour/colour_parsing.h"
-#include "legibility/colour/math_functions.h"
 #include "legibility/colour/named_colours.h"
 
 namespace tintframe {

@@ -5,6 +5,12 @@
 #include <cmath>
 
 #include "legibility/ascii.h"
+#include "legibility/css/math/evaluate.h"
+#include "legibility/css/math/parser.h"
+#include "legibility/css/math/resolver.h"
+#include "legibility/css/syntax_parser.h"
+#include "legibility/css/token_list_cursor.h"
+#include "legibility/css/tokenizer.h"
 #include "legibility/css/value_pieces.h"
 
 namespace tintframe::css {
@@ -55,110 +61,70 @@ std::optional<Length> UnitLength(const value::Dimension& d, const FontSizeContex
     return std::nullopt;
 }
 
-// calc() of lengths, percentages and numbers with + - * /, as far as a font
-// size needs it. Products keep one side a plain number.
-class CalcReader {
-public:
-    CalcReader(std::string_view text, const FontSizeContext& context)
-        : text_(text), context_(context) {}
+// The largest font size Chromium gives, where a calculation comes to infinity.
+constexpr double kLargestSize = 10000;
 
-    // A sum; `number` says the result is a plain number, not a length.
-    std::optional<Length> Sum(bool& number) {
-        auto left = Product(number);
-        while (left) {
-            Space();
-            if (pos_ >= text_.size() || (text_[pos_] != '+' && text_[pos_] != '-')) break;
-            const bool minus = text_[pos_++] == '-';
-            bool rightNumber = false;
-            auto right = Product(rightNumber);
-            if (!right || rightNumber != number) return std::nullopt;
-            left->em += minus ? -right->em : right->em;
-            left->px += minus ? -right->px : right->px;
-        }
-        return left;
+// The units of a calculation in a font size, in pixels of the parent's
+// size; percentages stay percentages or are taken as pixels too.
+class FontResolver : public math::Resolver {
+public:
+    FontResolver(const FontSizeContext& context, bool percentAsLength)
+        : context_(context), percentAsLength_(percentAsLength) {
+        context_.quirksMode = false;  // a number in a calculation is a number
     }
-    bool AtEnd() {
-        Space();
-        return pos_ >= text_.size();
+
+    std::optional<math::Numeric> Dimension(double number, std::string_view unit) const override {
+        if (const auto length = UnitLength({number, unit}, context_)) return Pixels(*length);
+        // Angles and the like, for sin() and the rest.
+        const auto other = Resolver::Dimension(number, unit);
+        if (other && other->IsLength()) return std::nullopt;
+        return other;
+    }
+    std::optional<math::Numeric> Percentage(double number) const override {
+        if (!percentAsLength_) return Resolver::Percentage(number);
+        return Pixels(*UnitLength({number, "%"}, context_));
     }
 
 private:
-    void Space() {
-        while (pos_ < text_.size() && ascii::IsSpace(text_[pos_])) ++pos_;
-    }
-    std::optional<Length> Product(bool& number) {
-        auto left = Term(number);
-        while (left) {
-            Space();
-            if (pos_ >= text_.size() || (text_[pos_] != '*' && text_[pos_] != '/')) break;
-            const bool divide = text_[pos_++] == '/';
-            bool rightNumber = false;
-            auto right = Term(rightNumber);
-            if (!right) return std::nullopt;
-            if (divide) {
-                if (!rightNumber || right->px == 0) return std::nullopt;
-                left->em /= right->px;
-                left->px /= right->px;
-            } else if (rightNumber) {
-                left->em *= right->px;
-                left->px *= right->px;
-            } else if (number) {
-                const double k = left->px;
-                *left = {right->em * k, right->px * k};
-                number = false;
-            } else {
-                return std::nullopt;
-            }
-        }
-        return left;
-    }
-    std::optional<Length> Term(bool& number) {
-        Space();
-        if (pos_ >= text_.size()) return std::nullopt;
-        if (text_[pos_] == '(' || ascii::StartsWithIgnoringCase(text_.substr(pos_), "calc(")) {
-            // Nesting past any real use is refused before it costs the stack.
-            if (++depth_ > kMaxDepth) return std::nullopt;
-            pos_ = text_.find('(', pos_) + 1;
-            auto inner = Sum(number);
-            --depth_;
-            Space();
-            if (!inner || pos_ >= text_.size() || text_[pos_] != ')') return std::nullopt;
-            ++pos_;
-            return inner;
-        }
-        std::size_t end = pos_;
-        if (end < text_.size() && (text_[end] == '+' || text_[end] == '-')) ++end;
-        while (end < text_.size()) {
-            const char c = text_[end];
-            const bool exponentSign = (c == '+' || c == '-') && end > pos_ &&
-                                      ascii::Lower(text_[end - 1]) == 'e' && end >= 2 &&
-                                      text_[end - 2] >= '0' && text_[end - 2] <= '9';
-            if (ascii::IsSpace(c) || c == ')' || c == '*' || c == '/' ||
-                ((c == '+' || c == '-') && !exponentSign)) {
-                break;
-            }
-            ++end;
-        }
-        const auto dimension = value::ParseDimension(text_.substr(pos_, end - pos_));
-        pos_ = end;
-        if (!dimension) return std::nullopt;
-        if (dimension->unit.empty()) {
-            number = true;
-            return Length{0, dimension->number};
-        }
-        number = false;
-        FontSizeContext strict = context_;
-        strict.quirksMode = false;
-        return UnitLength(*dimension, strict);
+    math::Numeric Pixels(const Length& length) const {
+        return math::Numeric::Of(context_.parent.px * length.em + length.px,
+                                 math::Numeric::kLength);
     }
 
-    static constexpr int kMaxDepth = 32;
-
-    std::string_view text_;
-    const FontSizeContext& context_;
-    std::size_t pos_ = 0;
-    int depth_ = 0;
+    FontSizeContext context_;
+    bool percentAsLength_;
 };
+
+// A math function's value as a font size. As in Chromium, a calculation is
+// a size in pixels, however relative its parts, unless it is a percentage
+// alone: that one is relative to the parent's size as 150% is.
+std::optional<Length> MathLength(std::string_view text, const FontSizeContext& context) {
+    const TokenList tokens = Tokenize(text, ShiftJisCodePage());
+    const SyntaxParser syntax(tokens);
+    TokenListCursor cursor(syntax, syntax.All());
+    const math::Token name = cursor.Next();
+    if (name.kind != math::Token::Kind::kFunction) return std::nullopt;
+    const TokenListCursor args = cursor.Block();
+    if (cursor.Peek().kind != math::Token::Kind::kEnd) return std::nullopt;
+    const auto evaluate = [&](bool percentAsLength) {
+        TokenListCursor in = args;
+        math::Tree tree;
+        const FontResolver resolver(context, percentAsLength);
+        math::Parser<TokenListCursor> parser(tree, resolver);
+        return math::Evaluate(tree, parser.Function(name.name, in, 1));
+    };
+    std::optional<math::Numeric> value = evaluate(false);
+    // 50% + 2px adds up only once the percentage is a length.
+    if (!value || value->IsPercentage()) {
+        if (value && std::isfinite(value->value)) return Length{value->value / 100, 0};
+        value = evaluate(true);
+    }
+    if (!value || !value->IsLength()) return std::nullopt;
+    // NaN is 0, as CSS Values 4 has it; infinity the largest size.
+    if (std::isnan(value->value)) return Length{};
+    if (std::isinf(value->value)) return Length{0, value->value > 0 ? kLargestSize : 0};
+    return Length{0, value->value};
+}
 
 FontSize FromLength(const Length& length, const FontSizeContext& context) {
     const FontSize& parent = context.parent;
@@ -200,19 +166,18 @@ std::optional<FontSize> ComputeFontSize(std::string_view text, const FontSizeCon
     if (ascii::EqualIgnoringCase(text, "larger")) return FromLength({1.2, 0}, context);
     if (ascii::EqualIgnoringCase(text, "smaller")) return FromLength({1 / 1.2, 0}, context);
     std::optional<Length> length;
-    if (ascii::StartsWithIgnoringCase(text, "calc(")) {
-        CalcReader reader(text, context);
-        bool number = false;
-        length = reader.Sum(number);
-        if (!length || number || !reader.AtEnd()) return std::nullopt;
+    // A math function's name comes first; a length starts with a digit,
+    // a point or a sign, and is not searched for a parenthesis.
+    const bool math = !text.empty() && ascii::Lower(text[0]) >= 'a' &&
+                      ascii::Lower(text[0]) <= 'z' && text.find('(') != std::string_view::npos;
+    if (math) {
+        length = MathLength(text, context);
     } else if (const auto dimension = value::ParseDimension(text)) {
         length = UnitLength(*dimension, context);
     }
     if (!length) return std::nullopt;
-    // A negative size is invalid as written; calc() clamps to zero.
-    if (!ascii::StartsWithIgnoringCase(text, "calc(") && (length->em < 0 || length->px < 0)) {
-        return std::nullopt;
-    }
+    // A negative size is invalid as written; a calculation clamps to zero.
+    if (!math && (length->em < 0 || length->px < 0)) return std::nullopt;
     FontSize size = FromLength(*length, context);
     if (size.px < 0) size = {0, -1, 1};
     return size;

@@ -10,16 +10,16 @@ namespace tintframe::css {
 
 // A number, length or resolution as a media query compares it.
 struct MathValue {
-    enum class Kind : unsigned char { kNumber, kLength, kResolution };
+    enum class Kind : unsigned char { kNumber, kLength, kResolution, kOther };
     Kind kind = Kind::kNumber;
     double value = 0;  // lengths in CSS pixels, resolutions in dppx
     bool integer = false;
 };
 
-// Reads a number, a dimension or a math function (calc(), min(), max(),
-// clamp()) of CSS Values 4, with lengths relative to the media context:
-// em and rem 16px, the viewport units of its size, and the font-relative
-// units as headless Chromium's default font measures them.
+// Reads a number, a dimension or a math function (calc(), min(), sin()...)
+// of CSS Values 4, with lengths relative to the media context: em and rem
+// 16px, the viewport units of its size, and the font-relative units as
+// headless Chromium's default font measures them.
 class MathEvaluator {
 public:
     MathEvaluator(const SyntaxParser& syntax, const MediaContext& media)
@@ -30,15 +30,9 @@ public:
     std::optional<MathValue> Evaluate(std::size_t index) const;
 
 private:
-    std::optional<MathValue> Dimension(const Token& token) const;
-    std::optional<MathValue> Function(std::size_t index) const;
-    std::optional<MathValue> Sum(TokenRange range) const;
-    std::optional<MathValue> Product(TokenRange range) const;
-
     const SyntaxParser& syntax_;
     const TokenList& tokens_;
     MediaContext media_;
-    mutable int depth_ = 0;
 };
 
 }  // namespace tintframe::css

@@ -1,33 +1,15 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "legibility/colour/colour_tokens.h"
+#include "legibility/css/math/numeric.h"
 
 namespace tintframe::colour {
 
-// A CSS numeric value with its type: how many times each base type is
-// multiplied in, so that 10px / 1px is a plain number and 10% * 2 a
-// percentage. Values are in canonical units (px, deg, s, Hz, dppx);
-// percentages as written, 50 for 50%.
-struct Numeric {
-    enum Base { kLength, kAngle, kTime, kFrequency, kResolution, kPercent, kBaseCount };
-
-    double value = 0;
-    std::array<std::int8_t, kBaseCount> powers{};
-
-    bool IsNumber() const { return powers == decltype(powers){}; }
-    bool IsOnly(Base base) const {
-        decltype(powers) only{};
-        only[base] = 1;
-        return powers == only;
-    }
-    bool IsPercentage() const { return IsOnly(kPercent); }
-    bool IsAngle() const { return IsOnly(kAngle); }
-};
+using css::math::Numeric;
 
 // The channel keywords of the relative colour syntax ("r", "alpha"...)
 // and their values, or none outside it.
