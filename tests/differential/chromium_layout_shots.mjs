@@ -1,0 +1,69 @@
+// Opens each served page (as layout_coverage_check writes them) in one
+// headless Chromium, at the window size and pixel ratio its line of
+// cases.txt gives, as the program's server would serve it: the layout the
+// page's own script posts is kept as layout-<page>.json; then, every text
+// made transparent, the whole page is shot as shot-<page>.png.
+//
+//   node chromium_layout_shots.mjs FOLDER
+import { readFileSync, writeFileSync } from 'node:fs';
+import { chromium } from 'playwright-core';
+
+const folder = process.argv[2];
+const lines = readFileSync(`${folder}/cases.txt`, 'utf8').trim().split('\n').map((l) => l.split(' '));
+const prefix = lines.find(([name]) => name === 'prefix')[1];
+const cases = lines.filter(([name]) => name !== 'prefix')
+  .map(([name, width, height, ratio]) => ({ name, width: Number(width), height: Number(height), ratio: Number(ratio) }));
+const origin = 'http://127.0.0.1:8931';
+
+const transparent = '*, *::before, *::after, *::marker, *::placeholder { color: transparent !important;'
+  + ' -webkit-text-fill-color: transparent !important; text-shadow: none !important;'
+  + ' text-decoration-color: transparent !important; caret-color: transparent !important; }';
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--hide-scrollbars'],
+});
+try {
+  for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
+    const context = await browser.newContext({ deviceScaleFactor: ratio });
+    let posted = () => {};
+    // The server's routes: the page and its image from the folder, the
+    // reports taken, the event stream told there is none (204: no retry).
+    await context.route(`${origin}/**`, async (route) => {
+      const request = route.request();
+      const path = decodeURIComponent(new URL(request.url()).pathname);
+      if (path === `/${prefix}/*report/layout`) {
+        posted(request.frame().url(), request.postDataBuffer());
+        return route.fulfill({ status: 204 });
+      }
+      if (path.startsWith(`/${prefix}/*`)) return route.fulfill({ status: 204 });
+      const file = path.slice(prefix.length + 2);
+      const type = file.endsWith('.png') ? 'image/png' : 'text/html; charset=Shift_JIS';
+      return route.fulfill({ status: 200, contentType: type, body: readFileSync(`${folder}/${file}`) });
+    });
+    const page = await context.newPage();
+    for (const c of cases.filter((c) => c.ratio === ratio)) {
+      await page.setViewportSize({ width: c.width, height: c.height });
+      const address = `${origin}/${prefix}/${c.name}.htm`;
+      const arrived = new Promise((resolve, reject) => {
+        const late = setTimeout(() => reject(new Error(`${c.name}: no layout posted`)), 10000);
+        // A layout the page before posts as the window is resized is not
+        // this page's.
+        posted = (from, body) => {
+          if (from !== address) return;
+          clearTimeout(late);
+          resolve(body);
+        };
+      });
+      await page.goto(address);
+      writeFileSync(`${folder}/layout-${c.name}.json`, await arrived);
+      await page.addStyleTag({ content: transparent });
+      await page.screenshot({ path: `${folder}/shot-${c.name}.png`, fullPage: true });
+    }
+    await context.close();
+  }
+} finally {
+  await browser.close();
+}
