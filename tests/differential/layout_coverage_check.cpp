@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +77,26 @@ struct Page {
     bool filtered = false;
     // A framework's page: its layout is only read.
     bool readOnly = false;
+    // Each text in a span of its own, painted red: where Chromium snaps a
+    // box to device pixels, seen in its own background.
+    bool snapping = false;
 };
+
+// Spans at fractional places and sizes, each with a background the size of
+// its text's box.
+std::string SnappingSpans() {
+    std::string text;
+    for (int k = 0; k < 24; ++k) {
+        char span[200];
+        std::snprintf(span, sizeof span,
+                      "<SPAN STYLE=\"background: #FF0000; margin-left: %gpx; vertical-align: "
+                      "%gpx; font-size: %gpx\">w%d</SPAN> ",
+                      0.125 * k, 0.0625 * (k % 9) + 0.5 * (k % 2), 11 + 0.35 * k, k);
+        text += span;
+        if (k % 6 == 5) text += "<BR>\r\n";
+    }
+    return text;
+}
 
 std::vector<Page> Pages() {
     // 見出し, 表のセル: Shift-JIS.
@@ -132,6 +150,10 @@ std::vector<Page> Pages() {
         {"zoom-150-pixelated", pixelated + darkHeading, 400, 300, 1.5},
         {"zoom-150-default-body-pixelated", pixelated + DefaultEditorText(), 800, 600, 1.5},
         {"zoom-150-filtered", darkHeading, 400, 300, 1.5, true},
+        {"snapping", SnappingSpans(), 400, 300, 1, false, false, true},
+        {"snapping-150", SnappingSpans(), 400, 300, 1.5, false, false, true},
+        {"snapping-125", SnappingSpans(), 400, 300, 1.25, false, false, true},
+        {"snapping-200", SnappingSpans(), 400, 300, 2, false, false, true},
     };
 }
 
@@ -261,8 +283,11 @@ std::uint64_t Differing(const std::map<std::uint32_t, std::uint64_t>& a,
 std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
                                                   const std::vector<live::LayoutBox>& boxes,
                                                   double ratio) {
+    // As CoverageOf documents it: the snapping page above shows Chromium
+    // paints so, and which of the pixels it paints in part are counted is
+    // the program's choice.
     const auto snap = [ratio](double edge) {
-        return static_cast<std::int64_t>(std::floor(edge * ratio + 0.5));
+        return static_cast<std::int64_t>(std::ceil(std::floor(edge + 0.5) * ratio - 0.5 - 1e-7));
     };
     std::vector<std::array<std::int64_t, 4>> device;
     for (const live::LayoutBox& box : boxes) {
@@ -290,6 +315,43 @@ std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
         }
     }
     return Counts(builder);
+}
+
+// The device pixels Chromium painted otherwise than a box put on whole CSS
+// pixels (edges rounded, halves up) and scaled: red where the box covers a
+// pixel whole, no red where it covers none of it, and a blend where it
+// covers part. Only near the boxes of `texts` (spans whose one layer is
+// their red background).
+std::uint64_t SnappingMisses(const Shot& shot, const std::vector<const live::LayoutText*>& texts,
+                             double ratio) {
+    std::vector<std::array<double, 4>> device;
+    for (const live::LayoutText* text : texts) {
+        const live::LayoutBox& box = text->boxes.front();
+        const auto edge = [ratio](double css) { return std::floor(css + 0.5) * ratio; };
+        device.push_back(
+            {edge(box.x), edge(box.y), edge(box.x + box.width), edge(box.y + box.height)});
+    }
+    std::uint64_t misses = 0;
+    for (const auto& near : device) {
+        const auto from = [](double v) { return static_cast<std::int64_t>(std::floor(v)) - 2; };
+        for (std::int64_t y = std::max<std::int64_t>(0, from(near[1]));
+             y < std::min<std::int64_t>(shot.height, from(near[3]) + 5); ++y) {
+            for (std::int64_t x = std::max<std::int64_t>(0, from(near[0]));
+                 x < std::min<std::int64_t>(shot.width, from(near[2]) + 5); ++x) {
+                double covered = 0;
+                for (const auto& d : device) {
+                    const double w = std::min<double>(x + 1, d[2]) - std::max<double>(x, d[0]);
+                    const double h = std::min<double>(y + 1, d[3]) - std::max<double>(y, d[1]);
+                    if (w > 0 && h > 0) covered += w * h;
+                }
+                const std::uint8_t* p = &shot.bgra[(y * std::size_t{shot.width} + x) * 4];
+                const bool red = p[2] == 255 && p[1] == 0 && p[0] == 0;
+                const bool whole = covered > 1 - 1e-9;
+                misses += red != whole;
+            }
+        }
+    }
+    return misses;
 }
 
 // One page: whether its layout is read and, for a page of ours, whether
@@ -348,6 +410,18 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
     std::size_t texts = 0;
     std::size_t unequal = 0;
     double lowest[2][2] = {{21, 21}, {21, 21}};
+    if (page.snapping) {
+        std::vector<const live::LayoutText*> spans;
+        for (const live::LayoutText& text : layout.texts) {
+            const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+            if (text.layers.size() == 1 && text.layers[0].rgba == red && text.boxes.size() == 1)
+                spans.push_back(&text);
+        }
+        const std::uint64_t misses = SnappingMisses(shot, spans, layout.pixelRatio);
+        std::printf(": %zu red spans, %llu device pixels painted off their snapped boxes\n",
+                    spans.size(), static_cast<unsigned long long>(misses));
+        return spans.size() == 24 && misses == 0;
+    }
     for (const live::LayoutText& text : layout.texts) {
         // A backing's own pixels are not the image's.
         if (!text.layers.empty()) continue;
@@ -372,29 +446,6 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
         ++texts;
         compared += coverage.covered + coverage.uncovered;
         differ += wrong;
-        if (wrong > 0 && std::getenv("LAYOUT_DUMP")) {
-            for (const live::LayoutBox& box : text.boxes) {
-                const auto x0 = static_cast<std::int64_t>(std::floor(box.x * page.ratio + 0.5));
-                const auto y0 = static_cast<std::int64_t>(std::floor(box.y * page.ratio + 0.5));
-                const auto x1 = static_cast<std::int64_t>(std::floor((box.x + box.width) * page.ratio + 0.5));
-                const auto y1 = static_cast<std::int64_t>(std::floor((box.y + box.height) * page.ratio + 0.5));
-                for (auto y = y0; y < y1; ++y) for (auto x = x0; x < x1; ++x) {
-                    const auto p = map.AtDevicePixel(x, y, page.ratio);
-                    const std::uint8_t* s = &shot.bgra[(y * shot.width + x) * 4];
-                    if (!p) continue;
-                    const std::uint8_t* w = &image[(p->y * kImageWidth + p->x) * 4];
-                    if (s[0] == w[0] && s[1] == w[1] && s[2] == w[2]) continue;
-                    std::string found = "?";
-                    for (int dy = -1; dy <= 1; ++dy) for (int dx = -1; dx <= 1; ++dx) {
-                        const long ix = (long(p->x) + dx + kImageWidth) % kImageWidth;
-                        const long iy = (long(p->y) + dy + kImageHeight) % kImageHeight;
-                        const std::uint8_t* v = &image[(iy * kImageWidth + ix) * 4];
-                        if (s[0] == v[0] && s[1] == v[1] && s[2] == v[2]) found = std::to_string(dx) + "," + std::to_string(dy);
-                    }
-                    std::printf("\n  device %lld,%lld map %zu,%zu shot is %s", (long long)x, (long long)y, p->x, p->y, found.c_str());
-                }
-            }
-        }
         if (wrong > 0 && unequal++ < 3 && !page.filtered) {
             std::printf("\n  text %zu \"%s\": %llu of %llu pixels differ", text.index,
                         text.text.substr(0, 24).c_str(), static_cast<unsigned long long>(wrong),
