@@ -74,27 +74,18 @@
     return list.trim();
   };
   // A computed length-percentage as [percent, px]: "12px", "50%",
-  // "calc(100% - 10px)", the keywords a position may still hold.
-  const keywords = {left: 0, top: 0, center: 50, right: 100, bottom: 100};
+  // "calc(100% - 10px)" (a computed position holds no keyword).
   const lengthPercentage = (text) => {
     let percent = 0;
     let px = 0;
     let sign = 1;
-    const words = text.replace(/calc\(|\(|\)/g, " ").trim().split(/\s+/);
-    let side = 1;
-    for (const word of words) {
-      if (word === "+") sign = 1;
-      else if (word === "-") sign = -1;
-      else if (word in keywords) {
-        percent += keywords[word];
-        // "right 10px" measures from the far side.
-        if (word === "right" || word === "bottom") side = -1;
+    for (const word of text.replace(/calc\(|\)/g, " ").trim().split(/\s+/)) {
+      if (word === "+" || word === "-") {
+        sign = word === "-" ? -1 : 1;
       } else if (word.endsWith("%")) {
         percent += sign * parseFloat(word);
-        sign = 1;
       } else {
-        px += side * sign * parseFloat(word);
-        sign = 1;
+        px += sign * parseFloat(word);
       }
     }
     return [percent, px];

@@ -197,8 +197,8 @@ TEST(CanvasBackground, ShowsEachImagePixelWhereThePageSaysItLies) {
     CanvasBackground tiled = Background(kRepeat, kRepeat, {}, {});
     tiled.imageWidth = 160;
     tiled.imageHeight = 120;
-    const auto tiles = std::get<CanvasBackgroundMap>(
-        CanvasBackgroundMap::Make(tiled, {0, 0, 400, 300}, 160, 120));
+    const auto tiles =
+        std::get<CanvasBackgroundMap>(CanvasBackgroundMap::Make(tiled, {0, 0, 400, 300}, 160, 120));
     EXPECT_EQ(tiles.AtDevicePixel(12, 187, 1.5), (ImagePixel{8, 4}));
     EXPECT_EQ(tiles.RowOf(187, 1.5), 4u);
 }

@@ -5,7 +5,7 @@
 // made transparent, the whole page is shot as shot-<page>.png.
 //
 //   node chromium_layout_shots.mjs FOLDER
-import { readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
 import { chromium } from 'playwright-core';
 
 const folder = process.argv[2];
@@ -14,6 +14,9 @@ const prefix = lines.find(([name]) => name === 'prefix')[1];
 const cases = lines.filter(([name]) => name !== 'prefix')
   .map(([name, width, height, ratio]) => ({ name, width: Number(width), height: Number(height), ratio: Number(ratio) }));
 const origin = 'http://127.0.0.1:8931';
+// The marks the program sends each page that has them.
+const marks = new Map(cases.filter((c) => existsSync(`${folder}/marks-${c.name}.json`))
+  .map((c) => [`${origin}/${prefix}/${c.name}.htm`, readFileSync(`${folder}/marks-${c.name}.json`, 'utf8')]));
 
 const transparent = '*, *::before, *::after, *::marker, *::placeholder { color: transparent !important;'
   + ' -webkit-text-fill-color: transparent !important; text-shadow: none !important;'
@@ -38,6 +41,11 @@ try {
         posted(request.frame().url(), request.postDataBuffer());
         return route.fulfill({ status: 204 });
       }
+      if (path === `/${prefix}/*events` && marks.has(request.frame().url())) {
+        // The program's stream, as it sends the report's marks.
+        const body = `retry: 3600000\nevent: marks\ndata: ${marks.get(request.frame().url())}\n\n`;
+        return route.fulfill({ status: 200, contentType: 'text/event-stream', body });
+      }
       if (path.startsWith(`/${prefix}/*`)) return route.fulfill({ status: 204 });
       const file = path.slice(prefix.length + 2);
       const type = file.endsWith('.png') ? 'image/png' : 'text/html; charset=Shift_JIS';
@@ -59,6 +67,9 @@ try {
       });
       await page.goto(address);
       writeFileSync(`${folder}/layout-${c.name}.json`, await arrived);
+      if (marks.has(address)) {
+        await page.waitForFunction(() => document.body.lastElementChild.localName === 'tintframe-marks');
+      }
       await page.addStyleTag({ content: transparent });
       await page.screenshot({ path: `${folder}/shot-${c.name}.png`, fullPage: true });
     }

@@ -58,9 +58,9 @@ std::vector<std::uint8_t> ImageBgra() {
         for (std::uint32_t x = 0; x < kImageWidth; ++x) {
             const int base = y < kImageHeight / 2 ? 200 : 40;
             const int across = static_cast<int>(x * 30 / kImageWidth);
-            bgra.push_back(clamp(base - across + noise()));       // blue
-            bgra.push_back(clamp(base + across / 2 + noise()));   // green
-            bgra.push_back(clamp(base + across + noise()));       // red
+            bgra.push_back(clamp(base - across + noise()));      // blue
+            bgra.push_back(clamp(base + across / 2 + noise()));  // green
+            bgra.push_back(clamp(base + across + noise()));      // red
             bgra.push_back(255);
         }
     }
@@ -80,6 +80,9 @@ struct Page {
     // Each text in a span of its own, painted red: where Chromium snaps a
     // box to device pixels, seen in its own background.
     bool snapping = false;
+    // What the program's "marks" event sends the page (the report's failing
+    // texts): the page must outline them and be laid out as without them.
+    std::string marks = {};
 };
 
 // Spans at fractional places and sizes, each with a background the size of
@@ -108,10 +111,9 @@ std::vector<Page> Pages() {
     return {
         {"default-body", DefaultEditorText(), 800, 600},
         {"dark-heading", darkHeading},
-        {"table",
-         "<TABLE BORDER=1 CELLPADDING=5><TR><TD>" + cell +
-             "</TD><TD>second cell</TD></TR>\r\n<TR><TD COLSPAN=2>a wider cell of text "
-             "<B>bold</B></TD></TR></TABLE>\r\n"},
+        {"table", "<TABLE BORDER=1 CELLPADDING=5><TR><TD>" + cell +
+                      "</TD><TD>second cell</TD></TR>\r\n<TR><TD COLSPAN=2>a wider cell of text "
+                      "<B>bold</B></TD></TR></TABLE>\r\n"},
         {"wrapping",
          "<P>A long paragraph that wraps over several lines of the narrow window, so that "
          "its text has a box for each line, some of them starting and ending part of the way "
@@ -140,9 +142,8 @@ std::vector<Page> Pages() {
          "<STYLE>body { background-size: contain; background-repeat: no-repeat; "
          "image-rendering: pixelated }</STYLE>\r\n" +
              darkHeading},
-        {"size-filtered",
-         "<STYLE>body { background-size: 250px auto }</STYLE>\r\n" + darkHeading, 400, 300, 1,
-         true},
+        {"size-filtered", "<STYLE>body { background-size: 250px auto }</STYLE>\r\n" + darkHeading,
+         400, 300, 1, true},
         {"translucent-backing",
          "<DIV STYLE=\"background: rgba(0, 0, 0, 0.5); padding: 8px\"><P>over a translucent "
          "backing</P></DIV>\r\n<P>over the image</P>\r\n<P STYLE=\"background: #FFFFFF\">over "
@@ -150,6 +151,8 @@ std::vector<Page> Pages() {
         {"zoom-150-pixelated", pixelated + darkHeading, 400, 300, 1.5},
         {"zoom-150-default-body-pixelated", pixelated + DefaultEditorText(), 800, 600, 1.5},
         {"zoom-150-filtered", darkHeading, 400, 300, 1.5, true},
+        {"marks", darkHeading, 400, 300, 1, false, false, false,
+         R"([{"index": 8, "title": "\u8aad\u3081\u306a\u3044 1.9:1"}])"},
         {"snapping", SnappingSpans(), 400, 300, 1, false, false, true},
         {"snapping-150", SnappingSpans(), 400, 300, 1.5, false, false, true},
         {"snapping-125", SnappingSpans(), 400, 300, 1.25, false, false, true},
@@ -200,11 +203,12 @@ int Write(const std::string& folder, int count, char** fragments) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const Page& page = pages[i];
         // The page exactly as the program serves it, its script and all.
-        const std::string served = live::ServedPageText(
-            "image.png", page.editorText, live::LiveScript(kPrefix, 100 + i));
+        const std::string served =
+            live::ServedPageText("image.png", page.editorText, live::LiveScript(kPrefix, 100 + i));
         written = WriteFile(folder + "/" + page.name + ".htm", served) && written;
-        cases << page.name << " " << page.width << " " << page.height << " " << page.ratio
-              << "\n";
+        if (!page.marks.empty())
+            written = WriteFile(folder + "/marks-" + page.name + ".json", page.marks) && written;
+        cases << page.name << " " << page.width << " " << page.height << " " << page.ratio << "\n";
     }
     cases << "prefix " << kPrefix << "\n";
     return written && cases.flush() ? 0 : 1;
@@ -354,6 +358,48 @@ std::uint64_t SnappingMisses(const Shot& shot, const std::vector<const live::Lay
     return misses;
 }
 
+// The outline the page drew around `box`: colours no image pixel has
+// (#FF00FF within white and black lines), only in the ring of 3 device
+// pixels just outside the box's edges, on all four sides.
+bool Outlined(const Shot& shot, const live::LayoutBox& box) {
+    const auto left = static_cast<std::int64_t>(std::lround(box.x));
+    const auto top = static_cast<std::int64_t>(std::lround(box.y));
+    const auto right = static_cast<std::int64_t>(std::lround(box.x + box.width));
+    const auto bottom = static_cast<std::int64_t>(std::lround(box.y + box.height));
+    std::array<bool, 4> sides{};
+    std::uint64_t astray = 0;
+    for (std::int64_t y = 0; y < shot.height; ++y) {
+        for (std::int64_t x = 0; x < shot.width; ++x) {
+            const std::uint8_t* p = &shot.bgra[(y * std::size_t{shot.width} + x) * 4];
+            if (!(p[2] == 255 && p[1] == 0 && p[0] == 255)) continue;
+            const bool ring = x >= left - 3 && x < right + 3 && y >= top - 3 && y < bottom + 3 &&
+                              !(x >= left && x < right && y >= top && y < bottom);
+            if (!ring) {
+                ++astray;
+                continue;
+            }
+            sides[0] = sides[0] || x < left;
+            sides[1] = sides[1] || y < top;
+            sides[2] = sides[2] || x >= right;
+            sides[3] = sides[3] || y >= bottom;
+        }
+    }
+    return astray == 0 && sides == std::array<bool, 4>{true, true, true, true};
+}
+
+// The texts of two layouts, alike in every place and box.
+bool SameTexts(const live::LayoutMessage& a, const live::LayoutMessage& b) {
+    if (a.texts.size() != b.texts.size() || a.documentWidth != b.documentWidth ||
+        a.documentHeight != b.documentHeight) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.texts.size(); ++i) {
+        if (a.texts[i].index != b.texts[i].index || a.texts[i].boxes != b.texts[i].boxes)
+            return false;
+    }
+    return true;
+}
+
 // One page: whether its layout is read and, for a page of ours, whether
 // every text's counted pixels are the screenshot's.
 bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
@@ -370,8 +416,8 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
     for (const live::LayoutText& text : layout.texts) boxes += text.boxes.size();
     const live::LayoutLimits limits;
     std::printf("%s: layout of %zu bytes, %zu texts, %zu boxes (limits %zu bytes, %zu, %zu)",
-                page.name.c_str(), body.size(), layout.texts.size(), boxes,
-                limits.largestMessage, limits.mostTexts, limits.mostBoxes);
+                page.name.c_str(), body.size(), layout.texts.size(), boxes, limits.largestMessage,
+                limits.mostTexts, limits.mostBoxes);
     if (layout.pixelRatio != page.ratio || layout.viewportWidth != page.width ||
         layout.viewportHeight != page.height || layout.texts.empty()) {
         std::printf(": not the window or texts it was opened with\n");
@@ -395,6 +441,22 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
             static_cast<std::uint32_t>(std::lround(layout.documentHeight * page.ratio))) {
         std::printf(": %s is not a screenshot of the document\n", shotPath.c_str());
         return false;
+    }
+    if (!page.marks.empty()) {
+        // The page as it is without marks, laid out before it.
+        const std::vector<Page> pages = Pages();
+        std::size_t plain = 0;
+        while (pages[plain].editorText != page.editorText || !pages[plain].marks.empty()) ++plain;
+        const auto before = live::ReadLayoutMessage(
+            ReadFile(folder + "/layout-" + pages[plain].name + ".json"), 100 + plain);
+        const auto* unmarked = std::get_if<live::LayoutMessage>(&before);
+        const auto marked = std::find_if(layout.texts.begin(), layout.texts.end(),
+                                         [](const live::LayoutText& t) { return t.index == 8; });
+        const bool same = unmarked && SameTexts(layout, *unmarked);
+        const bool outlined = marked != layout.texts.end() && Outlined(shot, marked->boxes[0]);
+        std::printf(": laid out %s the page without marks; text 8 %s\n", same ? "as" : "NOT as",
+                    outlined ? "outlined" : "NOT outlined as asked");
+        return same && outlined;
     }
     const CanvasBackground& background = *layout.background;
     const CssRect document{0, 0, layout.documentWidth, layout.documentHeight};
