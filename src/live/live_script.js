@@ -120,20 +120,26 @@
     return body && body.localName === "body" && body.parentNode === root ? body : root;
   };
 
+  const imageSizes = new Map();
   const backgroundOf = async (element) => {
     const style = getComputedStyle(element);
     const image = firstLayer(style.backgroundImage);
     const address = addressOf(image);
     if (!address) return null;
-    // Its natural size, density-corrected, as the browser sizes the tile.
-    const picture = new Image();
-    picture.src = new URL(address, location.href).href;
-    try {
-      await picture.decode();
-    } catch {
-      return null;
+    // Its natural size, density-corrected, as the browser sizes the tile:
+    // from the browser's cache, once for each address, and not decoded.
+    let size = imageSizes.get(address);
+    if (!size) {
+      const picture = new Image();
+      size = new Promise((resolve) => {
+        picture.onload = () => resolve([picture.naturalWidth, picture.naturalHeight]);
+        picture.onerror = () => resolve(null);
+      });
+      picture.src = new URL(address, location.href).href;
+      imageSizes.set(address, size);
     }
-    if (!picture.naturalWidth || !picture.naturalHeight) return null;
+    const natural = await size;
+    if (!natural || !natural[0] || !natural[1]) return null;
     const root = document.documentElement;
     const rootStyle = getComputedStyle(root);
     const rect = root.getBoundingClientRect();
@@ -141,7 +147,7 @@
     const top = parseFloat(rootStyle.borderTopWidth);
     return {
       image: address,
-      imageSize: [picture.naturalWidth, picture.naturalHeight],
+      imageSize: natural,
       repeat: repeatOf(firstLayer(style.backgroundRepeat)),
       position: [lengthPercentage(firstLayer(style.backgroundPositionX)),
                  lengthPercentage(firstLayer(style.backgroundPositionY))],
@@ -159,7 +165,9 @@
   const mayGenerate = () => {
     const mentions = (rules) => {
       for (const rule of rules) {
-        if (/:(before|after)/i.test(rule.cssText)) return true;
+        if (rule.selectorText && /:(before|after)/i.test(rule.selectorText)) return true;
+        if (rule.styleSheet && mentions(rule.styleSheet.cssRules)) return true;  // @import
+        if (rule.cssRules && mentions(rule.cssRules)) return true;  // @media, nesting
       }
       return false;
     };
@@ -180,8 +188,12 @@
     const size = parseFloat(style.fontSize);
     return size >= 24 || (size >= 18.66 && parseInt(style.fontWeight, 10) >= 700);
   };
-  const drawnInk = (style, opacity) =>
-    faded(rgba(style.webkitTextFillColor || style.color), opacity);
+  // SVG text is drawn in its fill, made fainter by fill-opacity.
+  const drawnInk = (element, style, opacity) => {
+    if (element.namespaceURI !== "http://www.w3.org/2000/svg")
+      return faded(rgba(style.webkitTextFillColor || style.color), opacity);
+    return faded(rgba(style.fill), opacity * parseFloat(style.fillOpacity));
+  };
 
   const collect = async () => {
     const canvasOwner = canvasElement();
@@ -232,7 +244,7 @@
         let text = data.slice(0, 64);
         if (/[\ud800-\udbff]$/.test(text)) text = text.slice(0, -1);
         texts.push({index, text: text.toWellFormed ? text.toWellFormed() : text,
-                    colour: drawnInk(info.style, info.opacity), large: isLarge(info.style),
+                    colour: drawnInk(parent, info.style, info.opacity), large: isLarge(info.style),
                     generated: false, layers: layerList(info.layers), boxes});
         return;
       }
@@ -250,7 +262,7 @@
       if (info.style.visibility !== "visible") return;
       const r = element.getBoundingClientRect();
       if (!(r.width > 0 && r.height > 0)) return;
-      texts.push({index, text: "", colour: drawnInk(info.style, info.opacity),
+      texts.push({index, text: "", colour: drawnInk(element, info.style, info.opacity),
                   large: isLarge(info.style), generated: true,
                   layers: layerList(info.layers), boxes: [[r.left + x0, r.top + y0, r.width, r.height]]});
     });
@@ -285,7 +297,7 @@
   let marksHost = null;
   let marksRoot = null;
   const drawMarks = () => {
-    if (marks.length === 0) {
+    if (marks.length === 0 || !document.body) {
       if (marksHost) marksHost.remove();
       marksHost = marksRoot = null;
       return;
