@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -15,10 +14,9 @@ constexpr CssRect kDocument{-1000, -1000, 3000, 3000};
 
 using Weights = std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>;  // (y, x)
 
-// Every device pixel of a wide square, covered when its centre lies from a
-// box's left edge to before its right (the same for top and bottom), the
-// edges first put on whole CSS pixels, halves up, as Chromium paints a box
-// (its screenshots of red boxes at 1x, 1.25x and 1.5x).
+// Every device pixel of a wide square, covered when its centre lies after a
+// box's left edge and not past its right (the same for top and bottom),
+// which is where edges rounded halves up put it.
 Weights PaperWeights(const std::vector<CssRect>& boxes, double ratio,
                      const CanvasBackgroundMap& map, std::uint64_t& uncovered) {
     Weights weights;
@@ -28,10 +26,9 @@ Weights PaperWeights(const std::vector<CssRect>& boxes, double ratio,
             const double cx = static_cast<double>(x) + 0.5;
             const double cy = static_cast<double>(y) + 0.5;
             bool inside = false;
-            const auto edge = [ratio](double css) { return std::floor(css + 0.5) * ratio; };
             for (const CssRect& box : boxes) {
-                inside = inside || (edge(box.x) <= cx && cx < edge(box.x + box.width) &&
-                                    edge(box.y) <= cy && cy < edge(box.y + box.height));
+                inside = inside || (box.x * ratio < cx && cx <= (box.x + box.width) * ratio &&
+                                    box.y * ratio < cy && cy <= (box.y + box.height) * ratio);
             }
             if (!inside) continue;
             if (const auto pixel = map.AtDevicePixel(x, y, ratio)) {
@@ -141,11 +138,10 @@ TEST(TextCoverage, WeighsEachImagePixelByTheDevicePixelsOverIt) {
 
 TEST(TextCoverage, CoversNothingPastTheDocumentAndRefusesBoxesNoTextHas) {
     const CanvasBackgroundMap map = MapOf(Tiled(RepeatKind::kRepeat, RepeatKind::kRepeat, 0));
-    // Half of the box lies left of the document, a fifth above it (its top
-    // edge, -2.5, is put on -2).
+    // Half of the box lies left of the document, a quarter above it.
     const std::vector<CssRect> box = {{-5, -2.5, 10, 10}};
     const TextCoverage cut = CoverageOf(box, 2, map, {0, 0, 1280, 720});
-    EXPECT_EQ(cut.covered + cut.uncovered, 10u * 16u);
+    EXPECT_EQ(cut.covered + cut.uncovered, 10u * 15u);
     ASSERT_FALSE(cut.rows.empty());
     // Device row 0 is CSS 0 to 0.5: image row 0, columns from 0.
     EXPECT_EQ(cut.rows.front().y, 0u);

@@ -9,21 +9,14 @@
 namespace tintframe {
 namespace {
 
-// Device pixel edges as Chromium paints a layout rectangle: each edge
-// rounded to a whole CSS pixel (halves up), then scaled; the pixels whose
-// centres lie from the left edge to before the right are the box's. At a
-// ratio that puts an edge between device pixels, Chromium paints that pixel
-// in part (its screenshots at 1.25x and 1.5x): the left one is counted, the
-// right one is not, so that boxes side by side share none.
+// Device pixel edges as Chromium snaps a rectangle: each edge rounded to
+// the nearest pixel, halves up.
 struct DeviceBox {
     std::int64_t left, top, right, bottom;
 };
 
 std::int64_t Snapped(double edge, double ratio) {
-    const double device = std::floor(edge + 0.5) * ratio;
-    // A centre on the edge, computed a hair off it, is still on it.
-    constexpr double kHair = 1e-7;
-    return static_cast<std::int64_t>(std::ceil(device - 0.5 - kHair));
+    return static_cast<std::int64_t>(std::floor(edge * ratio + 0.5));
 }
 
 }  // namespace

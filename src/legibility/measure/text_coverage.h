@@ -13,11 +13,9 @@ namespace tintframe {
 // Which image pixels lie behind a text's boxes, and how many device pixels
 // show each: a few runs per image row instead of a plane the image's size.
 //
-// A box covers the device pixels whose centres lie within it once its edges
-// are rounded to whole CSS pixels (halves up) and scaled by the pixel ratio,
-// as Chromium paints a layout rectangle; a centre on its left or top edge is
-// within, one on its right or bottom edge is not. A device pixel under two
-// boxes counts once.
+// A box covers the device pixels between its edges rounded to the nearest
+// device pixel (halves up), as Chromium snaps a layout rectangle to pixels;
+// a device pixel under two boxes counts once.
 struct CoverageRun {
     std::uint32_t x = 0;      // first image column
     std::uint32_t count = 0;  // columns
