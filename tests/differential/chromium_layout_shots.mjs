@@ -22,15 +22,43 @@ const transparent = '*, *::before, *::after, *::marker, *::placeholder { color: 
   + ' -webkit-text-fill-color: transparent !important; text-shadow: none !important;'
   + ' text-decoration-color: transparent !important; caret-color: transparent !important; }';
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--hide-scrollbars'],
-});
-try {
-  for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
-    const context = await browser.newContext({ deviceScaleFactor: ratio });
+// A ratio other than 1 is the display's own (--force-device-scale-factor),
+// as a screen at 150 % gives it: Playwright's emulated ratio lays out and
+// snaps in CSS pixels and scales afterwards, which no user's browser does.
+// The window is then sized by its bounds, so that its viewport is the case's
+// (its height to a pixel).
+async function open(ratio) {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--hide-scrollbars', ...(ratio === 1 ? [] : [`--force-device-scale-factor=${ratio}`])],
+  });
+  const context = await browser.newContext(ratio === 1 ? {} : { viewport: null });
+  const page = await context.newPage();
+  let resize = (width, height) => page.setViewportSize({ width, height });
+  if (ratio !== 1) {
+    const cdp = await context.newCDPSession(page);
+    const { windowId } = await cdp.send('Browser.getWindowForTarget');
+    resize = async (width, height) => {
+      for (let extra = 0, tries = 0; tries < 3; ++tries) {
+        await cdp.send('Browser.setWindowBounds', { windowId, bounds: { width, height: height + extra } });
+        // The page sees the new size by its next frame.
+        const [w, h] = await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(
+          () => requestAnimationFrame(() => resolve([innerWidth, innerHeight])))));
+        // Its height in whole device pixels of the window's may miss by one.
+        if (w === width && Math.abs(h - height) <= 1) return;
+        extra += height - h;
+      }
+      throw new Error(`no window of ${width} x ${height} at ${ratio}x`);
+    };
+  }
+  return { browser, context, page, resize };
+}
+
+for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
+  const { browser, context, page, resize } = await open(ratio);
+  try {
     let posted = () => {};
     // The server's routes: the page and its image from the folder, the
     // reports taken, the event stream told there is none (204: no retry).
@@ -51,9 +79,9 @@ try {
       const type = file.endsWith('.png') ? 'image/png' : 'text/html; charset=Shift_JIS';
       return route.fulfill({ status: 200, contentType: type, body: readFileSync(`${folder}/${file}`) });
     });
-    const page = await context.newPage();
     for (const c of cases.filter((c) => c.ratio === ratio)) {
-      await page.setViewportSize({ width: c.width, height: c.height });
+      await page.goto('about:blank');
+      await resize(c.width, c.height);
       const address = `${origin}/${prefix}/${c.name}.htm`;
       const arrived = new Promise((resolve, reject) => {
         const late = setTimeout(() => reject(new Error(`${c.name}: no layout posted`)), 10000);
@@ -73,8 +101,7 @@ try {
       await page.addStyleTag({ content: transparent });
       await page.screenshot({ path: `${folder}/shot-${c.name}.png`, fullPage: true });
     }
-    await context.close();
+  } finally {
+    await browser.close();
   }
-} finally {
-  await browser.close();
 }

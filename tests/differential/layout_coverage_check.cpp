@@ -10,9 +10,10 @@
 // For every text over the image itself (no backing of its own), the device
 // pixels in its snapped boxes are counted from the image through the canvas
 // background map, as the report counts them, and read from the screenshot:
-// the two histograms must be the same. Where the image is drawn scaled
-// without image-rendering: pixelated, Chromium filters it and the map gives
-// the nearest pixel: those pages are counted and shown, not required equal.
+// the two histograms must be the same. A ratio other than 1 is the
+// display's own, not an emulated one (see chromium_layout_shots.mjs). Where the image is drawn
+// scaled without image-rendering: pixelated, Chromium filters it and the map gives the nearest
+// pixel: those pages are counted and shown, not required equal.
 
 #include <algorithm>
 #include <cmath>
@@ -287,11 +288,8 @@ std::uint64_t Differing(const std::map<std::uint32_t, std::uint64_t>& a,
 std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
                                                   const std::vector<live::LayoutBox>& boxes,
                                                   double ratio) {
-    // As CoverageOf documents it: the snapping page above shows Chromium
-    // paints so, and which of the pixels it paints in part are counted is
-    // the program's choice.
     const auto snap = [ratio](double edge) {
-        return static_cast<std::int64_t>(std::ceil(std::floor(edge + 0.5) * ratio - 0.5 - 1e-7));
+        return static_cast<std::int64_t>(std::floor(edge * ratio + 0.5));
     };
     std::vector<std::array<std::int64_t, 4>> device;
     for (const live::LayoutBox& box : boxes) {
@@ -321,17 +319,16 @@ std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
     return Counts(builder);
 }
 
-// The device pixels Chromium painted otherwise than a box put on whole CSS
-// pixels (edges rounded, halves up) and scaled: red where the box covers a
-// pixel whole, no red where it covers none of it, and a blend where it
-// covers part. Only near the boxes of `texts` (spans whose one layer is
-// their red background).
+// The device pixels Chromium painted otherwise than a box with its edges
+// rounded to the nearest device pixel, halves up: red inside, no red
+// outside. Only near the boxes of `texts` (spans whose one layer is their
+// red background).
 std::uint64_t SnappingMisses(const Shot& shot, const std::vector<const live::LayoutText*>& texts,
                              double ratio) {
     std::vector<std::array<double, 4>> device;
     for (const live::LayoutText* text : texts) {
         const live::LayoutBox& box = text->boxes.front();
-        const auto edge = [ratio](double css) { return std::floor(css + 0.5) * ratio; };
+        const auto edge = [ratio](double css) { return std::floor(css * ratio + 0.5); };
         device.push_back(
             {edge(box.x), edge(box.y), edge(box.x + box.width), edge(box.y + box.height)});
     }
@@ -418,8 +415,9 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
     std::printf("%s: layout of %zu bytes, %zu texts, %zu boxes (limits %zu bytes, %zu, %zu)",
                 page.name.c_str(), body.size(), layout.texts.size(), boxes, limits.largestMessage,
                 limits.mostTexts, limits.mostBoxes);
+    // At a display's own ratio the window's height may miss by a pixel.
     if (layout.pixelRatio != page.ratio || layout.viewportWidth != page.width ||
-        layout.viewportHeight != page.height || layout.texts.empty()) {
+        std::abs(layout.viewportHeight - page.height) > 1 || layout.texts.empty()) {
         std::printf(": not the window or texts it was opened with\n");
         return false;
     }
