@@ -373,12 +373,14 @@
     }, 100);
   };
   addEventListener("resize", relaid);
+  // Held, so that the query and its listener outlive a garbage collection.
+  let ratioQuery = null;
   const watchRatio = () => {
-    matchMedia("(resolution: " + devicePixelRatio + "dppx)")
-        .addEventListener("change", () => {
-          watchRatio();
-          relaid();
-        }, {once: true});
+    ratioQuery = matchMedia("(resolution: " + devicePixelRatio + "dppx)");
+    ratioQuery.addEventListener("change", () => {
+      watchRatio();
+      relaid();
+    }, {once: true});
   };
   watchRatio();
 

@@ -83,18 +83,37 @@ for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
       await page.goto('about:blank');
       await resize(c.width, c.height);
       const address = `${origin}/${prefix}/${c.name}.htm`;
-      const arrived = new Promise((resolve, reject) => {
-        const late = setTimeout(() => reject(new Error(`${c.name}: no layout posted`)), 10000);
-        // A layout the page before posts as the window is resized is not
-        // this page's.
+      // The next layout this page posts that `wanted` takes (a layout the
+      // page before posts as the window is resized is not this page's).
+      const next = (what, wanted = () => true) => new Promise((resolve, reject) => {
+        const late = setTimeout(() => reject(new Error(`${c.name}: no layout posted ${what}`)), 10000);
         posted = (from, body) => {
-          if (from !== address) return;
+          if (from !== address || !wanted(JSON.parse(body.toString()))) return;
           clearTimeout(late);
           resolve(body);
         };
       });
+      const arrived = next('after its load');
       await page.goto(address);
       writeFileSync(`${folder}/layout-${c.name}.json`, await arrived);
+      if (c.name === 'wrapping' && ratio === 1) {
+        // Narrower, then zoomed: the page posts its layout again each time.
+        const resized = next('after a resize', (l) => l.viewport[0] === 250 && l.pixelRatio === 1);
+        await page.setViewportSize({ width: 250, height: c.height });
+        writeFileSync(`${folder}/layout-${c.name}-resized.json`, await resized);
+        const zoomed = next('after a zoom', (l) => l.pixelRatio === 2);
+        const cdp = await context.newCDPSession(page);
+        // The emulated ratio changed alone tells the page nothing (neither
+        // resize nor its resolution query), unlike a real zoom, which
+        // changes the viewport's CSS size too: a pixel less high as well.
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+          { width: 250, height: c.height - 1, deviceScaleFactor: 2, mobile: false });
+        writeFileSync(`${folder}/layout-${c.name}-zoomed.json`, await zoomed);
+        await cdp.send('Emulation.setDeviceMetricsOverride',
+          { width: c.width, height: c.height, deviceScaleFactor: 1, mobile: false });
+        await cdp.detach();
+        await page.setViewportSize({ width: c.width, height: c.height });
+      }
       if (marks.has(address)) {
         await page.waitForFunction(() => document.body.lastElementChild.localName === 'tintframe-marks');
       }

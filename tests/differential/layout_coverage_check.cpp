@@ -440,6 +440,22 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
         std::printf(": %s is not a screenshot of the document\n", shotPath.c_str());
         return false;
     }
+    if (page.name == "wrapping") {
+        // Posted again after the window was made 250 wide, then zoomed to 2x.
+        const auto resized = live::ReadLayoutMessage(
+            ReadFile(folder + "/layout-" + page.name + "-resized.json"), version);
+        const auto zoomed = live::ReadLayoutMessage(
+            ReadFile(folder + "/layout-" + page.name + "-zoomed.json"), version);
+        const auto* narrower = std::get_if<live::LayoutMessage>(&resized);
+        const auto* larger = std::get_if<live::LayoutMessage>(&zoomed);
+        if (!narrower || narrower->viewportWidth != 250 || narrower->texts.empty() ||
+            narrower->texts[0].boxes.size() <= layout.texts[0].boxes.size() || !larger ||
+            larger->pixelRatio != 2 || larger->viewportWidth != 250) {
+            std::printf(": no new layout after a resize and a zoom\n");
+            return false;
+        }
+        std::printf(" (%zu lines at 250 wide, again at 2x)", narrower->texts[0].boxes.size());
+    }
     if (!page.marks.empty()) {
         // The page as it is without marks, laid out before it.
         const std::vector<Page> pages = Pages();
