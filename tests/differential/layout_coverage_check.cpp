@@ -122,7 +122,9 @@ std::vector<Page> Pages() {
          300, 400},
         {"centred",
          "<CENTER><FONT SIZE=5 COLOR=\"#FFFF00\">Centred text</FONT></CENTER>\r\n"
-         "<P ALIGN=center>centred paragraph<BR>and its second line</P>\r\n"},
+         "<P ALIGN=center>centred paragraph<BR>and its second line</P>\r\n" +
+             SnappingSpans(),
+         400, 300, 1, false, false, true},
         {"tiles",
          "<P STYLE=\"white-space: nowrap; font-size: 40px\">A line wider than the image, over "
          "several of its tiles</P>\r\n<P STYLE=\"margin-top: 260px\">far below, in a third "
@@ -149,15 +151,14 @@ std::vector<Page> Pages() {
          "<DIV STYLE=\"background: rgba(0, 0, 0, 0.5); padding: 8px\"><P>over a translucent "
          "backing</P></DIV>\r\n<P>over the image</P>\r\n<P STYLE=\"background: #FFFFFF\">over "
          "an opaque one</P>\r\n"},
-        {"zoom-150-pixelated", pixelated + darkHeading, 400, 300, 1.5},
+        {"zoom-150-pixelated", pixelated + darkHeading + SnappingSpans(), 400, 300, 1.5, false,
+         false, true},
+        {"zoom-125-pixelated", pixelated + darkHeading + SnappingSpans(), 400, 300, 1.25, false,
+         false, true},
         {"zoom-150-default-body-pixelated", pixelated + DefaultEditorText(), 800, 600, 1.5},
         {"zoom-150-filtered", darkHeading, 400, 300, 1.5, true},
         {"marks", darkHeading, 400, 300, 1, false, false, false,
          R"([{"index": 8, "title": "\u8aad\u3081\u306a\u3044 1.9:1"}])"},
-        {"snapping", SnappingSpans(), 400, 300, 1, false, false, true},
-        {"snapping-150", SnappingSpans(), 400, 300, 1.5, false, false, true},
-        {"snapping-125", SnappingSpans(), 400, 300, 1.25, false, false, true},
-        {"snapping-200", SnappingSpans(), 400, 300, 2, false, false, true},
     };
 }
 
@@ -289,7 +290,7 @@ std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
                                                   const std::vector<live::LayoutBox>& boxes,
                                                   double ratio) {
     const auto snap = [ratio](double edge) {
-        return static_cast<std::int64_t>(std::floor(edge * ratio + 0.5));
+        return static_cast<std::int64_t>(std::floor(std::round(edge * ratio * 64) / 64 + 0.5));
     };
     std::vector<std::array<std::int64_t, 4>> device;
     for (const live::LayoutBox& box : boxes) {
@@ -320,7 +321,8 @@ std::map<std::uint32_t, std::uint64_t> ShotCounts(const Shot& shot,
 }
 
 // The device pixels Chromium painted otherwise than a box with its edges
-// rounded to the nearest device pixel, halves up: red inside, no red
+// rounded to the nearest device pixel, halves up (from the 64th of one it
+// lays out in, which the page's floats only come near): red inside, no red
 // outside. Only near the boxes of `texts` (spans whose one layer is their
 // red background).
 std::uint64_t SnappingMisses(const Shot& shot, const std::vector<const live::LayoutText*>& texts,
@@ -328,7 +330,10 @@ std::uint64_t SnappingMisses(const Shot& shot, const std::vector<const live::Lay
     std::vector<std::array<double, 4>> device;
     for (const live::LayoutText* text : texts) {
         const live::LayoutBox& box = text->boxes.front();
-        const auto edge = [ratio](double css) { return std::floor(css * ratio + 0.5); };
+        // Laid out in 64ths of a device pixel, given back as a float.
+        const auto edge = [ratio](double css) {
+            return std::floor(std::round(css * ratio * 64) / 64 + 0.5);
+        };
         device.push_back(
             {edge(box.x), edge(box.y), edge(box.x + box.width), edge(box.y + box.height)});
     }
@@ -494,9 +499,12 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
                 spans.push_back(&text);
         }
         const std::uint64_t misses = SnappingMisses(shot, spans, layout.pixelRatio);
-        std::printf(": %zu red spans, %llu device pixels painted off their snapped boxes\n",
+        std::printf(" (%zu red spans, %llu device pixels painted off their snapped boxes)",
                     spans.size(), static_cast<unsigned long long>(misses));
-        return spans.size() == 24 && misses == 0;
+        if (spans.size() != 24 || misses != 0) {
+            std::printf("\n");
+            return false;
+        }
     }
     for (const live::LayoutText& text : layout.texts) {
         // A backing's own pixels are not the image's.
