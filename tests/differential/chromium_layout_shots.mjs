@@ -12,7 +12,8 @@ const folder = process.argv[2];
 const lines = readFileSync(`${folder}/cases.txt`, 'utf8').trim().split('\n').map((l) => l.split(' '));
 const prefix = lines.find(([name]) => name === 'prefix')[1];
 const cases = lines.filter(([name]) => name !== 'prefix')
-  .map(([name, width, height, ratio]) => ({ name, width: Number(width), height: Number(height), ratio: Number(ratio) }));
+  .map(([name, width, height, ratio, only]) => ({ name, width: Number(width), height: Number(height),
+    ratio: Number(ratio), layoutOnly: only === 'layout-only' }));
 const origin = 'http://127.0.0.1:8931';
 // The marks the program sends each page that has them.
 const marks = new Map(cases.filter((c) => existsSync(`${folder}/marks-${c.name}.json`))
@@ -56,7 +57,8 @@ async function open(ratio) {
   return { browser, context, page, resize };
 }
 
-for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
+// Each ratio in a browser of its own.
+async function shoot(ratio) {
   const { browser, context, page, resize } = await open(ratio);
   try {
     let posted = () => {};
@@ -80,7 +82,6 @@ for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
       return route.fulfill({ status: 200, contentType: type, body: readFileSync(`${folder}/${file}`) });
     });
     for (const c of cases.filter((c) => c.ratio === ratio)) {
-      await page.goto('about:blank');
       await resize(c.width, c.height);
       const address = `${origin}/${prefix}/${c.name}.htm`;
       // The next layout this page posts that `wanted` takes (a layout the
@@ -117,6 +118,7 @@ for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
       if (marks.has(address)) {
         await page.waitForFunction(() => document.body.lastElementChild.localName === 'tintframe-marks');
       }
+      if (c.layoutOnly) continue;
       await page.addStyleTag({ content: transparent });
       await page.screenshot({ path: `${folder}/shot-${c.name}.png`, fullPage: true });
     }
@@ -124,3 +126,4 @@ for (const ratio of [...new Set(cases.map((c) => c.ratio))]) {
     await browser.close();
   }
 }
+for (const ratio of new Set(cases.map((c) => c.ratio))) await shoot(ratio);

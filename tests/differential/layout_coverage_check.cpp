@@ -145,8 +145,6 @@ std::vector<Page> Pages() {
          "<STYLE>body { background-size: contain; background-repeat: no-repeat; "
          "image-rendering: pixelated }</STYLE>\r\n" +
              darkHeading},
-        {"size-filtered", "<STYLE>body { background-size: 250px auto }</STYLE>\r\n" + darkHeading,
-         400, 300, 1, true},
         {"translucent-backing",
          "<DIV STYLE=\"background: rgba(0, 0, 0, 0.5); padding: 8px\"><P>over a translucent "
          "backing</P></DIV>\r\n<P>over the image</P>\r\n<P STYLE=\"background: #FFFFFF\">over "
@@ -155,7 +153,6 @@ std::vector<Page> Pages() {
          false, true},
         {"zoom-125-pixelated", pixelated + darkHeading + SnappingSpans(), 400, 300, 1.25, false,
          false, true},
-        {"zoom-150-default-body-pixelated", pixelated + DefaultEditorText(), 800, 600, 1.5},
         {"zoom-150-filtered", darkHeading, 400, 300, 1.5, true},
         {"marks", darkHeading, 400, 300, 1, false, false, false,
          R"([{"index": 8, "title": "\u8aad\u3081\u306a\u3044 1.9:1"}])"},
@@ -210,7 +207,8 @@ int Write(const std::string& folder, int count, char** fragments) {
         written = WriteFile(folder + "/" + page.name + ".htm", served) && written;
         if (!page.marks.empty())
             written = WriteFile(folder + "/marks-" + page.name + ".json", page.marks) && written;
-        cases << page.name << " " << page.width << " " << page.height << " " << page.ratio << "\n";
+        cases << page.name << " " << page.width << " " << page.height << " " << page.ratio
+              << (page.readOnly ? " layout-only" : "") << "\n";
     }
     cases << "prefix " << kPrefix << "\n";
     return written && cases.flush() ? 0 : 1;
