@@ -4,6 +4,20 @@
 #include "test_page/page.h"
 
 namespace tintframe::live {
+namespace {
+
+using namespace std::string_view_literals;
+
+struct EmbeddedFile {
+    std::string_view path;
+    std::string_view bytes;
+};
+constexpr EmbeddedFile kEmbedded[] = {
+#include "live_script.inc"
+};
+constexpr std::string_view kLiveScript = kEmbedded[0].bytes;
+
+}  // namespace
 
 bool ReachesFromServedPage(std::string_view reference) {
     // A colon cannot be a Shift-JIS trail byte, nor can a first byte be one:
@@ -47,30 +61,11 @@ std::string ServedImageAddress(std::string_view prefix, std::string_view imageNa
 }
 
 std::string LiveScript(std::string_view prefix, std::uint64_t version) {
+    // The script is a function of the base address and the version, called
+    // where it is served.
     const std::string base = "/" + std::string(prefix) + "/";
-    // The report goes once the load event's handlers, the page's own among
-    // them, are done, so as not to hold them; it gives the event's start.
-    return "<script>\r\n"
-           "(() => {\r\n"
-           "  const events = new EventSource(\"" +
-           base +
-           "*events\");\r\n"
-           "  events.addEventListener(\"reload\", () => location.reload());\r\n"
-           "  addEventListener(\"load\", () => setTimeout(() => {\r\n"
-           "    const entry = performance.getEntriesByType(\"navigation\")[0];\r\n"
-           "    const load = entry ? entry.loadEventStart : performance.now();\r\n"
-           "    fetch(\"" +
-           base +
-           "*report/load\", {\r\n"
-           "      method: \"POST\", keepalive: true,\r\n"
-           "      headers: {\"Content-Type\": \"application/json\"},\r\n"
-           "      body: JSON.stringify({version: " +
-           std::to_string(version) +
-           ", load, age: performance.now() - load, at: performance.timeOrigin + load}),\r\n"
-           "    }).catch(() => {});\r\n"
-           "  }));\r\n"
-           "})();\r\n"
-           "</script>\r\n";
+    return "<script>\r\n(" + std::string(kLiveScript) + ")(\"" + base + "\", " +
+           std::to_string(version) + ");\r\n</script>\r\n";
 }
 
 std::string ServedPageText(std::string_view imageReference, std::string_view editorText,

@@ -22,10 +22,12 @@ std::string ServedImageAddress(std::string_view prefix, std::string_view imageNa
 // for the file.
 std::string_view CharsetOf(unsigned codePage);
 
-// The script the served page ends with: it keeps an event stream open to the
-// server and loads the page again when told, and after each load reports the
-// time of its load event for `version`. Its addresses are absolute, so a
-// <base> in the page does not move them.
+// The script the served page ends with (live_script.js, called with the
+// base address and `version`): it keeps an event stream open to the server,
+// loads the page again when told and outlines the texts it is told to; after
+// each load it reports the time of its load event, and after each load,
+// resize and change of zoom the page's layout. Its addresses are absolute,
+// so a <base> in the page does not move them.
 std::string LiveScript(std::string_view prefix, std::uint64_t version);
 
 // The page as served: the page as it would be written for `imageReference`,

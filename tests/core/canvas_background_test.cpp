@@ -183,6 +183,24 @@ TEST(CanvasBackground, ShowsEachImagePixelWhereThePageSaysItLies) {
         CanvasBackgroundMap::Make(Background(kRepeat, kRepeat, {}, {}), {0, 0, 40, 30}, 10, 6));
     EXPECT_EQ(dense.AtDevicePixel(1, 1, 2), (ImagePixel{1, 1}));
     EXPECT_EQ(dense.AtDevicePixel(1, 1, 1), (ImagePixel{2, 2}));
+    // Centres that fall on an edge between pixels, as Chromium's screenshots
+    // of the served pages showed them: 160 x 120 contained in 400 x 300 at
+    // 1x (row 77's centre is the image's 31.0) and tiled at 1.5x (row 187's
+    // is the second tile's 5.0); each is the pixel before the edge.
+    CanvasBackground contained = Background(kNoRepeat, kNoRepeat, {}, {}, {Kind::kContain, {}, {}});
+    contained.imageWidth = 160;
+    contained.imageHeight = 120;
+    const auto contain = std::get<CanvasBackgroundMap>(
+        CanvasBackgroundMap::Make(contained, {0, 0, 400, 300}, 160, 120));
+    EXPECT_EQ(contain.AtDevicePixel(99, 77, 1), (ImagePixel{39, 30}));
+    EXPECT_EQ(contain.RowOf(77, 1), 30u);
+    CanvasBackground tiled = Background(kRepeat, kRepeat, {}, {});
+    tiled.imageWidth = 160;
+    tiled.imageHeight = 120;
+    const auto tiles =
+        std::get<CanvasBackgroundMap>(CanvasBackgroundMap::Make(tiled, {0, 0, 400, 300}, 160, 120));
+    EXPECT_EQ(tiles.AtDevicePixel(12, 187, 1.5), (ImagePixel{8, 4}));
+    EXPECT_EQ(tiles.RowOf(187, 1.5), 4u);
 }
 
 // The pixels a run names, one flag each; none twice.

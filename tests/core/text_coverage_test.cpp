@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -16,7 +17,8 @@ using Weights = std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t>
 
 // Every device pixel of a wide square, covered when its centre lies after a
 // box's left edge and not past its right (the same for top and bottom),
-// which is where edges rounded halves up put it.
+// which is where edges rounded halves up put it; each edge first put on the
+// 64th of a device pixel Chromium lays it out at.
 Weights PaperWeights(const std::vector<CssRect>& boxes, double ratio,
                      const CanvasBackgroundMap& map, std::uint64_t& uncovered) {
     Weights weights;
@@ -26,9 +28,10 @@ Weights PaperWeights(const std::vector<CssRect>& boxes, double ratio,
             const double cx = static_cast<double>(x) + 0.5;
             const double cy = static_cast<double>(y) + 0.5;
             bool inside = false;
+            const auto edge = [ratio](double css) { return std::round(css * ratio * 64) / 64; };
             for (const CssRect& box : boxes) {
-                inside = inside || (box.x * ratio < cx && cx <= (box.x + box.width) * ratio &&
-                                    box.y * ratio < cy && cy <= (box.y + box.height) * ratio);
+                inside = inside || (edge(box.x) < cx && cx <= edge(box.x + box.width) &&
+                                    edge(box.y) < cy && cy <= edge(box.y + box.height));
             }
             if (!inside) continue;
             if (const auto pixel = map.AtDevicePixel(x, y, ratio)) {
@@ -87,6 +90,11 @@ std::vector<Case> Cases() {
         {"two lines at 1x", Tiled(repeat, repeat, 0), 1, lines},
         {"two lines at 2x", Tiled(repeat, repeat, 3), 2, lines},
         {"at 1.25x", Tiled(repeat, repeat, -2), 1.25, lines},
+        // 146.5 device pixels, as Chromium's float gives it at 1.25x.
+        {"a float's half pixel at 1.25x",
+         Tiled(repeat, repeat, 0),
+         1.25,
+         {{10.5249938964844, 117.19999694824219, 34.7, 19.2}}},
         {"overlapping boxes",
          Tiled(repeat, repeat, 0),
          1,
@@ -154,6 +162,12 @@ TEST(TextCoverage, CoversNothingPastTheDocumentAndRefusesBoxesNoTextHas) {
     EXPECT_THROW(CoverageOf(many, 1, map, vast), std::invalid_argument);
     const std::vector<CssRect> fewer(65, CssRect{0, 0, 8, 8});
     EXPECT_EQ(CoverageOf(fewer, 1, map, vast).covered, 64u);
+    // A top edge of 146.5 device pixels that came back a hair short is still
+    // on the half, rounded up, as Chromium paints it.
+    // It covers device rows 147 to 151, five, as it does columns.
+    const std::vector<CssRect> half = {{0, 117.19999694824219, 4, 4.4}};
+    const TextCoverage below = CoverageOf(half, 1.25, map, vast);
+    EXPECT_EQ(below.covered + below.uncovered, 5u * 5u);
 }
 
 TEST(TextCoverage, CountsTheCoveredPixelsOfEachBandAsOftenAsTheyAreShown) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "http_client.h"
@@ -60,10 +61,20 @@ TEST(ServedPage, IsTheWrittenPageThenTheScript) {
     ASSERT_EQ(served.size(), written.size() + script.size());
     EXPECT_EQ(served.substr(0, written.size()), written);
     EXPECT_EQ(served.substr(written.size()), script);
-    EXPECT_NE(script.find("new EventSource(\"/" + kPrefix + "/*events\")"), std::string::npos);
-    // Its reports go to the server's own address, naming the page's version.
-    EXPECT_NE(script.find("fetch(\"/" + kPrefix + "/*report/load\""), std::string::npos);
-    EXPECT_NE(script.find("version: 12,"), std::string::npos);
+    // Its stream and reports go to the server's own address, naming the
+    // page's version.
+    EXPECT_TRUE(script.ends_with(")(\"/" + kPrefix + "/\", 12);\r\n</script>\r\n"));
+    for (const char* use : {"new EventSource(base + \"*events\")", "base + \"*report/load\"",
+                            "base + \"*report/layout\"", "{version, load,"}) {
+        EXPECT_NE(script.find(use), std::string::npos) << use;
+    }
+    // It is read in the page's charset, and as script data: ASCII alone, and
+    // nothing that would end it or turn it into an escaped block.
+    EXPECT_EQ(std::find_if(script.begin(), script.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; }),
+              script.end());
+    EXPECT_EQ(script.find("</"), script.size() - std::string("</script>\r\n").size());
+    EXPECT_EQ(script.find("<!--"), std::string::npos);
 
     Server server(kPrefix);
     server.Serve({"test.htm", served, "Shift_JIS", "", nullptr});

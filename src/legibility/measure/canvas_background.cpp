@@ -73,9 +73,11 @@ std::optional<std::size_t> CanvasBackgroundMap::Along(double offset, double tile
     if (!(tileSize > 0) || !std::isfinite(offset)) return std::nullopt;
     // The pixel a point lies in, counted along the whole line of tiles; a
     // point on the edge between two pixels is the first one's, as Chromium
-    // paints a pixelated image at 1.5x.
+    // paints a pixelated image at 1.5x. Multiplied before it is divided, an
+    // edge that falls on a whole pixel stays whole (77.5 / 300 * 120 is past
+    // 31).
     const double count = static_cast<double>(pixels);
-    const double pixel = std::ceil(offset / tileSize * count) - 1;
+    const double pixel = std::ceil(offset * count / tileSize) - 1;
     if (repeats) return static_cast<std::size_t>(pixel - std::floor(pixel / count) * count);
     if (pixel < 0 || pixel >= count) return std::nullopt;
     return static_cast<std::size_t>(pixel);

@@ -16,7 +16,11 @@ struct DeviceBox {
 };
 
 std::int64_t Snapped(double edge, double ratio) {
-    return static_cast<std::int64_t>(std::floor(edge * ratio + 0.5));
+    // Chromium lays out in 64ths of a device pixel and gives the page a
+    // float's CSS length (at 1.25x a 246.5 comes back as 197.19999695): back
+    // to the 64th first, so that an edge on a half pixel rounds as it does.
+    const double device = std::round(edge * ratio * 64) / 64;
+    return static_cast<std::int64_t>(std::floor(device + 0.5));
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace tintframe {
 // show each: a few runs per image row instead of a plane the image's size.
 //
 // A box covers the device pixels between its edges rounded to the nearest
-// device pixel (halves up), as Chromium snaps a layout rectangle to pixels;
-// a device pixel under two boxes counts once.
+// device pixel (halves up, from the nearest 64th of one, as Chromium lays
+// out), as Chromium snaps a layout rectangle to pixels; a device pixel under
+// two boxes counts once.
 struct CoverageRun {
     std::uint32_t x = 0;      // first image column
     std::uint32_t count = 0;  // columns
