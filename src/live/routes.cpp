@@ -1,8 +1,8 @@
 #include "live/routes.h"
 
-#include "legibility/ascii.h"
 #include "live/content_type.h"
 #include "live/folder_path.h"
+#include "text/ascii.h"
 
 namespace tintframe::live {
 namespace {

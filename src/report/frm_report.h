@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "legibility/colour/rgb.h"
-#include "legibility/default_colour_rule.h"
+#include "legibility/editor_text/default_colour_rule.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
-#include "legibility/page_colours.h"
-#include "legibility/page_reader.h"
+#include "legibility/page_walk/page_colours.h"
 #include "report/image_count.h"
 #include "report/map_pane.h"
+#include "report/page_reader.h"
 #include "report/report_image.h"
 #include "ui/buttons.h"
 #include "ui/font.h"

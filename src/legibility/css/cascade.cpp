@@ -7,10 +7,10 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "legibility/ascii.h"
 #include "legibility/css/computed_properties.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "legibility/ascii.h"
 #include "legibility/css/element_tree.h"
+#include "text/ascii.h"
 
 namespace tintframe::css::state {
 namespace {

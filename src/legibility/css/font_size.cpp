@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "legibility/ascii.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

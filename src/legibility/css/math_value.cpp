@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/depth_guard.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

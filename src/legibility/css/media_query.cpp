@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/depth_guard.h"
 #include "legibility/css/math_value.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
-#include "legibility/ascii.h"
 #include "legibility/colour/legacy_colour.h"
 #include "legibility/css/font_size.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

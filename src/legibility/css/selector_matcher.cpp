@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "legibility/ascii.h"
 #include "legibility/css/element_state.h"
 #include "legibility/css/element_tree.h"
 #include "legibility/css/text_match.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/depth_guard.h"
 #include "legibility/css/known_properties.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

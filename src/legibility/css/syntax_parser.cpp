@@ -1,6 +1,6 @@
 #include "legibility/css/syntax_parser.h"
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "legibility/ascii.h"
 #include "legibility/html/character_references.h"
 #include "legibility/html/foreign_names.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {

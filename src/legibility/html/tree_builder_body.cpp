@@ -1,6 +1,6 @@
 // The "in body" insertion mode, where nearly all of a page's text lands.
-#include "legibility/ascii.h"
 #include "legibility/html/tree_builder.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {

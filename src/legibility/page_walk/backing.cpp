@@ -1,4 +1,4 @@
-#include "legibility/backing.h"
+#include "legibility/page_walk/backing.h"
 
 #include <cmath>
 

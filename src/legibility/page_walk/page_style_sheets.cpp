@@ -1,11 +1,11 @@
-#include "legibility/page_style_sheets.h"
+#include "legibility/page_walk/page_style_sheets.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "legibility/ascii.h"
 #include "legibility/css/user_agent_sheet.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 
 namespace tintframe {
 

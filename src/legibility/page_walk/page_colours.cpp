@@ -1,19 +1,19 @@
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "legibility/backing.h"
-#include "legibility/char_walk.h"
-#include "legibility/control_text.h"
 #include "legibility/css/cascade.h"
 #include "legibility/css/list_marker.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/html/parse_document.h"
-#include "legibility/page_style_sheets.h"
-#include "legibility/text_runs.h"
+#include "legibility/page_walk/backing.h"
+#include "legibility/page_walk/control_text.h"
+#include "legibility/page_walk/page_style_sheets.h"
+#include "legibility/page_walk/text_runs.h"
 #include "test_page/page.h"
+#include "text/char_walk.h"
 
 namespace tintframe {
 namespace {
