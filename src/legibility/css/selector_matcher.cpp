@@ -360,13 +360,13 @@ bool SelectorMatcher::MatchPseudoClass(const SimpleSelector& simple, NodeId elem
         case PseudoClass::kHas: return MatchHas(simple.list, element, context);
         case PseudoClass::kLink:
         case PseudoClass::kVisited: {
-            if (!state::IsLink(document_, element)) return false;
+            if (!state::IsLink(document_[element])) return false;
             linkStateRead_ = true;
             const LinkState wanted =
                 simple.pseudo == PseudoClass::kLink ? LinkState::kUnvisited : LinkState::kVisited;
             return context.link == wanted;
         }
-        case PseudoClass::kAnyLink: return state::IsLink(document_, element);
+        case PseudoClass::kAnyLink: return state::IsLink(document_[element]);
         case PseudoClass::kChecked: return state::IsChecked(document_, element);
         case PseudoClass::kIndeterminate: return state::IsIndeterminate(document_, element);
         case PseudoClass::kDefault: return state::IsDefault(document_, element);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "legibility/css/presentational_hints.h"
+#include "legibility/css/element_state.h"
 #include "legibility/page_walk/element_kinds.h"
 
 namespace tintframe::walk {
@@ -88,7 +88,7 @@ void PageWalk::Element(Frame& parent, NodeId id, bool visitedPass, const Compute
     if (!svg) return;
 
     const bool isHtml = node.ns == html::Namespace::kHtml;
-    const bool link = isHtml && css::IsLink(node);
+    const bool link = isHtml && css::state::IsLink(node);
     const LinkState state = visitedPass ? LinkState::kVisited : parent.state;
     css::Styled styled = StyleOf(parent, id, state, unvisited);
     const ComputedStyle& style = styled.style;
