@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "text/ascii.h"
+
 namespace tintframe::colour {
 namespace {
 
@@ -21,10 +23,6 @@ bool IsHexDigit(char c) {
 int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 bool IsNewline(char c) {
@@ -84,7 +82,7 @@ std::size_t SkipEscape(std::string_view text, std::size_t i, unsigned* codePoint
         ++i;
         ++digits;
     }
-    if (i < text.size() && IsSpace(text[i])) {
+    if (i < text.size() && ascii::IsSpace(text[i])) {
         // "\r\n" counts as one white space.
         i += text[i] == '\r' && At(text, i + 1) == '\n' ? 2 : 1;
     }
@@ -203,7 +201,7 @@ Token TokenStream::Read(std::size_t& pos) const {
     Token token;
     // White space and comments.
     while (pos < text_.size()) {
-        if (IsSpace(text_[pos])) {
+        if (ascii::IsSpace(text_[pos])) {
             ++pos;
         } else if (text_.substr(pos, 2) == "/*") {
             const auto close = text_.find("*/", pos + 2);
@@ -302,7 +300,7 @@ Token TokenStream::Read(std::size_t& pos) const {
 }
 
 bool TokenStream::SpaceNext() const {
-    return pos_ < text_.size() && (IsSpace(text_[pos_]) || text_.substr(pos_, 2) == "/*");
+    return pos_ < text_.size() && (ascii::IsSpace(text_[pos_]) || text_.substr(pos_, 2) == "/*");
 }
 
 // The ")" that closes the block is found by characters, not tokens: only

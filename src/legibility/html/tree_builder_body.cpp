@@ -7,10 +7,6 @@ namespace {
 
 using Type = Token::Type;
 
-bool IsSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 }  // namespace
 
 void TreeBuilder::InBodyCharacters(Characters& characters) {
@@ -23,7 +19,7 @@ void TreeBuilder::InBodyCharacters(Characters& characters) {
             ReconstructFormatting();
             InsertCharacters(part);
             for (const char c : part.View()) {
-                if (!IsSpace(c)) {
+                if (!ascii::IsSpace(c)) {
                     framesetOk_ = false;
                     break;
                 }
