@@ -179,7 +179,7 @@ std::string_view LowerAsciiName(std::string_view name, char* buffer, std::size_t
     return {buffer, length};
 }
 
-Token TokenStream::Next() {
+ValueToken TokenStream::Next() {
     if (haveAhead_) {
         haveAhead_ = false;
         pos_ = aheadEnd_;
@@ -188,7 +188,7 @@ Token TokenStream::Next() {
     return Read(pos_);
 }
 
-const Token& TokenStream::Peek() {
+const ValueToken& TokenStream::Peek() {
     if (!haveAhead_) {
         aheadEnd_ = pos_;
         ahead_ = Read(aheadEnd_);
@@ -197,8 +197,8 @@ const Token& TokenStream::Peek() {
     return ahead_;
 }
 
-Token TokenStream::Read(std::size_t& pos) const {
-    Token token;
+ValueToken TokenStream::Read(std::size_t& pos) const {
+    ValueToken token;
     // White space and comments.
     while (pos < text_.size()) {
         if (ascii::IsSpace(text_[pos])) {
@@ -241,29 +241,29 @@ Token TokenStream::Read(std::size_t& pos) const {
         token.integer = integer;
         if (StartsIdent(text_, i)) {
             const std::size_t unitEnd = SkipName(text_, i);
-            token.kind = TokenKind::kDimension;
+            token.kind = ValueTokenKind::kDimension;
             token.name = text_.substr(i, unitEnd - i);
             i = unitEnd;
         } else if (At(text_, i) == '%') {
-            token.kind = TokenKind::kPercentage;
+            token.kind = ValueTokenKind::kPercentage;
             ++i;
         } else {
-            token.kind = TokenKind::kNumber;
+            token.kind = ValueTokenKind::kNumber;
         }
         pos = i;
     } else if (StartsIdent(text_, pos)) {
         const std::size_t end = SkipName(text_, pos);
         token.name = text_.substr(pos, end - pos);
         if (At(text_, end) == '(') {
-            token.kind = TokenKind::kFunction;
+            token.kind = ValueTokenKind::kFunction;
             pos = end + 1;
         } else {
-            token.kind = TokenKind::kIdent;
+            token.kind = ValueTokenKind::kIdent;
             pos = end;
         }
     } else if (c == '#' && (IsNameChar(At(text_, pos + 1)) || ValidEscape(text_, pos + 1))) {
         const std::size_t end = SkipName(text_, pos + 1);
-        token.kind = TokenKind::kHash;
+        token.kind = ValueTokenKind::kHash;
         token.name = text_.substr(pos + 1, end - pos - 1);
         pos = end;
     } else if (c == '"' || c == '\'') {
@@ -274,23 +274,23 @@ Token TokenStream::Read(std::size_t& pos) const {
             i += text_[i] == '\\' ? 2 : 1;
         }
         pos = i < text_.size() && text_[i] == c ? i + 1 : std::min(i, text_.size());
-        token.kind = TokenKind::kOther;
+        token.kind = ValueTokenKind::kOther;
     } else {
         ++pos;
         switch (c) {
-            case '(': token.kind = TokenKind::kOpenParen; break;
-            case ')': token.kind = TokenKind::kCloseParen; break;
-            case ',': token.kind = TokenKind::kComma; break;
-            case '/': token.kind = TokenKind::kSlash; break;
+            case '(': token.kind = ValueTokenKind::kOpenParen; break;
+            case ')': token.kind = ValueTokenKind::kCloseParen; break;
+            case ',': token.kind = ValueTokenKind::kComma; break;
+            case '/': token.kind = ValueTokenKind::kSlash; break;
             case '[':
             case ']':
             case '{':
             case '}':
             case ';':
             case ':':
-            case '@': token.kind = TokenKind::kOther; break;
+            case '@': token.kind = ValueTokenKind::kOther; break;
             default:
-                token.kind = TokenKind::kDelim;
+                token.kind = ValueTokenKind::kDelim;
                 token.delim = c;
                 break;
         }

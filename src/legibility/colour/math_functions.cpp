@@ -55,7 +55,7 @@ Numeric Angle(double degrees) {
     return n;
 }
 
-std::optional<Numeric> Dimension(const Token& token) {
+std::optional<Numeric> Dimension(const ValueToken& token) {
     for (const Unit& unit : kUnits) {
         if (NameIs(token.name, unit.name)) {
             Numeric n{token.value * unit.scale, {}};
@@ -89,8 +89,9 @@ public:
         auto left = Product();
         if (!left) return std::nullopt;
         while (true) {
-            const Token next = stream_.Peek();
-            if (next.kind != TokenKind::kDelim || (next.delim != '+' && next.delim != '-')) break;
+            const ValueToken next = stream_.Peek();
+            if (next.kind != ValueTokenKind::kDelim || (next.delim != '+' && next.delim != '-'))
+                break;
             // "+" and "-" need white space on both sides: "1 -2" is two numbers.
             if (!next.spaceBefore) return std::nullopt;
             stream_.Next();
@@ -112,9 +113,9 @@ public:
             const auto value = Sum();
             if (!value) return false;
             values[count++] = *value;
-            const Token next = stream_.Next();
-            if (next.kind == TokenKind::kEnd) return count >= least;
-            if (next.kind != TokenKind::kComma) return false;
+            const ValueToken next = stream_.Next();
+            if (next.kind == ValueTokenKind::kEnd) return count >= least;
+            if (next.kind != ValueTokenKind::kComma) return false;
         }
     }
 
@@ -123,13 +124,13 @@ private:
         auto left = Value();
         if (!left) return std::nullopt;
         while (true) {
-            const Token next = stream_.Peek();
-            if (next.kind != TokenKind::kDelim && next.kind != TokenKind::kSlash) break;
-            if (next.kind == TokenKind::kDelim && next.delim != '*') break;
+            const ValueToken next = stream_.Peek();
+            if (next.kind != ValueTokenKind::kDelim && next.kind != ValueTokenKind::kSlash) break;
+            if (next.kind == ValueTokenKind::kDelim && next.delim != '*') break;
             stream_.Next();
             const auto right = Value();
             if (!right) return std::nullopt;
-            const bool divide = next.kind == TokenKind::kSlash;
+            const bool divide = next.kind == ValueTokenKind::kSlash;
             for (std::size_t i = 0; i < left->powers.size(); ++i) {
                 const int power = left->powers[i] + (divide ? -right->powers[i] : right->powers[i]);
                 if (power < -8 || power > 8) return std::nullopt;
@@ -141,13 +142,13 @@ private:
     }
 
     std::optional<Numeric> Value() {
-        const Token token = stream_.Next();
+        const ValueToken token = stream_.Next();
         switch (token.kind) {
-            case TokenKind::kNumber:
-            case TokenKind::kPercentage:
-            case TokenKind::kDimension:
-            case TokenKind::kFunction: return ConsumeNumeric(token, stream_, scope_);
-            case TokenKind::kIdent: {
+            case ValueTokenKind::kNumber:
+            case ValueTokenKind::kPercentage:
+            case ValueTokenKind::kDimension:
+            case ValueTokenKind::kFunction: return ConsumeNumeric(token, stream_, scope_);
+            case ValueTokenKind::kIdent: {
                 if (NameIs(token.name, "e")) return Number(std::numbers::e);
                 if (NameIs(token.name, "pi")) return Number(std::numbers::pi);
                 if (NameIs(token.name, "infinity")) return Number(kInfinity);
@@ -155,7 +156,7 @@ private:
                 if (NameIs(token.name, "nan")) return Number(kNaN);
                 return Keyword(token.name, scope_);
             }
-            case TokenKind::kOpenParen: {
+            case ValueTokenKind::kOpenParen: {
                 if (scope_.depth >= kMaxNesting) return std::nullopt;
                 TokenStream inside = stream_.Block();
                 MathScope deeper = scope_;
@@ -212,8 +213,8 @@ double Round(Rounding how, double a, double b) {
 
 std::optional<Numeric> RoundFunction(TokenStream& args, const MathScope& scope) {
     Rounding how = Rounding::kNearest;
-    const Token first = args.Peek();
-    if (first.kind == TokenKind::kIdent) {
+    const ValueToken first = args.Peek();
+    if (first.kind == ValueTokenKind::kIdent) {
         static constexpr std::array<std::pair<std::string_view, Rounding>, 4> kStrategies = {{
             {"nearest", Rounding::kNearest},
             {"up", Rounding::kUp},
@@ -224,7 +225,7 @@ std::optional<Numeric> RoundFunction(TokenStream& args, const MathScope& scope) 
             if (NameIs(first.name, name)) {
                 how = strategy;
                 args.Next();
-                if (args.Next().kind != TokenKind::kComma) return std::nullopt;
+                if (args.Next().kind != ValueTokenKind::kComma) return std::nullopt;
                 break;
             }
         }
@@ -246,16 +247,17 @@ std::optional<Numeric> RoundFunction(TokenStream& args, const MathScope& scope) 
 std::optional<Numeric> ClampFunction(TokenStream& args, const MathScope& scope) {
     std::array<std::optional<Numeric>, 3> v;
     for (std::size_t i = 0; i < 3; ++i) {
-        const Token next = args.Peek();
-        if (i != 1 && next.kind == TokenKind::kIdent && NameIs(next.name, "none")) {
+        const ValueToken next = args.Peek();
+        if (i != 1 && next.kind == ValueTokenKind::kIdent && NameIs(next.name, "none")) {
             args.Next();
         } else {
             Calculation calculation(args, scope);
             v[i] = calculation.Sum();
             if (!v[i]) return std::nullopt;
         }
-        const Token separator = args.Next();
-        if (separator.kind != (i == 2 ? TokenKind::kEnd : TokenKind::kComma)) return std::nullopt;
+        const ValueToken separator = args.Next();
+        if (separator.kind != (i == 2 ? ValueTokenKind::kEnd : ValueTokenKind::kComma))
+            return std::nullopt;
     }
     double value = v[1]->value;
     for (const std::size_t bound : {std::size_t{0}, std::size_t{2}}) {
@@ -381,18 +383,18 @@ bool IsMathFunction(std::string_view name) {
                        [&](std::string_view f) { return NameIs(name, f); });
 }
 
-std::optional<Numeric> ConsumeNumeric(const Token& token, TokenStream& stream,
+std::optional<Numeric> ConsumeNumeric(const ValueToken& token, TokenStream& stream,
                                       const MathScope& scope) {
     switch (token.kind) {
-        case TokenKind::kNumber: return Number(token.value);
-        case TokenKind::kPercentage: {
+        case ValueTokenKind::kNumber: return Number(token.value);
+        case ValueTokenKind::kPercentage: {
             Numeric n{token.value, {}};
             n.powers[Numeric::kPercent] = 1;
             return n;
         }
-        case TokenKind::kDimension: return Dimension(token);
-        case TokenKind::kIdent: return Keyword(token.name, scope);
-        case TokenKind::kFunction: {
+        case ValueTokenKind::kDimension: return Dimension(token);
+        case ValueTokenKind::kIdent: return Keyword(token.name, scope);
+        case ValueTokenKind::kFunction: {
             if (!IsMathFunction(token.name) || scope.depth >= kMaxNesting) return std::nullopt;
             TokenStream args = stream.Block();
             MathScope deeper = scope;
