@@ -5,6 +5,7 @@
 #include "legibility/colour/colour_parsing.h"
 #include "legibility/colour/math_functions.h"
 #include "legibility/colour/named_colours.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace colour {
@@ -89,10 +90,6 @@ std::optional<Colour> ConsumeColour(TokenStream& stream, const ParseScope& scope
 
 namespace {
 
-bool IsCssSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -100,8 +97,8 @@ bool IsLetter(char c) {
 }  // namespace
 
 std::optional<Rgba> ParseCssColour(std::string_view value, const ColourContext& context) {
-    while (!value.empty() && IsCssSpace(value.front())) value.remove_prefix(1);
-    while (!value.empty() && IsCssSpace(value.back())) value.remove_suffix(1);
+    while (!value.empty() && ascii::IsSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && ascii::IsSpace(value.back())) value.remove_suffix(1);
 
     // The common cases without the tokenizer: "#rrggbb" and a keyword.
     if (value.size() > 1 && value.front() == '#') {

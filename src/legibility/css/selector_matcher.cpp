@@ -27,23 +27,6 @@ constexpr std::string_view kCaseBlindAttributes[] = {
     "type",       "valign",         "valuetype", "vlink",
 };
 
-bool IsAsciiWhitespace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-// Calls `visit` with each white-space separated word until it returns true.
-template <typename Visit>
-bool AnyWord(std::string_view text, Visit visit) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && IsAsciiWhitespace(text[pos])) ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && !IsAsciiWhitespace(text[pos])) ++pos;
-        if (pos > start && visit(text.substr(start, pos - start))) return true;
-    }
-    return false;
-}
-
 bool NamespaceMatches(NamespaceMatch match, html::Namespace ns) {
     switch (match) {
         case NamespaceMatch::kAny: return true;
@@ -165,7 +148,7 @@ bool SelectorMatcher::HasClass(const Node& element, std::string_view name) const
     const html::Attribute* classes = tree::FindAttribute(element, "class");
     if (classes == nullptr) return false;
     const bool caseBlind = document_.quirksMode;
-    return AnyWord(classes->value, [&](std::string_view word) {
+    return ascii::AnyWord(classes->value, [&](std::string_view word) {
         return EqualText(codePage_, word, name, caseBlind);
     });
 }
@@ -213,10 +196,10 @@ bool SelectorMatcher::MatchAttribute(const SimpleSelector& simple, const Node& n
         case AttributeOperator::kExists: return true;
         case AttributeOperator::kEquals: return EqualText(codePage_, value, wanted, caseBlind);
         case AttributeOperator::kIncludes:
-            if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), IsAsciiWhitespace)) {
+            if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), ascii::IsSpace)) {
                 return false;
             }
-            return AnyWord(value, [&](std::string_view word) {
+            return ascii::AnyWord(value, [&](std::string_view word) {
                 return EqualText(codePage_, word, wanted, caseBlind);
             });
         case AttributeOperator::kDashMatch:
