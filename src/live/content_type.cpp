@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::live {
 

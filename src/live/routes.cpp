@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "legibility/ascii.h"
 #include "live/content_type.h"
 #include "live/folder_path.h"
+#include "text/ascii.h"
 
 namespace tintframe::live {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "legibility/default_colour_rule.h"
+#include "legibility/editor_text/default_colour_rule.h"
 #include "live/server.h"
 #include "report/frm_report.h"
 #include "ui/buttons.h"

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "legibility/default_colour_rule.h"
-#include "legibility/source_place.h"
-#include "legibility/spelling_edit.h"
+#include "legibility/editor_text/default_colour_rule.h"
+#include "legibility/editor_text/source_place.h"
+#include "legibility/editor_text/spelling_edit.h"
 #include "main_window/frm_main.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"

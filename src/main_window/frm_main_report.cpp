@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "main_window/frm_main.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "legibility/measure/report_text.h"
-#include "legibility/text_runs.h"
+#include "legibility/page_walk/text_runs.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 #include "ui/clipboard.h"

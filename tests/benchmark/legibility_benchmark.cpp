@@ -26,7 +26,7 @@
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/report_text.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "stand_in_pictures.h"
 #include "test_page/default_body.h"
 #include "text/ansi_encoder.h"

@@ -2,7 +2,7 @@
 // new colour, checked by reading the page again with it, as the report does.
 // The pages with such rules added are in the differential corpus too
 // (53-added-default-rules.htm), where Chromium agrees on every row.
-#include "legibility/default_colour_rule.h"
+#include "legibility/editor_text/default_colour_rule.h"
 
 #include <gtest/gtest.h>
 

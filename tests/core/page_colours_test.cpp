@@ -5,7 +5,7 @@
 // with, the backgrounds behind it), screenshots where that cannot tell
 // (content-visibility, a closed details, SVG definitions) and a link to the
 // page itself for the visited state.
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The page read aside from the window: only the newest text's result is
 // ever given, a superseded or cancelled one never, and the reader's end
 // leaves no thread behind.
-#include "legibility/page_reader.h"
+#include "report/page_reader.h"
 
 #include <gtest/gtest.h>
 

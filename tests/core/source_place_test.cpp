@@ -1,4 +1,4 @@
-#include "legibility/source_place.h"
+#include "legibility/editor_text/source_place.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "legibility/text_runs.h"
+#include "legibility/page_walk/text_runs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "fragments.h"
 #include "legibility/colour/rgb.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 

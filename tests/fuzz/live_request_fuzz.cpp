@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "legibility/ascii.h"
 #include "live/folder_path.h"
 #include "live/reports.h"
 #include "live/routes.h"
+#include "text/ascii.h"
 
 namespace tintframe::live {
 namespace {

@@ -21,7 +21,7 @@
 #include "legibility/colour/css_colour.h"
 #include "legibility/colour/legacy_colour.h"
 #include "legibility/html/parse_document.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "test_page/page.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"

@@ -32,7 +32,7 @@
 #include "legibility/measure/map_picture.h"
 #include "legibility/measure/report.h"
 #include "legibility/measure/row_advice.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "main_window/frm_main.h"
 #include "recording_desktop.h"
 #include "report/report_image.h"

@@ -71,12 +71,12 @@ struct Written {
     Numeric value;
 };
 
-bool IsNone(const Token& token) {
-    return token.kind == TokenKind::kIdent && NameIs(token.name, "none");
+bool IsNone(const ValueToken& token) {
+    return token.kind == ValueTokenKind::kIdent && NameIs(token.name, "none");
 }
 
 std::optional<Written> ConsumeWritten(TokenStream& args, const MathScope& math, bool allowNone) {
-    const Token token = args.Next();
+    const ValueToken token = args.Next();
     if (IsNone(token)) {
         if (!allowNone) return std::nullopt;
         return Written{true, {}};
@@ -163,8 +163,8 @@ std::optional<Colour> ModernChannels(TokenStream& args, Space space,
         if (!kept) return std::nullopt;
         colour.channels[i] = *kept;
     }
-    const Token next = args.Next();
-    if (next.kind == TokenKind::kSlash) {
+    const ValueToken next = args.Next();
+    if (next.kind == ValueTokenKind::kSlash) {
         const auto written = ConsumeWritten(args, math, true);
         if (!written) return std::nullopt;
         colour.missing &= static_cast<std::uint8_t>(~kAlphaMissing);
@@ -175,8 +175,8 @@ std::optional<Colour> ModernChannels(TokenStream& args, Space space,
             if (!alpha) return std::nullopt;
             colour.alpha = *alpha;
         }
-        if (args.Next().kind != TokenKind::kEnd) return std::nullopt;
-    } else if (next.kind != TokenKind::kEnd) {
+        if (args.Next().kind != ValueTokenKind::kEnd) return std::nullopt;
+    } else if (next.kind != ValueTokenKind::kEnd) {
         return std::nullopt;
     }
     return colour;
@@ -192,7 +192,7 @@ std::optional<Colour> LegacyChannels(const Written& first, TokenStream& args,
     for (std::size_t i = 0; i < 3; ++i) {
         std::optional<Written> written = first;
         if (i > 0) {
-            if (args.Next().kind != TokenKind::kComma) return std::nullopt;
+            if (args.Next().kind != ValueTokenKind::kComma) return std::nullopt;
             written = ConsumeWritten(args, math, false);
             if (!written) return std::nullopt;
         }
@@ -203,8 +203,8 @@ std::optional<Colour> LegacyChannels(const Written& first, TokenStream& args,
         if (!kept) return std::nullopt;
         colour.channels[i] = *kept;
     }
-    Token next = args.Next();
-    if (next.kind == TokenKind::kComma) {
+    ValueToken next = args.Next();
+    if (next.kind == ValueTokenKind::kComma) {
         const auto written = ConsumeWritten(args, math, false);
         if (!written) return std::nullopt;
         const auto alpha = KeptAlpha(*written);
@@ -212,13 +212,13 @@ std::optional<Colour> LegacyChannels(const Written& first, TokenStream& args,
         colour.alpha = *alpha;
         next = args.Next();
     }
-    if (next.kind != TokenKind::kEnd) return std::nullopt;
+    if (next.kind != ValueTokenKind::kEnd) return std::nullopt;
     return colour;
 }
 
 bool IsFrom(TokenStream& args) {
-    const Token token = args.Peek();
-    if (token.kind != TokenKind::kIdent || !NameIs(token.name, "from")) return false;
+    const ValueToken token = args.Peek();
+    if (token.kind != ValueTokenKind::kIdent || !NameIs(token.name, "from")) return false;
     args.Next();
     return true;
 }
@@ -236,7 +236,7 @@ std::optional<Colour> NamedFunction(const Function& function, TokenStream& args,
     // makes the legacy one.
     TokenStream probe = args;
     const auto first = ConsumeWritten(probe, MathScope{}, true);
-    if (function.commas && first && !first->none && probe.Peek().kind == TokenKind::kComma) {
+    if (function.commas && first && !first->none && probe.Peek().kind == ValueTokenKind::kComma) {
         return LegacyChannels(*first, probe, function);
     }
     return ModernChannels(args, function.space, function.channels, nullptr);
@@ -249,8 +249,8 @@ std::optional<Colour> ColorFunction(TokenStream& args, const ParseScope& scope) 
         from = ConsumeColour(args, scope.Deeper());
         if (!from) return std::nullopt;
     }
-    const Token name = args.Next();
-    if (name.kind != TokenKind::kIdent) return std::nullopt;
+    const ValueToken name = args.Next();
+    if (name.kind != ValueTokenKind::kIdent) return std::nullopt;
     const auto space = PredefinedSpace(name.name, false);
     if (!space) return std::nullopt;
     const bool xyz = *space == Space::kXyzD50 || *space == Space::kXyzD65;

@@ -108,10 +108,11 @@ std::optional<Part> ConsumePart(TokenStream& args, const ParseScope& scope) {
     Part part;
     bool haveColour = false;
     for (int item = 0; item < 2; ++item) {
-        const Token token = args.Peek();
-        if (token.kind == TokenKind::kEnd || token.kind == TokenKind::kComma) break;
-        const bool percentage = token.kind == TokenKind::kPercentage ||
-                                (token.kind == TokenKind::kFunction && IsMathFunction(token.name));
+        const ValueToken token = args.Peek();
+        if (token.kind == ValueTokenKind::kEnd || token.kind == ValueTokenKind::kComma) break;
+        const bool percentage =
+            token.kind == ValueTokenKind::kPercentage ||
+            (token.kind == ValueTokenKind::kFunction && IsMathFunction(token.name));
         if (percentage) {
             if (part.percentage) return std::nullopt;
             args.Next();
@@ -119,7 +120,8 @@ std::optional<Part> ConsumePart(TokenStream& args, const ParseScope& scope) {
             if (!value || !value->IsPercentage()) return std::nullopt;
             // A literal past 0-100% is an error; a calculation is clamped.
             double p = value->value;
-            if (token.kind == TokenKind::kPercentage && (p < 0 || p > 100)) return std::nullopt;
+            if (token.kind == ValueTokenKind::kPercentage && (p < 0 || p > 100))
+                return std::nullopt;
             if (std::isnan(p)) p = 0;
             part.percentage = std::fmin(std::fmax(p, 0.0), 100.0);
         } else {
@@ -178,32 +180,32 @@ Colour Mix(Colour a, Colour b, double weightA, double weightB, HueMethod method)
 std::optional<Colour> ColourMix(TokenStream& args, const ParseScope& scope) {
     Space space = Space::kOklab;
     HueMethod method = HueMethod::kShorter;
-    const Token first = args.Peek();
-    if (first.kind == TokenKind::kIdent && NameIs(first.name, "in")) {
+    const ValueToken first = args.Peek();
+    if (first.kind == ValueTokenKind::kIdent && NameIs(first.name, "in")) {
         args.Next();
-        const Token name = args.Next();
-        if (name.kind != TokenKind::kIdent) return std::nullopt;
+        const ValueToken name = args.Next();
+        if (name.kind != ValueTokenKind::kIdent) return std::nullopt;
         const auto named = PredefinedSpace(name.name, true);
         if (!named) return std::nullopt;
         space = *named;
-        Token next = args.Next();
-        if (next.kind == TokenKind::kIdent && HueIndex(space) >= 0) {
+        ValueToken next = args.Next();
+        if (next.kind == ValueTokenKind::kIdent && HueIndex(space) >= 0) {
             const auto hueMethod = HueMethodNamed(next.name);
-            const Token hue = args.Next();
-            if (!hueMethod || hue.kind != TokenKind::kIdent || !NameIs(hue.name, "hue")) {
+            const ValueToken hue = args.Next();
+            if (!hueMethod || hue.kind != ValueTokenKind::kIdent || !NameIs(hue.name, "hue")) {
                 return std::nullopt;
             }
             method = *hueMethod;
             next = args.Next();
         }
-        if (next.kind != TokenKind::kComma) return std::nullopt;
+        if (next.kind != ValueTokenKind::kComma) return std::nullopt;
     }
 
     const ParseScope deeper = scope.Deeper();
     const auto part1 = ConsumePart(args, deeper);
-    if (!part1 || args.Next().kind != TokenKind::kComma) return std::nullopt;
+    if (!part1 || args.Next().kind != ValueTokenKind::kComma) return std::nullopt;
     const auto part2 = ConsumePart(args, deeper);
-    if (!part2 || args.Next().kind != TokenKind::kEnd) return std::nullopt;
+    if (!part2 || args.Next().kind != ValueTokenKind::kEnd) return std::nullopt;
 
     double p1 = 50;
     double p2 = 50;

@@ -32,7 +32,7 @@ public:
 private:
     // By a table, not a switch: a jump through a table of cases costs more
     // than the rest of a colour's calc() when it is mispredicted.
-    static math::Token Converted(const Token& token) {
+    static math::Token Converted(const ValueToken& token) {
         using Kind = math::Token::Kind;
         static constexpr std::array<Kind, 13> kKinds = {
             Kind::kEnd,         // kEnd
@@ -49,13 +49,13 @@ private:
             Kind::kDelim,       // kDelim
             Kind::kOther,       // kOther
         };
-        static_assert(static_cast<std::size_t>(TokenKind::kOther) == kKinds.size() - 1);
+        static_assert(static_cast<std::size_t>(ValueTokenKind::kOther) == kKinds.size() - 1);
         math::Token out;
         out.kind = kKinds[static_cast<std::size_t>(token.kind)];
         out.spaceBefore = token.spaceBefore;
         out.number = token.value;
         out.name = token.name;
-        out.delim = token.kind == TokenKind::kSlash ? '/' : token.delim;
+        out.delim = token.kind == ValueTokenKind::kSlash ? '/' : token.delim;
         return out;
     }
 
@@ -91,22 +91,22 @@ bool IsMathFunction(std::string_view name) {
     return math::MathFunctionNamed(LowerAsciiName(name, buffer, kNameCapacity)).has_value();
 }
 
-std::optional<Numeric> ConsumeNumeric(const Token& token, TokenStream& stream,
+std::optional<Numeric> ConsumeNumeric(const ValueToken& token, TokenStream& stream,
                                       const MathScope& scope) {
     char buffer[kNameCapacity];
     switch (token.kind) {
-        case TokenKind::kNumber: return Numeric{token.value, {}};
-        case TokenKind::kPercentage: return Numeric::Of(token.value, Numeric::kPercent);
-        case TokenKind::kDimension:
+        case ValueTokenKind::kNumber: return Numeric{token.value, {}};
+        case ValueTokenKind::kPercentage: return Numeric::Of(token.value, Numeric::kPercent);
+        case ValueTokenKind::kDimension:
             return math::CanonicalDimension(token.value,
                                             LowerAsciiName(token.name, buffer, kNameCapacity));
-        case TokenKind::kIdent: {
+        case ValueTokenKind::kIdent: {
             const auto keyword = ColourResolver(scope.keywords)
                                      .Keyword(LowerAsciiName(token.name, buffer, kNameCapacity));
             if (!keyword) return std::nullopt;
             return Numeric{*keyword, {}};
         }
-        case TokenKind::kFunction: {
+        case ValueTokenKind::kFunction: {
             if (scope.depth >= kMaxNesting) return std::nullopt;
             ColourCursor args(stream.Block());
             math::Tree tree;

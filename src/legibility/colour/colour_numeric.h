@@ -32,7 +32,7 @@ bool IsMathFunction(std::string_view name);
 // One numeric component of a colour: a number, percentage or dimension, a
 // channel keyword, or a math function (whose name token has just been read
 // from `stream`). None when it is none of these or does not compute.
-std::optional<Numeric> ConsumeNumeric(const Token& token, TokenStream& stream,
+std::optional<Numeric> ConsumeNumeric(const ValueToken& token, TokenStream& stream,
                                       const MathScope& scope);
 
 }  // namespace tintframe::colour

@@ -19,7 +19,7 @@ struct ParseScope {
 };
 
 // One <color> whose first token, `token`, has just been read from `stream`.
-std::optional<Colour> ColourFromToken(const Token& token, TokenStream& stream,
+std::optional<Colour> ColourFromToken(const ValueToken& token, TokenStream& stream,
                                       const ParseScope& scope);
 
 // One <color> read from `stream`.
@@ -41,7 +41,7 @@ std::optional<Space> PredefinedSpace(std::string_view name, bool polar);
 std::optional<Rgba> HexColour(std::string_view digits);
 
 // Quirks mode's hex colour without "#": the value's one token.
-std::optional<Rgba> HashlessHexColour(const Token& token);
+std::optional<Rgba> HashlessHexColour(const ValueToken& token);
 
 // The system colours (Canvas, LinkText, ButtonFace...) and the old
 // -webkit-link and -webkit-activelink, as Chromium's default light scheme

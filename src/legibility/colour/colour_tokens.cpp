@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "text/ascii.h"
+
 namespace tintframe::colour {
 namespace {
 
@@ -21,10 +23,6 @@ bool IsHexDigit(char c) {
 int HexValue(char c) {
     if (IsDigit(c)) return c - '0';
     return (c | 0x20) - 'a' + 10;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
 bool IsNewline(char c) {
@@ -84,7 +82,7 @@ std::size_t SkipEscape(std::string_view text, std::size_t i, unsigned* codePoint
         ++i;
         ++digits;
     }
-    if (i < text.size() && IsSpace(text[i])) {
+    if (i < text.size() && ascii::IsSpace(text[i])) {
         // "\r\n" counts as one white space.
         i += text[i] == '\r' && At(text, i + 1) == '\n' ? 2 : 1;
     }
@@ -181,7 +179,7 @@ std::string_view LowerAsciiName(std::string_view name, char* buffer, std::size_t
     return {buffer, length};
 }
 
-Token TokenStream::Next() {
+ValueToken TokenStream::Next() {
     if (haveAhead_) {
         haveAhead_ = false;
         pos_ = aheadEnd_;
@@ -190,7 +188,7 @@ Token TokenStream::Next() {
     return Read(pos_);
 }
 
-const Token& TokenStream::Peek() {
+const ValueToken& TokenStream::Peek() {
     if (!haveAhead_) {
         aheadEnd_ = pos_;
         ahead_ = Read(aheadEnd_);
@@ -199,11 +197,11 @@ const Token& TokenStream::Peek() {
     return ahead_;
 }
 
-Token TokenStream::Read(std::size_t& pos) const {
-    Token token;
+ValueToken TokenStream::Read(std::size_t& pos) const {
+    ValueToken token;
     // White space and comments.
     while (pos < text_.size()) {
-        if (IsSpace(text_[pos])) {
+        if (ascii::IsSpace(text_[pos])) {
             ++pos;
         } else if (text_.substr(pos, 2) == "/*") {
             const auto close = text_.find("*/", pos + 2);
@@ -243,29 +241,29 @@ Token TokenStream::Read(std::size_t& pos) const {
         token.integer = integer;
         if (StartsIdent(text_, i)) {
             const std::size_t unitEnd = SkipName(text_, i);
-            token.kind = TokenKind::kDimension;
+            token.kind = ValueTokenKind::kDimension;
             token.name = text_.substr(i, unitEnd - i);
             i = unitEnd;
         } else if (At(text_, i) == '%') {
-            token.kind = TokenKind::kPercentage;
+            token.kind = ValueTokenKind::kPercentage;
             ++i;
         } else {
-            token.kind = TokenKind::kNumber;
+            token.kind = ValueTokenKind::kNumber;
         }
         pos = i;
     } else if (StartsIdent(text_, pos)) {
         const std::size_t end = SkipName(text_, pos);
         token.name = text_.substr(pos, end - pos);
         if (At(text_, end) == '(') {
-            token.kind = TokenKind::kFunction;
+            token.kind = ValueTokenKind::kFunction;
             pos = end + 1;
         } else {
-            token.kind = TokenKind::kIdent;
+            token.kind = ValueTokenKind::kIdent;
             pos = end;
         }
     } else if (c == '#' && (IsNameChar(At(text_, pos + 1)) || ValidEscape(text_, pos + 1))) {
         const std::size_t end = SkipName(text_, pos + 1);
-        token.kind = TokenKind::kHash;
+        token.kind = ValueTokenKind::kHash;
         token.name = text_.substr(pos + 1, end - pos - 1);
         pos = end;
     } else if (c == '"' || c == '\'') {
@@ -276,23 +274,23 @@ Token TokenStream::Read(std::size_t& pos) const {
             i += text_[i] == '\\' ? 2 : 1;
         }
         pos = i < text_.size() && text_[i] == c ? i + 1 : std::min(i, text_.size());
-        token.kind = TokenKind::kOther;
+        token.kind = ValueTokenKind::kOther;
     } else {
         ++pos;
         switch (c) {
-            case '(': token.kind = TokenKind::kOpenParen; break;
-            case ')': token.kind = TokenKind::kCloseParen; break;
-            case ',': token.kind = TokenKind::kComma; break;
-            case '/': token.kind = TokenKind::kSlash; break;
+            case '(': token.kind = ValueTokenKind::kOpenParen; break;
+            case ')': token.kind = ValueTokenKind::kCloseParen; break;
+            case ',': token.kind = ValueTokenKind::kComma; break;
+            case '/': token.kind = ValueTokenKind::kSlash; break;
             case '[':
             case ']':
             case '{':
             case '}':
             case ';':
             case ':':
-            case '@': token.kind = TokenKind::kOther; break;
+            case '@': token.kind = ValueTokenKind::kOther; break;
             default:
-                token.kind = TokenKind::kDelim;
+                token.kind = ValueTokenKind::kDelim;
                 token.delim = c;
                 break;
         }
@@ -302,7 +300,7 @@ Token TokenStream::Read(std::size_t& pos) const {
 }
 
 bool TokenStream::SpaceNext() const {
-    return pos_ < text_.size() && (IsSpace(text_[pos_]) || text_.substr(pos_, 2) == "/*");
+    return pos_ < text_.size() && (ascii::IsSpace(text_[pos_]) || text_.substr(pos_, 2) == "/*");
 }
 
 // The ")" that closes the block is found by characters, not tokens: only

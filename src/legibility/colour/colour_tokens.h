@@ -7,7 +7,7 @@ namespace tintframe::colour {
 
 // The tokens of CSS Syntax 3 that a colour value can hold. Names keep their
 // source text, escapes and all; compare them with NameIs.
-enum class TokenKind {
+enum class ValueTokenKind {
     kEnd,
     kIdent,
     kFunction,  // name followed by "("; the name without the "("
@@ -23,8 +23,8 @@ enum class TokenKind {
     kOther,  // strings, at-keywords, brackets: never part of a colour
 };
 
-struct Token {
-    TokenKind kind = TokenKind::kEnd;
+struct ValueToken {
+    ValueTokenKind kind = ValueTokenKind::kEnd;
     std::string_view text;  // the whole token as written
     std::string_view name;  // ident, function or hash name; dimension unit
     double value = 0;       // number, percentage, dimension
@@ -49,10 +49,10 @@ class TokenStream {
 public:
     explicit TokenStream(std::string_view text) : text_(text) {}
 
-    Token Next();
+    ValueToken Next();
     // The token Next will return; read once and kept.
-    const Token& Peek();
-    bool AtEnd() { return Peek().kind == TokenKind::kEnd; }
+    const ValueToken& Peek();
+    bool AtEnd() { return Peek().kind == ValueTokenKind::kEnd; }
 
     // After a kFunction or kOpenParen token: the stream of what lies inside,
     // and this stream moved past the closing ")".
@@ -62,11 +62,11 @@ public:
     bool SpaceNext() const;
 
 private:
-    Token Read(std::size_t& pos) const;
+    ValueToken Read(std::size_t& pos) const;
 
     std::string_view text_;
     std::size_t pos_ = 0;
-    Token ahead_;
+    ValueToken ahead_;
     std::size_t aheadEnd_ = 0;
     bool haveAhead_ = false;
 };

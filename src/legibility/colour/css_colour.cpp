@@ -5,6 +5,7 @@
 #include "legibility/colour/colour_numeric.h"
 #include "legibility/colour/colour_parsing.h"
 #include "legibility/colour/named_colours.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace colour {
@@ -49,7 +50,7 @@ std::optional<Colour> ContrastColour(TokenStream& args, const ParseScope& scope)
 // light-dark(<color>, <color>): the page is in the light scheme.
 std::optional<Colour> LightDark(TokenStream& args, const ParseScope& scope) {
     const auto light = ConsumeColour(args, scope.Deeper());
-    if (!light || args.Next().kind != TokenKind::kComma) return std::nullopt;
+    if (!light || args.Next().kind != ValueTokenKind::kComma) return std::nullopt;
     const auto dark = ConsumeColour(args, scope.Deeper());
     if (!dark || !args.AtEnd()) return std::nullopt;
     return light;
@@ -57,18 +58,18 @@ std::optional<Colour> LightDark(TokenStream& args, const ParseScope& scope) {
 
 }  // namespace
 
-std::optional<Colour> ColourFromToken(const Token& token, TokenStream& stream,
+std::optional<Colour> ColourFromToken(const ValueToken& token, TokenStream& stream,
                                       const ParseScope& scope) {
     switch (token.kind) {
-        case TokenKind::kHash: {
+        case ValueTokenKind::kHash: {
             std::array<char, 8> buffer;
             const auto digits = LowerAsciiName(token.name, buffer.data(), buffer.size());
             const auto rgba = HexColour(digits);
             if (!rgba) return std::nullopt;
             return FromRgba(*rgba);
         }
-        case TokenKind::kIdent: return KeywordColour(token.name, scope);
-        case TokenKind::kFunction: {
+        case ValueTokenKind::kIdent: return KeywordColour(token.name, scope);
+        case ValueTokenKind::kFunction: {
             if (scope.depth >= kMaxNesting) return std::nullopt;
             TokenStream args = stream.Block();
             if (NameIs(token.name, "color-mix")) return ColourMix(args, scope);
@@ -81,17 +82,13 @@ std::optional<Colour> ColourFromToken(const Token& token, TokenStream& stream,
 }
 
 std::optional<Colour> ConsumeColour(TokenStream& stream, const ParseScope& scope) {
-    const Token token = stream.Next();
+    const ValueToken token = stream.Next();
     return ColourFromToken(token, stream, scope);
 }
 
 }  // namespace colour
 
 namespace {
-
-bool IsCssSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -100,8 +97,8 @@ bool IsLetter(char c) {
 }  // namespace
 
 std::optional<Rgba> ParseCssColour(std::string_view value, const ColourContext& context) {
-    while (!value.empty() && IsCssSpace(value.front())) value.remove_prefix(1);
-    while (!value.empty() && IsCssSpace(value.back())) value.remove_suffix(1);
+    while (!value.empty() && ascii::IsSpace(value.front())) value.remove_prefix(1);
+    while (!value.empty() && ascii::IsSpace(value.back())) value.remove_suffix(1);
 
     // The common cases without the tokenizer: "#rrggbb" and a keyword.
     if (value.size() > 1 && value.front() == '#') {
@@ -127,13 +124,13 @@ std::optional<Rgba> ParseCssColour(std::string_view value, const ColourContext& 
     }
 
     colour::TokenStream stream(value);
-    const colour::Token token = stream.Next();
+    const colour::ValueToken token = stream.Next();
     const colour::ParseScope scope{context, 0};
     auto parsed = colour::ColourFromToken(token, stream, scope);
     if (parsed && stream.AtEnd()) return colour::Painted(*parsed);
     if (context.quirksMode && !parsed) {
         colour::TokenStream whole(value);
-        const colour::Token only = whole.Next();
+        const colour::ValueToken only = whole.Next();
         if (whole.AtEnd()) return colour::HashlessHexColour(only);
     }
     return std::nullopt;

@@ -55,13 +55,13 @@ std::optional<Rgba> HexColour(std::string_view digits) {
 // must be a non-negative integer; its digits, and a dimension's unit as
 // written, are padded with zeros to six ("123" is #000123, "+0ff" is
 // #0000FF, "1e" #00001E); "1e3", "12.0" and "-1" are no colour.
-std::optional<Rgba> HashlessHexColour(const Token& token) {
-    if (token.kind == TokenKind::kIdent) {
+std::optional<Rgba> HashlessHexColour(const ValueToken& token) {
+    if (token.kind == ValueTokenKind::kIdent) {
         const std::string_view name = token.name;
         if ((name.size() == 3 || name.size() == 6) && AllHex(name)) return HexColour(name);
         return std::nullopt;
     }
-    if (token.kind != TokenKind::kNumber && token.kind != TokenKind::kDimension) {
+    if (token.kind != ValueTokenKind::kNumber && token.kind != ValueTokenKind::kDimension) {
         return std::nullopt;
     }
     if (!token.integer || token.text.front() == '-' || token.value >= 1000000) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<Rgba> HashlessHexColour(const Token& token) {
         std::to_chars(digits.data(), digits.data() + 6, static_cast<long>(token.value));
     if (error != std::errc{}) return std::nullopt;
     std::string_view number(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    const std::string_view unit = token.kind == TokenKind::kDimension ? token.name : "";
+    const std::string_view unit = token.kind == ValueTokenKind::kDimension ? token.name : "";
     if (number.size() + unit.size() > 6) return std::nullopt;
     std::array<char, 6> padded;
     padded.fill('0');

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "legibility/ascii.h"
 #include "legibility/colour/named_colours.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "legibility/css/element_tree.h"
 #include "legibility/css/text_match.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 
@@ -27,17 +28,8 @@ void AncestorFilters::AddOwnNames(html::NodeId element, AncestorFilter& filter) 
         if (std::string_view(attribute.name) == "id") {
             filter.Add(FilterHash(attribute.value));
         } else if (std::string_view(attribute.name) == "class") {
-            const std::string_view classes = attribute.value;
-            std::size_t pos = 0;
-            while (pos < classes.size()) {
-                const auto space = [](char c) {
-                    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-                };
-                while (pos < classes.size() && space(classes[pos])) ++pos;
-                const std::size_t start = pos;
-                while (pos < classes.size() && !space(classes[pos])) ++pos;
-                if (pos > start) filter.Add(FilterHash(classes.substr(start, pos - start)));
-            }
+            ascii::ForEachWord(attribute.value,
+                               [&](std::string_view name) { filter.Add(FilterHash(name)); });
         }
     }
 }

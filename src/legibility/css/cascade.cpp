@@ -7,10 +7,11 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "legibility/ascii.h"
 #include "legibility/css/computed_properties.h"
+#include "legibility/css/element_state.h"
 #include "legibility/css/presentational_hints.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 
@@ -172,7 +173,7 @@ Styled Cascade::Compute(html::NodeId element, const Styled& parent, LinkState st
     // Nothing that was collected asked the state: the visited style is the same.
     // A link's own hints (BODY LINK and VLINK) differ by state too.
     if (state == LinkState::kUnvisited ||
-        (!matchReadLinkState_ && !IsLink(context_.document[element]))) {
+        (!matchReadLinkState_ && !state::IsLink(context_.document[element]))) {
         return unvisited;
     }
     return ComputeVisited(element, parent, std::move(unvisited.style));

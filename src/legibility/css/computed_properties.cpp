@@ -4,9 +4,9 @@
 #include <optional>
 #include <utility>
 
-#include "legibility/ascii.h"
 #include "legibility/css/property_values.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -1,7 +1,7 @@
 #include "legibility/css/content_value.h"
 
-#include "legibility/ascii.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "legibility/ascii.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

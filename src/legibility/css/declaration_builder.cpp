@@ -1,7 +1,7 @@
 #include "legibility/css/declaration_builder.h"
 
-#include "legibility/ascii.h"
 #include "legibility/css/value_text.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 

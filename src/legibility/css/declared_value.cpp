@@ -1,6 +1,6 @@
 #include "legibility/css/declared_value.h"
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 

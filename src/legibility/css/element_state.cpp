@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "legibility/ascii.h"
 #include "legibility/css/element_tree.h"
+#include "text/ascii.h"
 
 namespace tintframe::css::state {
 namespace {
@@ -464,9 +464,9 @@ bool AnyInvalidControl(const html::Document& document, html::NodeId container, b
 
 }  // namespace
 
-bool IsLink(const Document& document, NodeId element) {
-    const Node& node = document[element];
-    return (IsHtml(node, "a") || IsHtml(node, "area")) && HasAttribute(node, "href");
+bool IsLink(const Node& element) {
+    return (element.Is(html::Tag::kA) || element.Is(html::Tag::kArea)) &&
+           element.Find("href") != nullptr;
 }
 
 bool IsChecked(const Document& document, NodeId element) {

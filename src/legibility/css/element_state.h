@@ -12,8 +12,8 @@ namespace tintframe::css::state {
 using html::Document;
 using html::NodeId;
 
-// a and area elements with an href.
-bool IsLink(const Document& document, NodeId element);
+// a and area elements with an href: what :link and :visited match.
+bool IsLink(const html::Node& element);
 
 // Checkboxes and radio buttons with a checked attribute (the last of a
 // radio group), and options the select shows as selected.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "legibility/ascii.h"
 #include "legibility/css/math/evaluate.h"
 #include "legibility/css/math/parser.h"
 #include "legibility/css/math/resolver.h"
@@ -12,6 +11,7 @@
 #include "legibility/css/token_list_cursor.h"
 #include "legibility/css/tokenizer.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "legibility/ascii.h"
 #include "legibility/css/math/evaluate.h"
 #include "legibility/css/math/parser.h"
 #include "legibility/css/math/resolver.h"
 #include "legibility/css/token_list_cursor.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/depth_guard.h"
 #include "legibility/css/math_value.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {
@@ -127,7 +127,7 @@ public:
             while (end < range.end && tokens_[end].type != TokenType::kComma) {
                 end = syntax_.SkipComponent(end, range.end);
             }
-            any = QueryMatches(Items({begin, end})) || any;
+            any = QueryMatches(syntax_.ComponentStarts({begin, end})) || any;
             if (end >= range.end) break;
             begin = end + 1;
         }
@@ -135,35 +135,20 @@ public:
     }
 
 private:
-    // The component values of a range that are not white space: the index
-    // of each one's first token.
-    std::vector<std::size_t> Items(TokenRange range) const {
-        std::vector<std::size_t> items;
-        for (std::size_t i = range.begin; i < range.end; i = syntax_.SkipComponent(i, range.end)) {
-            if (tokens_[i].type != TokenType::kWhitespace) items.push_back(i);
-        }
-        return items;
-    }
-
-    bool IsIdent(std::size_t index, std::string_view lower) const {
-        return tokens_[index].type == TokenType::kIdent &&
-               ascii::EqualIgnoringCase(tokens_.Value(tokens_[index]), lower);
-    }
-
     bool QueryMatches(const std::vector<std::size_t>& items) const {
         if (items.empty()) return false;
         const Token& first = tokens_[items[0]];
-        const bool startsCondition =
-            first.type != TokenType::kIdent || (IsIdent(items[0], "not") && items.size() > 1 &&
-                                                tokens_[items[1]].type != TokenType::kIdent);
+        const bool startsCondition = first.type != TokenType::kIdent ||
+                                     (syntax_.IsIdent(items[0], "not") && items.size() > 1 &&
+                                      tokens_[items[1]].type != TokenType::kIdent);
         if (startsCondition) {
             const std::optional<Kleene> result = Condition(items, 0, true);
             return result == Kleene::kTrue;
         }
         std::size_t k = 0;
         bool negate = false;
-        if (IsIdent(items[0], "not") || IsIdent(items[0], "only")) {
-            negate = IsIdent(items[0], "not");
+        if (syntax_.IsIdent(items[0], "not") || syntax_.IsIdent(items[0], "only")) {
+            negate = syntax_.IsIdent(items[0], "not");
             k = 1;
         }
         if (k >= items.size() || tokens_[items[k]].type != TokenType::kIdent) return false;
@@ -173,7 +158,7 @@ private:
         }
         Kleene result = FromBool(type == "all" || type == "screen");
         if (k + 1 < items.size()) {
-            if (!IsIdent(items[k + 1], "and")) return false;
+            if (!syntax_.IsIdent(items[k + 1], "and")) return false;
             const std::optional<Kleene> condition = Condition(items, k + 2, false);
             if (!condition) return false;
             result = And(result, *condition);
@@ -186,7 +171,7 @@ private:
     std::optional<Kleene> Condition(const std::vector<std::size_t>& items, std::size_t start,
                                     bool allowOr) const {
         if (start >= items.size()) return std::nullopt;
-        if (IsIdent(items[start], "not")) {
+        if (syntax_.IsIdent(items[start], "not")) {
             if (start + 2 != items.size()) return std::nullopt;
             const std::optional<Kleene> inner = InParens(items[start + 1]);
             if (!inner) return std::nullopt;
@@ -220,9 +205,9 @@ private:
         if (token.type != TokenType::kOpenParen) return std::nullopt;
         const std::size_t after = syntax_.SkipComponent(index, tokens_.size());
         const std::size_t close = syntax_.ClosesBlock(after - 1) ? after - 1 : after;
-        const std::vector<std::size_t> inner = Items({index + 1, close});
+        const std::vector<std::size_t> inner = syntax_.ComponentStarts({index + 1, close});
         if (inner.empty()) return Kleene::kUnknown;
-        if (tokens_[inner[0]].type == TokenType::kOpenParen || IsIdent(inner[0], "not")) {
+        if (tokens_[inner[0]].type == TokenType::kOpenParen || syntax_.IsIdent(inner[0], "not")) {
             const std::optional<Kleene> condition = Condition(inner, 0, true);
             return condition ? *condition : Kleene::kUnknown;
         }

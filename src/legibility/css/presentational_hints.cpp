@@ -3,9 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "legibility/ascii.h"
 #include "legibility/colour/legacy_colour.h"
+#include "legibility/css/element_state.h"
 #include "legibility/css/font_size.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {
@@ -55,11 +56,6 @@ constexpr std::array<std::string_view, 9> kSvgPresentation = {
 
 }  // namespace
 
-bool IsLink(const Node& element) {
-    return (element.Is(html::Tag::kA) || element.Is(html::Tag::kArea)) &&
-           element.Find("href") != nullptr;
-}
-
 void AppendPresentationalHints(const html::Document& document, html::NodeId id, LinkState state,
                                const CodePage& codePage, std::vector<Hint>& out) {
     const Node& element = document[id];
@@ -106,7 +102,7 @@ void AppendPresentationalHints(const html::Document& document, html::NodeId id, 
     }
 
     // BODY LINK and VLINK colour the links of the whole page.
-    if (IsLink(element)) {
+    if (state::IsLink(element)) {
         const html::NodeId body = document.Body();
         if (body != html::kNoNode) {
             const char* attribute = state == LinkState::kVisited ? "vlink" : "link";

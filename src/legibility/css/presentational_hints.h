@@ -24,7 +24,4 @@ struct Hint {
 void AppendPresentationalHints(const html::Document& document, html::NodeId element,
                                LinkState state, const CodePage& codePage, std::vector<Hint>& out);
 
-// Whether the element is a link (:link or :visited matches it).
-bool IsLink(const html::Node& element);
-
 }  // namespace tintframe::css

@@ -4,10 +4,10 @@
 #include <array>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/content_value.h"
 #include "legibility/css/list_marker.h"
 #include "legibility/css/value_pieces.h"
+#include "text/ascii.h"
 
 namespace tintframe::css::values {
 namespace {

@@ -12,6 +12,7 @@
 #include "legibility/css/selector.h"
 #include "legibility/css/text_match.h"
 #include "legibility/html/document.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 
@@ -107,20 +108,9 @@ void RuleIndex::ForEachCandidate(const html::Node& element, Visit visit) const {
         if (std::string_view(attribute.name) == "id") {
             VisitBucket(ids_, Key(attribute.value, quirksMode_), visit);
         } else if (std::string_view(attribute.name) == "class") {
-            const std::string_view classes = attribute.value;
-            std::size_t pos = 0;
-            while (pos < classes.size()) {
-                const auto space = [](char c) {
-                    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-                };
-                while (pos < classes.size() && space(classes[pos])) ++pos;
-                const std::size_t start = pos;
-                while (pos < classes.size() && !space(classes[pos])) ++pos;
-                if (pos > start) {
-                    VisitBucket(classes_, Key(classes.substr(start, pos - start), quirksMode_),
-                                visit);
-                }
-            }
+            ascii::ForEachWord(attribute.value, [&](std::string_view name) {
+                VisitBucket(classes_, Key(name, quirksMode_), visit);
+            });
         }
     }
     // Types by their lower-case names: HTML elements' are already.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "legibility/ascii.h"
 #include "legibility/css/element_state.h"
 #include "legibility/css/element_tree.h"
 #include "legibility/css/text_match.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {
@@ -26,23 +26,6 @@ constexpr std::string_view kCaseBlindAttributes[] = {
     "rules",      "scope",          "scrolling", "selected", "shape",    "target",  "text",
     "type",       "valign",         "valuetype", "vlink",
 };
-
-bool IsAsciiWhitespace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r';
-}
-
-// Calls `visit` with each white-space separated word until it returns true.
-template <typename Visit>
-bool AnyWord(std::string_view text, Visit visit) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && IsAsciiWhitespace(text[pos])) ++pos;
-        const std::size_t start = pos;
-        while (pos < text.size() && !IsAsciiWhitespace(text[pos])) ++pos;
-        if (pos > start && visit(text.substr(start, pos - start))) return true;
-    }
-    return false;
-}
 
 bool NamespaceMatches(NamespaceMatch match, html::Namespace ns) {
     switch (match) {
@@ -165,7 +148,7 @@ bool SelectorMatcher::HasClass(const Node& element, std::string_view name) const
     const html::Attribute* classes = tree::FindAttribute(element, "class");
     if (classes == nullptr) return false;
     const bool caseBlind = document_.quirksMode;
-    return AnyWord(classes->value, [&](std::string_view word) {
+    return ascii::AnyWord(classes->value, [&](std::string_view word) {
         return EqualText(codePage_, word, name, caseBlind);
     });
 }
@@ -213,10 +196,10 @@ bool SelectorMatcher::MatchAttribute(const SimpleSelector& simple, const Node& n
         case AttributeOperator::kExists: return true;
         case AttributeOperator::kEquals: return EqualText(codePage_, value, wanted, caseBlind);
         case AttributeOperator::kIncludes:
-            if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), IsAsciiWhitespace)) {
+            if (wanted.empty() || std::any_of(wanted.begin(), wanted.end(), ascii::IsSpace)) {
                 return false;
             }
-            return AnyWord(value, [&](std::string_view word) {
+            return ascii::AnyWord(value, [&](std::string_view word) {
                 return EqualText(codePage_, word, wanted, caseBlind);
             });
         case AttributeOperator::kDashMatch:
@@ -360,13 +343,13 @@ bool SelectorMatcher::MatchPseudoClass(const SimpleSelector& simple, NodeId elem
         case PseudoClass::kHas: return MatchHas(simple.list, element, context);
         case PseudoClass::kLink:
         case PseudoClass::kVisited: {
-            if (!state::IsLink(document_, element)) return false;
+            if (!state::IsLink(document_[element])) return false;
             linkStateRead_ = true;
             const LinkState wanted =
                 simple.pseudo == PseudoClass::kLink ? LinkState::kUnvisited : LinkState::kVisited;
             return context.link == wanted;
         }
-        case PseudoClass::kAnyLink: return state::IsLink(document_, element);
+        case PseudoClass::kAnyLink: return state::IsLink(document_[element]);
         case PseudoClass::kChecked: return state::IsChecked(document_, element);
         case PseudoClass::kIndeterminate: return state::IsIndeterminate(document_, element);
         case PseudoClass::kDefault: return state::IsDefault(document_, element);

@@ -5,10 +5,10 @@
 #include <climits>
 #include <string_view>
 
-#include "legibility/ascii.h"
 #include "legibility/css/pseudo_names.h"
 #include "legibility/css/text_match.h"
 #include "legibility/html/tag.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

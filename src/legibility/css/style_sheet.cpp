@@ -4,7 +4,6 @@
 #include <deque>
 #include <utility>
 
-#include "legibility/ascii.h"
 #include "legibility/css/ancestor_filter.h"
 #include "legibility/css/cascade_layers.h"
 #include "legibility/css/declaration_builder.h"
@@ -16,6 +15,7 @@
 #include "legibility/css/supports.h"
 #include "legibility/css/syntax_parser.h"
 #include "legibility/css/tokenizer.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "legibility/ascii.h"
 #include "legibility/css/depth_guard.h"
 #include "legibility/css/known_properties.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {
@@ -21,9 +21,9 @@ public:
 
     // <supports-condition>; nothing when it does not parse.
     std::optional<bool> Evaluate(TokenRange range) const {
-        const std::vector<std::size_t> items = Items(range);
+        const std::vector<std::size_t> items = syntax_.ComponentStarts(range);
         if (items.empty()) return std::nullopt;
-        if (IsIdent(items[0], "not")) {
+        if (syntax_.IsIdent(items[0], "not")) {
             if (items.size() != 2) return std::nullopt;
             const std::optional<bool> inner = InParens(items[1]);
             if (!inner) return std::nullopt;
@@ -55,19 +55,6 @@ public:
     }
 
 private:
-    std::vector<std::size_t> Items(TokenRange range) const {
-        std::vector<std::size_t> items;
-        for (std::size_t i = range.begin; i < range.end; i = syntax_.SkipComponent(i, range.end)) {
-            if (tokens_[i].type != TokenType::kWhitespace) items.push_back(i);
-        }
-        return items;
-    }
-
-    bool IsIdent(std::size_t index, std::string_view lower) const {
-        return tokens_[index].type == TokenType::kIdent &&
-               ascii::EqualIgnoringCase(tokens_.Value(tokens_[index]), lower);
-    }
-
     TokenRange Inside(std::size_t index) const {
         const std::size_t after = syntax_.SkipComponent(index, tokens_.size());
         const std::size_t close = syntax_.ClosesBlock(after - 1) ? after - 1 : after;
@@ -81,9 +68,9 @@ private:
         if (token.type == TokenType::kFunction) return Function(index);
         if (token.type != TokenType::kOpenParen) return std::nullopt;
         const TokenRange inside = Inside(index);
-        const std::vector<std::size_t> items = Items(inside);
+        const std::vector<std::size_t> items = syntax_.ComponentStarts(inside);
         if (items.empty()) return false;
-        if (tokens_[items[0]].type == TokenType::kOpenParen || IsIdent(items[0], "not") ||
+        if (tokens_[items[0]].type == TokenType::kOpenParen || syntax_.IsIdent(items[0], "not") ||
             tokens_[items[0]].type == TokenType::kFunction) {
             const std::optional<bool> condition = Evaluate(inside);
             return condition.value_or(false);
@@ -110,12 +97,12 @@ private:
             return list != kNoList && scratch.lists[list].size() == 1;
         }
         if (name == "font-format") {
-            const std::vector<std::size_t> items = Items(inside);
+            const std::vector<std::size_t> items = syntax_.ComponentStarts(inside);
             constexpr std::string_view kFormats[] = {
                 "collection", "embedded-opentype", "opentype", "truetype", "woff", "woff2"};
             if (items.size() != 1) return false;
             for (const std::string_view format : kFormats) {
-                if (IsIdent(items[0], format)) return true;
+                if (syntax_.IsIdent(items[0], format)) return true;
             }
         }
         return false;

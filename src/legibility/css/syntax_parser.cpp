@@ -1,6 +1,6 @@
 #include "legibility/css/syntax_parser.h"
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {
@@ -53,6 +53,19 @@ std::size_t SyntaxParser::SkipComponent(std::size_t index, std::size_t end) cons
 std::size_t SyntaxParser::SkipWhitespace(std::size_t index, std::size_t end) const {
     while (index < end && tokens_[index].type == TokenType::kWhitespace) ++index;
     return index;
+}
+
+std::vector<std::size_t> SyntaxParser::ComponentStarts(TokenRange range) const {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = range.begin; i < range.end; i = SkipComponent(i, range.end)) {
+        if (tokens_[i].type != TokenType::kWhitespace) starts.push_back(i);
+    }
+    return starts;
+}
+
+bool SyntaxParser::IsIdent(std::size_t index, std::string_view lower) const {
+    return tokens_[index].type == TokenType::kIdent &&
+           ascii::EqualIgnoringCase(tokens_.Value(tokens_[index]), lower);
 }
 
 std::size_t SyntaxParser::UpToSemicolon(std::size_t index, std::size_t end) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "legibility/css/token.h"
@@ -71,6 +72,13 @@ public:
 
     // The index after leading white space.
     std::size_t SkipWhitespace(std::size_t index, std::size_t end) const;
+
+    // The component values of a range that are not white space: the index
+    // of each one's first token.
+    std::vector<std::size_t> ComponentStarts(TokenRange range) const;
+
+    // Whether the token is an ident that is `lower`, ignoring ASCII case.
+    bool IsIdent(std::size_t index, std::string_view lower) const;
 
 private:
     // Consume an at-rule; returns where the next rule starts.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "legibility/ascii.h"
 #include "legibility/html/tag.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 namespace {

@@ -1,6 +1,6 @@
 #include "legibility/css/token_list_cursor.h"
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::css {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::css::value {
 namespace {

@@ -1,6 +1,6 @@
 #include "legibility/html/document.h"
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 

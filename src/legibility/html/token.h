@@ -15,7 +15,7 @@ namespace tintframe::html {
 // The offset of data[i] is that of the last anchor at or before i, plus the
 // distance to it: an anchor is set wherever the two stop moving together
 // (after a CR LF, after a character reference).
-struct TextRun {
+struct CharacterRun {
     struct Anchor {
         std::size_t index = 0;
         std::size_t offset = 0;
@@ -104,7 +104,7 @@ struct Token {
     // Tags: where "<" stands; characters: where the first comes from; end of
     // file: the length of the input.
     std::size_t offset = 0;
-    TextRun text;  // characters
+    CharacterRun text;  // characters
 
     // DOCTYPE.
     bool forceQuirks = false;

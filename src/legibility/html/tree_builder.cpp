@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "legibility/ascii.h"
 #include "legibility/html/character_references.h"
 #include "legibility/html/foreign_names.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {
@@ -14,13 +14,9 @@ namespace {
 // elements beside the current node instead of inside it.
 constexpr std::size_t kMaximumOpenElements = 512;
 
-bool IsSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
-
 bool AllSpace(std::string_view text) {
     for (const char c : text) {
-        if (!IsSpace(c)) return false;
+        if (!ascii::IsSpace(c)) return false;
     }
     return true;
 }
@@ -170,7 +166,7 @@ void TreeBuilder::ProcessCharacters(Characters& characters, Mode mode) {
     // The leading white space, taken off the front.
     const auto takeSpace = [&characters]() {
         Characters space = characters;
-        while (!characters.Empty() && IsSpace(characters.run->data[characters.begin])) {
+        while (!characters.Empty() && ascii::IsSpace(characters.run->data[characters.begin])) {
             ++characters.begin;
         }
         space.end = characters.begin;

@@ -59,7 +59,7 @@ private:
 
     // What is left of a character token.
     struct Characters {
-        const TextRun* run = nullptr;
+        const CharacterRun* run = nullptr;
         std::size_t begin = 0;
         std::size_t end = 0;
 
@@ -214,7 +214,7 @@ private:
     NodeId last_ = 0;          // the node inserted last
     bool outOfOrder_ = false;  // a node went elsewhere than after all the others
     std::string replacement_;  // U+FFFD in the code page, or its reference
-    TextRun pendingTableText_;
+    CharacterRun pendingTableText_;
     bool pendingTableTextHasNonSpace_ = false;
 };
 

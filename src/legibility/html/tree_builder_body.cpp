@@ -1,15 +1,11 @@
 // The "in body" insertion mode, where nearly all of a page's text lands.
-#include "legibility/ascii.h"
 #include "legibility/html/tree_builder.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {
 
 using Type = Token::Type;
-
-bool IsSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
 
 }  // namespace
 
@@ -23,7 +19,7 @@ void TreeBuilder::InBodyCharacters(Characters& characters) {
             ReconstructFormatting();
             InsertCharacters(part);
             for (const char c : part.View()) {
-                if (!IsSpace(c)) {
+                if (!ascii::IsSpace(c)) {
                     framesetOk_ = false;
                     break;
                 }

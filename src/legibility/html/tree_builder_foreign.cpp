@@ -2,15 +2,12 @@
 // tags that leave them for HTML.
 #include "legibility/html/foreign_names.h"
 #include "legibility/html/tree_builder.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {
 
 using Type = Token::Type;
-
-bool IsSpace(char c) {
-    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
-}
 
 }  // namespace
 
@@ -39,7 +36,7 @@ void TreeBuilder::ForeignCharacters(Characters& characters) {
             const std::string_view part = text.substr(start, nul - start);
             InsertText(part, characters.run->OffsetAt(characters.begin + start), place);
             for (const char c : part) {
-                if (!IsSpace(c)) {
+                if (!ascii::IsSpace(c)) {
                     framesetOk_ = false;
                     break;
                 }

@@ -2,8 +2,8 @@
 // head, after head; and text, where raw text and RCDATA elements end.
 #include <string_view>
 
-#include "legibility/ascii.h"
 #include "legibility/html/tree_builder.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {

@@ -1,8 +1,8 @@
 // The table insertion modes: in table, in table text, in caption, in column
 // group, in table body, in row and in cell; text and elements a table may
 // not hold are foster-parented before it.
-#include "legibility/ascii.h"
 #include "legibility/html/tree_builder.h"
+#include "text/ascii.h"
 
 namespace tintframe::html {
 namespace {

@@ -13,7 +13,7 @@
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/page_layout.h"
 #include "legibility/measure/report.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 
 namespace tintframe {
 

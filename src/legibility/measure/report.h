@@ -8,7 +8,7 @@
 #include "legibility/colour/rgb.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/row_advice.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/text_run.h"
 
 namespace tintframe {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "legibility/measure/report.h"
+#include "legibility/page_walk/unread.h"
+#include "legibility/page_walk/viewport_size.h"
 
 // The report as text, for the window and the clipboard. Words are Japanese,
 // kept in the source as UTF-8 and returned as UTF-8 (the functions ending in

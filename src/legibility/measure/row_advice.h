@@ -9,7 +9,7 @@
 #include "legibility/measure/backing_suggestion.h"
 #include "legibility/measure/colour_suggestion.h"
 #include "legibility/measure/luminance_histogram.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/text_run.h"
 
 namespace tintframe {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "legibility/colour/rgb.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 

@@ -1,4 +1,4 @@
-#include "legibility/page_reader.h"
+#include "report/page_reader.h"
 
 #include <exception>
 #include <new>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "legibility/css/provenance.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/text_run.h"
 #include "text/code_page.h"
 
 namespace tintframe {

@@ -1,4 +1,4 @@
-#include "legibility/backing.h"
+#include "legibility/page_walk/backing.h"
 
 #include <cmath>
 
@@ -38,6 +38,13 @@ Backing PaintColour(const Backing& below, Rgba colour) {
         case Backing::Kind::kUnmeasured: return below;
     }
     return below;
+}
+
+Rgba WithOpacity(Rgba colour, float opacity) {
+    if (opacity < 1) {
+        colour.alpha = static_cast<std::uint8_t>(colour.alpha * opacity + 0.5f);
+    }
+    return colour;
 }
 
 }  // namespace tintframe

@@ -1,12 +1,12 @@
-#include "legibility/text_runs.h"
+#include "legibility/page_walk/text_runs.h"
 
 #include <algorithm>
 #include <string>
 
-#include "legibility/ascii.h"
-#include "legibility/char_walk.h"
 #include "legibility/html/character_references.h"
 #include "legibility/html/named_character_references.h"
+#include "text/ascii.h"
+#include "text/char_walk.h"
 
 namespace tintframe {
 namespace {

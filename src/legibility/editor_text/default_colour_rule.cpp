@@ -1,4 +1,4 @@
-#include "legibility/default_colour_rule.h"
+#include "legibility/editor_text/default_colour_rule.h"
 
 #include <algorithm>
 #include <array>

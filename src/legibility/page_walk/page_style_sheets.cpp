@@ -1,11 +1,11 @@
-#include "legibility/page_style_sheets.h"
+#include "legibility/page_walk/page_style_sheets.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "legibility/ascii.h"
 #include "legibility/css/user_agent_sheet.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace {
@@ -21,16 +21,8 @@ void Note(std::vector<Unread>& unread, Unread what) {
 }
 
 bool HasToken(std::string_view list, std::string_view token) {
-    std::size_t i = 0;
-    while (i < list.size()) {
-        while (i < list.size() && ascii::IsSpace(list[i])) ++i;
-        const std::size_t start = i;
-        while (i < list.size() && !ascii::IsSpace(list[i])) ++i;
-        if (i > start && ascii::EqualIgnoringCase(list.substr(start, i - start), token)) {
-            return true;
-        }
-    }
-    return false;
+    return ascii::AnyWord(
+        list, [&](std::string_view word) { return ascii::EqualIgnoringCase(word, token); });
 }
 
 // The text of an element: its text children, and where the first stands.

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/text_run.h"
 #include "text/ansi_encoder.h"
 
 namespace tintframe {

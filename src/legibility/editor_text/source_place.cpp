@@ -1,10 +1,10 @@
-#include "legibility/source_place.h"
+#include "legibility/editor_text/source_place.h"
 
 #include <array>
 #include <string>
 
-#include "legibility/char_walk.h"
 #include "text/ansi_text.h"
+#include "text/char_walk.h"
 
 namespace tintframe {
 

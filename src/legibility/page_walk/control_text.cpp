@@ -1,8 +1,8 @@
-#include "legibility/control_text.h"
+#include "legibility/page_walk/control_text.h"
 
 #include <string_view>
 
-#include "legibility/ascii.h"
+#include "text/ascii.h"
 
 namespace tintframe {
 namespace {

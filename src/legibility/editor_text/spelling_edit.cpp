@@ -1,4 +1,4 @@
-#include "legibility/spelling_edit.h"
+#include "legibility/editor_text/spelling_edit.h"
 
 #include <vector>
 

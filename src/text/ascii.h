@@ -40,4 +40,28 @@ constexpr bool EndsWithIgnoringCase(std::string_view text, std::string_view suff
            EqualIgnoringCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
+// Calls `visit` with each word of `text` (what lies between white space, as
+// a class list or a rel attribute is split) until it returns true; whether
+// one did.
+template <typename Visit>
+constexpr bool AnyWord(std::string_view text, Visit visit) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && IsSpace(text[pos])) ++pos;
+        const std::size_t start = pos;
+        while (pos < text.size() && !IsSpace(text[pos])) ++pos;
+        if (pos > start && visit(text.substr(start, pos - start))) return true;
+    }
+    return false;
+}
+
+// Calls `visit` with every word of `text`.
+template <typename Visit>
+constexpr void ForEachWord(std::string_view text, Visit visit) {
+    AnyWord(text, [&](std::string_view word) {
+        visit(word);
+        return false;
+    });
+}
+
 }  // namespace tintframe::ascii

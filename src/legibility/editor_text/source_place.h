@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/text_run.h"
 #include "text/ansi_encoder.h"
 #include "text/code_page.h"
 

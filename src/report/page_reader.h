@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/page_colours.h"
 
 namespace tintframe {
 

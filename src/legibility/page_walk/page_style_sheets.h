@@ -4,7 +4,7 @@
 
 #include "legibility/css/style_sheet.h"
 #include "legibility/html/document.h"
-#include "legibility/page_colours.h"
+#include "legibility/page_walk/unread.h"
 #include "text/code_page.h"
 
 namespace tintframe {
