@@ -63,8 +63,10 @@ std::wstring SizeLine(const CountedSize& picture) {
 TFrm_report::TFrm_report(ui::Form& owner)
     : Form(owner.App(), owner.Services()),
       pageReader_(
-          [](std::string_view html) {
-              return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder());
+          [this](std::string_view html) {
+              const std::uint64_t size = readViewport_.load();
+              return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(),
+                                     {static_cast<int>(size >> 32), static_cast<int>(size & ~0u)});
           },
           [this](std::uint64_t generation) {
               PostMessageW(Handle(), kPageReadMessage, static_cast<WPARAM>(generation), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -129,7 +130,9 @@ public:
     // Reads the editor's `html` on a thread of its own, superseding any read
     // before, for a text too large to read without holding up the window;
     // OnPageRead gets its page. Closing the window cancels it.
-    void ReadPage(std::string html);
+    // `viewport` answers its @media queries: the browser's window when the
+    // served page's layout says it, else 1280 x 720.
+    void ReadPage(std::string html, ViewportSize viewport = {});
     void CancelPageRead();
     // True from ReadPage till its page is given or the read cancelled.
     bool ReadingPage() const;
@@ -273,6 +276,8 @@ private:
     std::uint64_t laidOutTicket_ = 0;
     // The image's histogram, shared with the measurer's thread.
     std::shared_ptr<const LuminanceHistogram> wholeShared_;
+    // The window size ReadPage's text is read for, width and height in one.
+    std::atomic<std::uint64_t> readViewport_{(std::uint64_t{1280} << 32) | 720};
     // Last, so their threads are joined before what they post to goes.
     PageReader pageReader_;
     LaidOutMeasurer measurer_;
