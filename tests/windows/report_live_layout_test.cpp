@@ -142,7 +142,8 @@ TEST_F(ReportLiveLayoutTest, EachTextIsMeasuredOverThePixelsTheBrowserLaysItOn) 
 TEST_F(ReportLiveLayoutTest, MediaQueriesAreAnsweredForTheBrowsersWindow) {
     // Black headings in a narrow window: made again (F5) and served anew.
     form.Memo1.SetAnsiText(
-        std::string("<STYLE>@media (max-width: 600px) { h1 { color: #000 !important } }</STYLE>") + kHeading);
+        std::string("<STYLE>@media (max-width: 600px) { h1 { color: #000 !important } }</STYLE>") +
+        kHeading);
     Choose(form.N9);
     ASSERT_TRUE(WaitForCount());
     // style 4, its text 5, h1 6, its text 7
