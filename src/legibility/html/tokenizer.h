@@ -119,7 +119,9 @@ private:
     // The states, one function each (or one for a family that differs only
     // in the state it returns to), each in the file of its family and headed
     // by its section of the HTML Standard; true, as Step, once a token other
-    // than characters is complete.
+    // than characters is complete. A new state: its enumerator above, its
+    // function here and in its family's file, its case in Step.
+
     // Data, RCDATA, RAWTEXT, script data and PLAINTEXT, and their end tags:
     // tokenizer_text_states.h.
     bool DataState();

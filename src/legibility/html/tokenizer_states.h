@@ -2,8 +2,7 @@
 
 // What the files of the tokenizer's states share: the byte classes of the
 // HTML Standard's tokenization section, the bytes that end a stretch of plain
-// characters in each state, and the scans the hot states run, inline so that
-// a state in a file of its own loses nothing to a call.
+// characters in each state, and the scans the hot states run.
 
 #include <array>
 #include <cstddef>
