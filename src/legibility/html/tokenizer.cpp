@@ -3,7 +3,6 @@
 #include "legibility/html/character_references.h"
 #include "legibility/html/tokenizer_attribute_states.h"
 #include "legibility/html/tokenizer_cdata_states.h"
-#include "legibility/html/tokenizer_character_reference_states.h"
 #include "legibility/html/tokenizer_comment_states.h"
 #include "legibility/html/tokenizer_doctype_states.h"
 #include "legibility/html/tokenizer_script_states.h"
@@ -169,31 +168,23 @@ bool Tokenizer::Step() {
                 if (TagNameState()) return true;
                 break;
             case State::kRcdataLessThanSign:
-                if (TextLessThanSignState()) return true;
-                break;
-            case State::kRcdataEndTagOpen:
-                if (TextEndTagOpenState()) return true;
-                break;
-            case State::kRcdataEndTagName:
-                if (TextEndTagNameState()) return true;
-                break;
             case State::kRawtextLessThanSign:
                 if (TextLessThanSignState()) return true;
                 break;
+            case State::kRcdataEndTagOpen:
             case State::kRawtextEndTagOpen:
+            case State::kScriptDataEndTagOpen:
+            case State::kScriptDataEscapedEndTagOpen:
                 if (TextEndTagOpenState()) return true;
                 break;
+            case State::kRcdataEndTagName:
             case State::kRawtextEndTagName:
+            case State::kScriptDataEndTagName:
+            case State::kScriptDataEscapedEndTagName:
                 if (TextEndTagNameState()) return true;
                 break;
             case State::kScriptDataLessThanSign:
                 if (ScriptDataLessThanSignState()) return true;
-                break;
-            case State::kScriptDataEndTagOpen:
-                if (TextEndTagOpenState()) return true;
-                break;
-            case State::kScriptDataEndTagName:
-                if (TextEndTagNameState()) return true;
                 break;
             case State::kScriptDataEscapeStart:
             case State::kScriptDataEscapeStartDash:
@@ -209,13 +200,8 @@ bool Tokenizer::Step() {
             case State::kScriptDataEscapedLessThanSign:
                 if (ScriptDataEscapedLessThanSignState()) return true;
                 break;
-            case State::kScriptDataEscapedEndTagOpen:
-                if (TextEndTagOpenState()) return true;
-                break;
-            case State::kScriptDataEscapedEndTagName:
-                if (TextEndTagNameState()) return true;
-                break;
             case State::kScriptDataDoubleEscapeStart:
+            case State::kScriptDataDoubleEscapeEnd:
                 if (ScriptDataDoubleEscapeBoundaryState()) return true;
                 break;
             case State::kScriptDataDoubleEscaped:
@@ -227,9 +213,6 @@ bool Tokenizer::Step() {
                 break;
             case State::kScriptDataDoubleEscapedLessThanSign:
                 if (ScriptDataDoubleEscapedLessThanSignState()) return true;
-                break;
-            case State::kScriptDataDoubleEscapeEnd:
-                if (ScriptDataDoubleEscapeBoundaryState()) return true;
                 break;
             case State::kBeforeAttributeName:
                 if (BeforeAttributeNameState()) return true;
@@ -306,25 +289,19 @@ bool Tokenizer::Step() {
                 break;
             case State::kAfterDoctypePublicKeyword:
             case State::kBeforeDoctypePublicIdentifier:
-                if (BeforeDoctypeIdentifierState()) return true;
-                break;
-            case State::kDoctypePublicIdentifierDoubleQuoted:
-            case State::kDoctypePublicIdentifierSingleQuoted:
-                if (DoctypeIdentifierState()) return true;
-                break;
-            case State::kAfterDoctypePublicIdentifier:
-                if (AfterDoctypePublicIdentifierState()) return true;
-                break;
-            case State::kBetweenDoctypePublicAndSystemIdentifiers:
-                if (AfterDoctypePublicIdentifierState()) return true;
-                break;
             case State::kAfterDoctypeSystemKeyword:
             case State::kBeforeDoctypeSystemIdentifier:
                 if (BeforeDoctypeIdentifierState()) return true;
                 break;
+            case State::kDoctypePublicIdentifierDoubleQuoted:
+            case State::kDoctypePublicIdentifierSingleQuoted:
             case State::kDoctypeSystemIdentifierDoubleQuoted:
             case State::kDoctypeSystemIdentifierSingleQuoted:
                 if (DoctypeIdentifierState()) return true;
+                break;
+            case State::kAfterDoctypePublicIdentifier:
+            case State::kBetweenDoctypePublicAndSystemIdentifiers:
+                if (AfterDoctypePublicIdentifierState()) return true;
                 break;
             case State::kAfterDoctypeSystemIdentifier:
                 if (AfterDoctypeSystemIdentifierState()) return true;

@@ -181,7 +181,7 @@ private:
     bool CdataSectionEndState();
 
     // The character reference states, entered at "&":
-    // tokenizer_character_reference_states.h.
+    // tokenizer_character_reference_states.cpp.
     void CharacterReference(bool inAttribute);
     void NamedCharacterReference(std::size_t ampersand, bool inAttribute);
     void NumericCharacterReference(std::size_t ampersand, bool inAttribute);

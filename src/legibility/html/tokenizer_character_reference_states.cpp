@@ -1,10 +1,6 @@
-#pragma once
-
 // The character reference states, entered at "&" from the data, RCDATA and
 // attribute value states and run within them, each reference matched at
 // once rather than a character at a time.
-//
-// Included by tokenizer.cpp alone, where the dispatch inlines each state.
 
 #include <algorithm>
 #include <cstdint>
@@ -17,7 +13,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.72 Character reference state
-inline void Tokenizer::CharacterReference(bool inAttribute) {
+void Tokenizer::CharacterReference(bool inAttribute) {
     const std::size_t ampersand = pos_;
     const std::size_t next = pos_ + 1;
     if (next < input_.size()) {
@@ -35,7 +31,7 @@ inline void Tokenizer::CharacterReference(bool inAttribute) {
 
 // 13.2.5.73 Named character reference state
 // 13.2.5.74 Ambiguous ampersand state
-inline void Tokenizer::NamedCharacterReference(std::size_t ampersand, bool inAttribute) {
+void Tokenizer::NamedCharacterReference(std::size_t ampersand, bool inAttribute) {
     const std::size_t start = ampersand + 1;
     const NamedReferenceMatch match = MatchNamedReference(input_.substr(start));
     // No name matches: the ambiguous ampersand state leaves the letters and
@@ -65,7 +61,7 @@ inline void Tokenizer::NamedCharacterReference(std::size_t ampersand, bool inAtt
 // 13.2.5.77 Decimal character reference start state
 // 13.2.5.78 Hexadecimal character reference state
 // 13.2.5.79 Decimal character reference state
-inline void Tokenizer::NumericCharacterReference(std::size_t ampersand, bool inAttribute) {
+void Tokenizer::NumericCharacterReference(std::size_t ampersand, bool inAttribute) {
     std::size_t p = ampersand + 2;  // after "&#"
     const bool hexadecimal = p < input_.size() && (input_[p] == 'x' || input_[p] == 'X');
     if (hexadecimal) ++p;
@@ -99,8 +95,8 @@ inline void Tokenizer::NumericCharacterReference(std::size_t ampersand, bool inA
 
 // 13.2.5.80 Numeric character reference end state (the code point, in
 // NumericReferenceCodePoint) and the flush of what a reference stands for.
-inline void Tokenizer::AppendReference(std::size_t ampersand, std::size_t end, char32_t first,
-                                       char32_t second, bool inAttribute) {
+void Tokenizer::AppendReference(std::size_t ampersand, std::size_t end, char32_t first,
+                                char32_t second, bool inAttribute) {
     decoded_.clear();
     if (!AppendCodePoints(encoder_, first, second, decoded_)) {
         // A reference the code page cannot hold stays as written.
