@@ -72,6 +72,37 @@ void Tokenizer::StartTag(Token::Type type, std::size_t lessThanSign) {
     duplicateAttribute_ = false;
 }
 
+std::size_t Tokenizer::ScanTo(const std::array<bool, 256>& stops) const {
+    // Locals, not pos_: a store through a char could change the member.
+    const char* const data = input_.data();
+    const std::size_t size = input_.size();
+    std::size_t p = pos_;
+    while (p < size && !stops[static_cast<unsigned char>(data[p])]) ++p;
+    return p;
+}
+
+void Tokenizer::AppendName(std::string& name, const std::array<bool, 256>& stops) {
+    // Lowered as it is read, a word at a time into the name: most names are
+    // a few letters, too short for a separate scan to pay.
+    const char* const data = input_.data();
+    const std::size_t size = input_.size();
+    std::size_t p = pos_;
+    char buffer[32];
+    std::size_t n = 0;
+    while (p < size) {
+        const auto c = static_cast<unsigned char>(data[p]);
+        if (stops[c]) break;
+        buffer[n++] = static_cast<char>(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
+        ++p;
+        if (n == sizeof buffer) {
+            name.append(buffer, n);
+            n = 0;
+        }
+    }
+    name.append(buffer, n);
+    pos_ = p;
+}
+
 void Tokenizer::AppendNameCharacter(std::string& name) {
     const unsigned char c = Current();
     if (IsUpper(c)) {
