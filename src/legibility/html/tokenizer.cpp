@@ -118,12 +118,15 @@ void Tokenizer::AppendNameCharacter(std::string& name) {
     }
 }
 
-void Tokenizer::StartAttribute() {
+// The helpers a tag's every attribute passes through, forced into Step with
+// the states: left to itself GCC keeps some out of line once the states are
+// functions, and a tag costs a call more.
+[[gnu::always_inline]] inline void Tokenizer::StartAttribute() {
     EndAttribute();
     markup_.attributes.emplace_back();
 }
 
-void Tokenizer::EndAttributeName() {
+[[gnu::always_inline]] inline void Tokenizer::EndAttributeName() {
     TokenAttributes& attributes = markup_.attributes;
     TokenAttribute& attribute = attributes.back();
     for (std::size_t i = 0; i + 1 < attributes.size(); ++i) {
@@ -133,12 +136,12 @@ void Tokenizer::EndAttributeName() {
     attribute.sourceLength = 0;
 }
 
-void Tokenizer::EndAttribute() {
+[[gnu::always_inline]] inline void Tokenizer::EndAttribute() {
     if (duplicateAttribute_) markup_.attributes.pop_back();
     duplicateAttribute_ = false;
 }
 
-bool Tokenizer::EmitTag() {
+[[gnu::always_inline]] inline bool Tokenizer::EmitTag() {
     EndAttribute();
     markup_.tag = LookupTag(markup_.name);
     return true;
@@ -174,9 +177,11 @@ bool Tokenizer::EmitEndOfFile() {
     return true;
 }
 
-// Each state's steps are in the file of its family; here, inlined, they run
-// in one loop as the standard's state machine, so that a state that is done
-// goes on to the next without a call.
+// Each state's steps are in the file of its family; here, forced inline
+// (GCC's own limits would leave some of them and their helpers as calls, a
+// few percent of the tokenizer's time), they run in one loop as the
+// standard's state machine, so that a state that is done goes on to the next
+// without a call.
 bool Tokenizer::Step() {
     for (;;) {
         switch (state_) {

@@ -120,7 +120,8 @@ private:
     // in the state it returns to), each in the file of its family and headed
     // by its section of the HTML Standard; true, as Step, once a token other
     // than characters is complete. A new state: its enumerator above, its
-    // function here and in its family's file, its case in Step.
+    // function here and in its family's file (defined always_inline, as its
+    // neighbours are), its case in Step.
 
     // Data, RCDATA, RAWTEXT, script data and PLAINTEXT, and their end tags:
     // tokenizer_text_states.h.

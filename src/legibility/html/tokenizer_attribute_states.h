@@ -12,7 +12,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.32 Before attribute name state
-inline bool Tokenizer::BeforeAttributeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::BeforeAttributeNameState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     if (AtEnd() || Current() == '/' || Current() == '>') {
         state_ = State::kAfterAttributeName;
@@ -28,7 +28,7 @@ inline bool Tokenizer::BeforeAttributeNameState() {
 }
 
 // 13.2.5.33 Attribute name state
-inline bool Tokenizer::AttributeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::AttributeNameState() {
     for (;;) {
         AppendName(markup_.attributes.back().name, kAttributeNameStops);
         if (AtEnd() || IsSpace(Current()) || Current() == '/' || Current() == '>') {
@@ -47,7 +47,7 @@ inline bool Tokenizer::AttributeNameState() {
 }
 
 // 13.2.5.34 After attribute name state
-inline bool Tokenizer::AfterAttributeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::AfterAttributeNameState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     if (AtEnd()) return EmitEndOfFile();
     const unsigned char c = Current();
@@ -69,7 +69,7 @@ inline bool Tokenizer::AfterAttributeNameState() {
 }
 
 // 13.2.5.35 Before attribute value state
-inline bool Tokenizer::BeforeAttributeValueState() {
+[[gnu::always_inline]] inline bool Tokenizer::BeforeAttributeValueState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     const unsigned char c = AtEnd() ? 0 : Current();
     if (!AtEnd() && (c == '"' || c == '\'')) {
@@ -90,7 +90,7 @@ inline bool Tokenizer::BeforeAttributeValueState() {
 
 // 13.2.5.36 Attribute value (double-quoted) state
 // 13.2.5.37 Attribute value (single-quoted) state
-inline bool Tokenizer::QuotedAttributeValueState() {
+[[gnu::always_inline]] inline bool Tokenizer::QuotedAttributeValueState() {
     const bool doubleQuoted = state_ == State::kAttributeValueDoubleQuoted;
     const ByteSet& stops = doubleQuoted ? kDoubleQuotedStops : kSingleQuotedStops;
     const char quote = doubleQuoted ? '"' : '\'';
@@ -120,7 +120,7 @@ inline bool Tokenizer::QuotedAttributeValueState() {
 }
 
 // 13.2.5.38 Attribute value (unquoted) state
-inline bool Tokenizer::UnquotedAttributeValueState() {
+[[gnu::always_inline]] inline bool Tokenizer::UnquotedAttributeValueState() {
     for (;;) {
         const std::size_t start = pos_;
         pos_ = ScanTo(kUnquotedStops);
@@ -149,7 +149,7 @@ inline bool Tokenizer::UnquotedAttributeValueState() {
 }
 
 // 13.2.5.39 After attribute value (quoted) state
-inline bool Tokenizer::AfterAttributeValueQuotedState() {
+[[gnu::always_inline]] inline bool Tokenizer::AfterAttributeValueQuotedState() {
     if (AtEnd()) return EmitEndOfFile();
     const unsigned char c = Current();
     if (IsSpace(c)) {

@@ -11,7 +11,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.69 CDATA section state
-inline bool Tokenizer::CdataSectionState() {
+[[gnu::always_inline]] inline bool Tokenizer::CdataSectionState() {
     for (;;) {
         if (AtEnd()) return EmitEndOfFile();
         if (Current() == ']') {
@@ -28,7 +28,7 @@ inline bool Tokenizer::CdataSectionState() {
 }
 
 // 13.2.5.70 CDATA section bracket state
-inline bool Tokenizer::CdataSectionBracketState() {
+[[gnu::always_inline]] inline bool Tokenizer::CdataSectionBracketState() {
     if (!AtEnd() && Current() == ']') {
         ++pos_;
         state_ = State::kCdataSectionEnd;
@@ -40,7 +40,7 @@ inline bool Tokenizer::CdataSectionBracketState() {
 }
 
 // 13.2.5.71 CDATA section end state
-inline bool Tokenizer::CdataSectionEndState() {
+[[gnu::always_inline]] inline bool Tokenizer::CdataSectionEndState() {
     if (!AtEnd() && Current() == ']') {
         TextAt("]", pos_ - 2);
         ++pos_;

@@ -12,13 +12,13 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.41 Bogus comment state
-inline bool Tokenizer::BogusCommentState() {
+[[gnu::always_inline]] inline bool Tokenizer::BogusCommentState() {
     const std::size_t end = input_.find('>', pos_);
     return EmitMarkup(end == std::string_view::npos ? input_.size() : end + 1);
 }
 
 // 13.2.5.42 Markup declaration open state
-inline bool Tokenizer::MarkupDeclarationOpenState() {
+[[gnu::always_inline]] inline bool Tokenizer::MarkupDeclarationOpenState() {
     if (input_.substr(pos_, 2) == "--") {
         pos_ += 2;
         StartComment(tagStart_);
@@ -43,7 +43,7 @@ inline bool Tokenizer::MarkupDeclarationOpenState() {
 }
 
 // 13.2.5.43 Comment start state
-inline bool Tokenizer::CommentStartState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentStartState() {
     if (!AtEnd() && Current() == '-') {
         ++pos_;
         state_ = State::kCommentStartDash;
@@ -56,7 +56,7 @@ inline bool Tokenizer::CommentStartState() {
 }
 
 // 13.2.5.44 Comment start dash state
-inline bool Tokenizer::CommentStartDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentStartDashState() {
     if (AtEnd()) return EmitMarkup(pos_);
     if (Current() == '-') {
         ++pos_;
@@ -70,7 +70,7 @@ inline bool Tokenizer::CommentStartDashState() {
 }
 
 // 13.2.5.45 Comment state
-inline bool Tokenizer::CommentState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentState() {
     pos_ = ScanTo(kCommentStops);
     if (AtEnd()) return EmitMarkup(pos_);
     state_ = input_[pos_] == '<' ? State::kCommentLessThanSign : State::kCommentEndDash;
@@ -79,7 +79,7 @@ inline bool Tokenizer::CommentState() {
 }
 
 // 13.2.5.46 Comment less-than sign state
-inline bool Tokenizer::CommentLessThanSignState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentLessThanSignState() {
     if (!AtEnd() && Current() == '!') {
         ++pos_;
         state_ = State::kCommentLessThanSignBang;
@@ -92,7 +92,7 @@ inline bool Tokenizer::CommentLessThanSignState() {
 }
 
 // 13.2.5.47 Comment less-than sign bang state
-inline bool Tokenizer::CommentLessThanSignBangState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentLessThanSignBangState() {
     if (!AtEnd() && Current() == '-') {
         ++pos_;
         state_ = State::kCommentLessThanSignBangDash;
@@ -103,7 +103,7 @@ inline bool Tokenizer::CommentLessThanSignBangState() {
 }
 
 // 13.2.5.48 Comment less-than sign bang dash state
-inline bool Tokenizer::CommentLessThanSignBangDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentLessThanSignBangDashState() {
     if (!AtEnd() && Current() == '-') {
         ++pos_;
         state_ = State::kCommentLessThanSignBangDashDash;
@@ -114,14 +114,14 @@ inline bool Tokenizer::CommentLessThanSignBangDashState() {
 }
 
 // 13.2.5.49 Comment less-than sign bang dash dash state
-inline bool Tokenizer::CommentLessThanSignBangDashDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentLessThanSignBangDashDashState() {
     // Nested comment or not, the comment end state decides.
     state_ = State::kCommentEnd;
     return false;
 }
 
 // 13.2.5.50 Comment end dash state
-inline bool Tokenizer::CommentEndDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentEndDashState() {
     if (AtEnd()) return EmitMarkup(pos_);
     if (Current() == '-') {
         ++pos_;
@@ -133,7 +133,7 @@ inline bool Tokenizer::CommentEndDashState() {
 }
 
 // 13.2.5.51 Comment end state
-inline bool Tokenizer::CommentEndState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentEndState() {
     if (AtEnd()) return EmitMarkup(pos_);
     if (Current() == '>') return EmitMarkup(pos_ + 1);
     if (Current() == '!') {
@@ -148,7 +148,7 @@ inline bool Tokenizer::CommentEndState() {
 }
 
 // 13.2.5.52 Comment end bang state
-inline bool Tokenizer::CommentEndBangState() {
+[[gnu::always_inline]] inline bool Tokenizer::CommentEndBangState() {
     if (AtEnd()) return EmitMarkup(pos_);
     if (Current() == '-') {
         ++pos_;

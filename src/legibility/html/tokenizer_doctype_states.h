@@ -12,7 +12,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.53 DOCTYPE state
-inline bool Tokenizer::DoctypeState() {
+[[gnu::always_inline]] inline bool Tokenizer::DoctypeState() {
     if (AtEnd()) {
         markup_.forceQuirks = true;
         return EmitMarkup(pos_);
@@ -23,7 +23,7 @@ inline bool Tokenizer::DoctypeState() {
 }
 
 // 13.2.5.54 Before DOCTYPE name state
-inline bool Tokenizer::BeforeDoctypeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::BeforeDoctypeNameState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     if (AtEnd() || Current() == '>') {
         markup_.forceQuirks = true;
@@ -35,7 +35,7 @@ inline bool Tokenizer::BeforeDoctypeNameState() {
 }
 
 // 13.2.5.55 DOCTYPE name state
-inline bool Tokenizer::DoctypeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::DoctypeNameState() {
     for (;;) {
         if (AtEnd()) {
             markup_.forceQuirks = true;
@@ -52,7 +52,7 @@ inline bool Tokenizer::DoctypeNameState() {
 }
 
 // 13.2.5.56 After DOCTYPE name state
-inline bool Tokenizer::AfterDoctypeNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::AfterDoctypeNameState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     if (AtEnd()) {
         markup_.forceQuirks = true;
@@ -76,7 +76,7 @@ inline bool Tokenizer::AfterDoctypeNameState() {
 // 13.2.5.58 Before DOCTYPE public identifier state
 // 13.2.5.63 After DOCTYPE system keyword state
 // 13.2.5.64 Before DOCTYPE system identifier state
-inline bool Tokenizer::BeforeDoctypeIdentifierState() {
+[[gnu::always_inline]] inline bool Tokenizer::BeforeDoctypeIdentifierState() {
     const bool isPublic = state_ == State::kAfterDoctypePublicKeyword ||
                           state_ == State::kBeforeDoctypePublicIdentifier;
     const bool keyword =
@@ -118,7 +118,7 @@ inline bool Tokenizer::BeforeDoctypeIdentifierState() {
 // 13.2.5.60 DOCTYPE public identifier (single-quoted) state
 // 13.2.5.65 DOCTYPE system identifier (double-quoted) state
 // 13.2.5.66 DOCTYPE system identifier (single-quoted) state
-inline bool Tokenizer::DoctypeIdentifierState() {
+[[gnu::always_inline]] inline bool Tokenizer::DoctypeIdentifierState() {
     const bool isPublic = state_ == State::kDoctypePublicIdentifierDoubleQuoted ||
                           state_ == State::kDoctypePublicIdentifierSingleQuoted;
     const char quote = state_ == State::kDoctypePublicIdentifierDoubleQuoted ||
@@ -153,7 +153,7 @@ inline bool Tokenizer::DoctypeIdentifierState() {
 
 // 13.2.5.61 After DOCTYPE public identifier state
 // 13.2.5.62 Between DOCTYPE public and system identifiers state
-inline bool Tokenizer::AfterDoctypePublicIdentifierState() {
+[[gnu::always_inline]] inline bool Tokenizer::AfterDoctypePublicIdentifierState() {
     if (state_ == State::kAfterDoctypePublicIdentifier && !AtEnd() && IsSpace(Current())) {
         ++pos_;
         state_ = State::kBetweenDoctypePublicAndSystemIdentifiers;
@@ -179,7 +179,7 @@ inline bool Tokenizer::AfterDoctypePublicIdentifierState() {
 }
 
 // 13.2.5.67 After DOCTYPE system identifier state
-inline bool Tokenizer::AfterDoctypeSystemIdentifierState() {
+[[gnu::always_inline]] inline bool Tokenizer::AfterDoctypeSystemIdentifierState() {
     while (!AtEnd() && IsSpace(Current())) ++pos_;
     if (AtEnd()) {
         markup_.forceQuirks = true;
@@ -191,7 +191,7 @@ inline bool Tokenizer::AfterDoctypeSystemIdentifierState() {
 }
 
 // 13.2.5.68 Bogus DOCTYPE state
-inline bool Tokenizer::BogusDoctypeState() {
+[[gnu::always_inline]] inline bool Tokenizer::BogusDoctypeState() {
     const std::size_t end = input_.find('>', pos_);
     return EmitMarkup(end == std::string_view::npos ? input_.size() : end + 1);
 }

@@ -12,7 +12,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.15 Script data less-than sign state
-inline bool Tokenizer::ScriptDataLessThanSignState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataLessThanSignState() {
     if (!AtEnd() && Current() == '/') {
         ++pos_;
         state_ = State::kScriptDataEndTagOpen;
@@ -29,7 +29,7 @@ inline bool Tokenizer::ScriptDataLessThanSignState() {
 
 // 13.2.5.18 Script data escape start state
 // 13.2.5.19 Script data escape start dash state
-inline bool Tokenizer::ScriptDataEscapeStartState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataEscapeStartState() {
     if (!AtEnd() && Current() == '-') {
         Text(pos_, pos_ + 1);
         ++pos_;
@@ -42,7 +42,7 @@ inline bool Tokenizer::ScriptDataEscapeStartState() {
 }
 
 // 13.2.5.20 Script data escaped state
-inline bool Tokenizer::ScriptDataEscapedState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataEscapedState() {
     for (;;) {
         if (AtEnd()) return EmitEndOfFile();
         const unsigned char c = Current();
@@ -63,7 +63,7 @@ inline bool Tokenizer::ScriptDataEscapedState() {
 
 // 13.2.5.21 Script data escaped dash state
 // 13.2.5.22 Script data escaped dash dash state
-inline bool Tokenizer::ScriptDataEscapedDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataEscapedDashState() {
     if (AtEnd()) return EmitEndOfFile();
     const unsigned char c = Current();
     if (c == '-') {
@@ -85,7 +85,7 @@ inline bool Tokenizer::ScriptDataEscapedDashState() {
 }
 
 // 13.2.5.23 Script data escaped less-than sign state
-inline bool Tokenizer::ScriptDataEscapedLessThanSignState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataEscapedLessThanSignState() {
     if (!AtEnd() && Current() == '/') {
         ++pos_;
         state_ = State::kScriptDataEscapedEndTagOpen;
@@ -102,7 +102,7 @@ inline bool Tokenizer::ScriptDataEscapedLessThanSignState() {
 
 // 13.2.5.26 Script data double escape start state
 // 13.2.5.31 Script data double escape end state
-inline bool Tokenizer::ScriptDataDoubleEscapeBoundaryState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataDoubleEscapeBoundaryState() {
     const bool start = state_ == State::kScriptDataDoubleEscapeStart;
     const State outside = start ? State::kScriptDataEscaped : State::kScriptDataDoubleEscaped;
     const State inside = start ? State::kScriptDataDoubleEscaped : State::kScriptDataEscaped;
@@ -125,7 +125,7 @@ inline bool Tokenizer::ScriptDataDoubleEscapeBoundaryState() {
 }
 
 // 13.2.5.27 Script data double escaped state
-inline bool Tokenizer::ScriptDataDoubleEscapedState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataDoubleEscapedState() {
     for (;;) {
         if (AtEnd()) return EmitEndOfFile();
         const unsigned char c = Current();
@@ -142,7 +142,7 @@ inline bool Tokenizer::ScriptDataDoubleEscapedState() {
 
 // 13.2.5.28 Script data double escaped dash state
 // 13.2.5.29 Script data double escaped dash dash state
-inline bool Tokenizer::ScriptDataDoubleEscapedDashState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataDoubleEscapedDashState() {
     if (AtEnd()) return EmitEndOfFile();
     const unsigned char c = Current();
     if (c == '-') {
@@ -165,7 +165,7 @@ inline bool Tokenizer::ScriptDataDoubleEscapedDashState() {
 }
 
 // 13.2.5.30 Script data double escaped less-than sign state
-inline bool Tokenizer::ScriptDataDoubleEscapedLessThanSignState() {
+[[gnu::always_inline]] inline bool Tokenizer::ScriptDataDoubleEscapedLessThanSignState() {
     if (!AtEnd() && Current() == '/') {
         temporaryBuffer_.clear();
         Text(pos_, pos_ + 1);

@@ -12,7 +12,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.6 Tag open state
-inline bool Tokenizer::TagOpenState() {
+[[gnu::always_inline]] inline bool Tokenizer::TagOpenState() {
     if (AtEnd()) {
         TextAt("<", tagStart_);
         return EmitEndOfFile();
@@ -38,7 +38,7 @@ inline bool Tokenizer::TagOpenState() {
 }
 
 // 13.2.5.7 End tag open state
-inline bool Tokenizer::EndTagOpenState() {
+[[gnu::always_inline]] inline bool Tokenizer::EndTagOpenState() {
     if (AtEnd()) {
         Text(tagStart_, pos_);
         return EmitEndOfFile();
@@ -58,7 +58,7 @@ inline bool Tokenizer::EndTagOpenState() {
 }
 
 // 13.2.5.8 Tag name state
-inline bool Tokenizer::TagNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::TagNameState() {
     for (;;) {
         AppendName(markup_.name, kTagNameStops);
         if (AtEnd()) return EmitEndOfFile();
@@ -83,7 +83,7 @@ inline bool Tokenizer::TagNameState() {
 }
 
 // 13.2.5.40 Self-closing start tag state
-inline bool Tokenizer::SelfClosingStartTagState() {
+[[gnu::always_inline]] inline bool Tokenizer::SelfClosingStartTagState() {
     if (AtEnd()) return EmitEndOfFile();
     if (Current() == '>') {
         markup_.selfClosing = true;

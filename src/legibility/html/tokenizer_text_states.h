@@ -12,7 +12,7 @@ namespace tintframe::html {
 using namespace tokenizer_bytes;
 
 // 13.2.5.1 Data state
-inline bool Tokenizer::DataState() {
+[[gnu::always_inline]] inline bool Tokenizer::DataState() {
     for (;;) {
         const std::size_t start = pos_;
         pos_ = ScanTo(kDataStops);
@@ -39,7 +39,7 @@ inline bool Tokenizer::DataState() {
 // 13.2.5.3 RAWTEXT state
 // 13.2.5.4 Script data state
 // 13.2.5.5 PLAINTEXT state
-inline bool Tokenizer::TextState() {
+[[gnu::always_inline]] inline bool Tokenizer::TextState() {
     const State text = state_;
     const ByteSet& stops = text == State::kRcdata      ? kDataStops
                            : text == State::kPlaintext ? kPlaintextStops
@@ -67,7 +67,7 @@ inline bool Tokenizer::TextState() {
 
 // 13.2.5.9 RCDATA less-than sign state
 // 13.2.5.12 RAWTEXT less-than sign state
-inline bool Tokenizer::TextLessThanSignState() {
+[[gnu::always_inline]] inline bool Tokenizer::TextLessThanSignState() {
     if (!AtEnd() && Current() == '/') {
         ++pos_;
         state_ = state_ == State::kRcdataLessThanSign ? State::kRcdataEndTagOpen
@@ -83,7 +83,7 @@ inline bool Tokenizer::TextLessThanSignState() {
 // 13.2.5.13 RAWTEXT end tag open state
 // 13.2.5.16 Script data end tag open state
 // 13.2.5.24 Script data escaped end tag open state
-inline bool Tokenizer::TextEndTagOpenState() {
+[[gnu::always_inline]] inline bool Tokenizer::TextEndTagOpenState() {
     const State open = state_;
     if (!AtEnd() && IsAlpha(Current())) {
         StartTag(Token::Type::kEndTag, tagStart_);
@@ -104,7 +104,7 @@ inline bool Tokenizer::TextEndTagOpenState() {
 // 13.2.5.14 RAWTEXT end tag name state
 // 13.2.5.17 Script data end tag name state
 // 13.2.5.25 Script data escaped end tag name state
-inline bool Tokenizer::TextEndTagNameState() {
+[[gnu::always_inline]] inline bool Tokenizer::TextEndTagNameState() {
     const State name = state_;
     for (;;) {
         if (!AtEnd()) {
