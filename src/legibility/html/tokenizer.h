@@ -200,11 +200,12 @@ private:
     }
     bool LookingAtIgnoringCase(std::string_view word) const;
 
-    // Characters into the run.
-    void Text(std::size_t from, std::size_t to) {
+    // Characters into the run; forced inline, as mingw's GCC would otherwise
+    // leave a call to these on the way to TextRun::Append.
+    [[gnu::always_inline]] void Text(std::size_t from, std::size_t to) {
         text_.text.Append(input_.data() + from, to - from, from);
     }
-    void TextAt(std::string_view bytes, std::size_t offset) {
+    [[gnu::always_inline]] void TextAt(std::string_view bytes, std::size_t offset) {
         text_.text.Append(bytes.data(), bytes.size(), offset);
     }
     // Emits the current input character: CR LF and CR as LF, NUL as U+FFFD.
