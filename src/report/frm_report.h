@@ -41,16 +41,16 @@ public:
     explicit TFrm_report(ui::Form& owner);
 
     // Components, in the order of the form description.
-    ui::Label Label1;
+    ui::Label Lbl_ImageCaption;
     ui::Label Lbl_Image;
-    ui::Label Label2;
+    ui::Label Lbl_SizeCaption;
     ui::Label Lbl_Size;
-    ui::Label Label3;
+    ui::Label Lbl_DarkestCaption;
     ui::Label Lbl_Darkest;
-    ui::Label Label4;
+    ui::Label Lbl_LightestCaption;
     ui::Label Lbl_Lightest;
     ui::Label Lbl_Message;
-    ui::ListView ListView1;
+    ui::ListView List_Rows;
     ui::Button Btn_Copy;
     ui::ProgressBar Prg_Count;
     MapPane Pane_Map;
@@ -149,9 +149,9 @@ public:
     void CopyKey();
     // Esc or the close box: hidden, and the owner told.
     void CloseByUser();
-    void ListView1ColumnClick(int column);
-    std::wstring ListView1CellText(int row, int column) const;
-    bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
+    void List_RowsColumnClick(int column);
+    std::wstring List_RowsCellText(int row, int column) const;
+    bool List_RowsDrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
 
     // The map and the suggestions (frm_report_map.cpp).
     // The row the map and the buttons are about: the focused row when it is
@@ -170,9 +170,9 @@ public:
     void Chk_MapClick();
     void Btn_UseColourClick();
     void Btn_CopyBackingClick();
-    void ListView1SelectionChanged();
-    void ListView1Open(int row);
-    void ListView1HotCell(int row, int column);
+    void List_RowsSelectionChanged();
+    void List_RowsOpen(int row);
+    void List_RowsHotCell(int row, int column);
 
 protected:
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -78,7 +78,7 @@ protected:
         }
         return false;
     }
-    std::wstring HeadingVerdict() { return ListCells(Report().ListView1.Handle()).at(0).at(6); }
+    std::wstring HeadingVerdict() { return ListCells(Report().List_Rows.Handle()).at(0).at(6); }
 
     std::wstring image;
     std::uint16_t port_ = 0;
@@ -100,7 +100,7 @@ TEST_F(ReportLiveLayoutTest, EachTextIsMeasuredOverThePixelsTheBrowserLaysItOn) 
     EXPECT_EQ(Report().Rows().at(0).pixelCount, 300u);
     // The map shows the page as laid out, 1280 x 720, with the heading's box.
     const int first = 0;
-    Report().ListView1.SelectRows({&first, 1}, first);
+    Report().List_Rows.SelectRows({&first, 1}, first);
     HandleMessagesFor(200);
     EXPECT_NE(
         Report().Pane_Map.Caption().find(ui::FromUtf8("ブラウザの配置（文字の箱を囲んでいます）")),

@@ -171,7 +171,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
     ASSERT_TRUE(WaitForCount());
     TFrm_report& report = Report();
     ASSERT_TRUE(WaitForCount());
-    ASSERT_GE(report.ListView1.RowCount(), 6);
+    ASSERT_GE(report.List_Rows.RowCount(), 6);
     MINMAXINFO limits{};
     SendMessageW(report.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     const ui::Size smallest = report.MinimumSize();
@@ -180,7 +180,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
 
     SetWindowPos(report.Handle(), nullptr, 0, 0, smallest.width, smallest.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_GE(SendMessageW(report.ListView1.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 5);
+    EXPECT_GE(SendMessageW(report.List_Rows.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 5);
     RECT client{};
     GetClientRect(report.Handle(), &client);
     const ui::Control* const shown[] = {&report.Lbl_Size, &report.Lbl_Lightest, &report.Btn_Copy};
@@ -249,7 +249,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     const auto height = [](const ui::Control& control) {
         return BoundsInParent(control.Handle()).height;
     };
-    const int list = height(report.ListView1);
+    const int list = height(report.List_Rows);
     const int map = height(report.Pane_Map);
     const auto clientHeight = [&] {
         RECT client{};
@@ -262,12 +262,12 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
                  SWP_NOMOVE | SWP_NOZORDER);
     const int grown = clientHeight() - before;
     ASSERT_GT(grown, 0);
-    EXPECT_GT(height(report.ListView1), list + grown / 4);
+    EXPECT_GT(height(report.List_Rows), list + grown / 4);
     EXPECT_GT(height(report.Pane_Map), map + grown / 4);
-    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + grown, 2);
+    EXPECT_NEAR(height(report.List_Rows) + height(report.Pane_Map), list + map + grown, 2);
 
     const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
-    const int listBefore = height(report.ListView1);
+    const int listBefore = height(report.List_Rows);
     const int mapBefore = height(report.Pane_Map);
     const LPARAM grip = MAKELPARAM(bar.width / 2, bar.height / 2);
     SendMessageW(report.Split_Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, grip);
@@ -280,7 +280,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
         EXPECT_EQ(BoundsInParent(report.Split_Map.Handle()).top, now.top + step);
     }
     SendMessageW(report.Split_Map.Handle(), WM_LBUTTONUP, 0, grip);
-    EXPECT_EQ(height(report.ListView1), listBefore + 60);
+    EXPECT_EQ(height(report.List_Rows), listBefore + 60);
     EXPECT_EQ(height(report.Pane_Map), mapBefore - 60);
     EXPECT_EQ(BoundsInParent(report.Pane_Map.Handle()).top,
               BoundsInParent(report.Split_Map.Handle()).top +
@@ -299,7 +299,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     EXPECT_EQ(again.Frm_report->ListShare(), share);
     SetWindowPos(again.Frm_report->Handle(), nullptr, 0, 0, size.right - size.left,
                  size.bottom - size.top, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(height(again.Frm_report->ListView1), listBefore + 60);
+    EXPECT_EQ(height(again.Frm_report->List_Rows), listBefore + 60);
     again.Close();
 }
 
