@@ -9,6 +9,7 @@ namespace tintframe {
 std::vector<std::uint32_t> TreeIndexes(const html::Document& document) {
     // Ids follow tree order (the tree builder numbers them so), so one pass
     // in id order counts them; the document itself, node 0, is not counted.
+    if (!document.hasTemplateContents) return {};
     std::vector<std::uint32_t> index(document.nodes.size(), 0);
     std::uint32_t next = 0;
     for (std::size_t id = 1; id < document.nodes.size(); ++id) {
