@@ -95,6 +95,8 @@ private:
     static constexpr UINT kLiveLayoutMessage = WM_APP + 0x120;
     // What ties the report's rows, the served page and its layout to one text.
     static std::size_t TextHash(std::string_view text);
+    // Whether the report's reads record where each text stands.
+    TextPlaces ReportTextPlaces() const;
 
     void LayOut();
     // The settings file "tintframe.ini" beside the program.

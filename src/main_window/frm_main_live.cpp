@@ -23,7 +23,11 @@ void TForm1::LiveViewItemClick() {
     const bool on = !LiveViewItem.Checked();
     LiveViewItem.SetChecked(on);
     liveKeyKept_ = true;
-    if (Frm_report) Frm_report->SetLiveView(on);
+    if (Frm_report) {
+        Frm_report->SetLiveView(on);
+        // Read again: where each text stands is read only for the live view.
+        if (on) UpdateReport(false);
+    }
     if (!on) {
         // The port closes at once; the open tab keeps what it shows.
         LiveTimer.Stop();

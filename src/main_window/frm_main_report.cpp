@@ -34,6 +34,11 @@ constexpr std::size_t kReadAsideFrom = std::size_t{64} << 10;
 
 }  // namespace
 
+TextPlaces TForm1::ReportTextPlaces() const {
+    // Only the served page's layout needs where each text stands.
+    return LiveViewItem.Checked() ? TextPlaces::kRecord : TextPlaces::kSkip;
+}
+
 std::size_t TForm1::TextHash(std::string_view text) {
     return std::hash<std::string_view>{}(text);
 }
@@ -140,11 +145,12 @@ void TForm1::UpdateReport(bool imageChanged, ReadNow now) {
     if (html.size() >= kReadAsideFrom && now == ReadNow::kNo) {
         readTextHash_ = hash;
         // A copy of its own: the read may outlive the next edit.
-        Frm_report->ReadPage(std::string(html), reportViewport_);
+        Frm_report->ReadPage(std::string(html), reportViewport_, ReportTextPlaces());
         return;
     }
     Frm_report->CancelPageRead();
-    ShowPageInReport(ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(), reportViewport_),
+    ShowPageInReport(ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(), reportViewport_,
+                                     ReportTextPlaces()),
                      hash);
 }
 

@@ -66,7 +66,8 @@ TFrm_report::TFrm_report(ui::Form& owner)
           [this](std::string_view html) {
               const std::uint64_t size = readViewport_.load();
               return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(),
-                                     {static_cast<int>(size >> 32), static_cast<int>(size & ~0u)});
+                                     {static_cast<int>(size >> 32), static_cast<int>(size & ~0u)},
+                                     readPlaces_.load());
           },
           [this](std::uint64_t generation) {
               PostMessageW(Handle(), kPageReadMessage, static_cast<WPARAM>(generation), 0);

@@ -132,7 +132,8 @@ public:
     // OnPageRead gets its page. Closing the window cancels it.
     // `viewport` answers its @media queries: the browser's window when the
     // served page's layout says it, else 1280 x 720.
-    void ReadPage(std::string html, ViewportSize viewport = {});
+    void ReadPage(std::string html, ViewportSize viewport = {},
+                  TextPlaces places = TextPlaces::kSkip);
     void CancelPageRead();
     // True from ReadPage till its page is given or the read cancelled.
     bool ReadingPage() const;
@@ -278,6 +279,7 @@ private:
     std::shared_ptr<const LuminanceHistogram> wholeShared_;
     // The window size ReadPage's text is read for, width and height in one.
     std::atomic<std::uint64_t> readViewport_{(std::uint64_t{1280} << 32) | 720};
+    std::atomic<TextPlaces> readPlaces_{TextPlaces::kSkip};
     // Last, so their threads are joined before what they post to goes.
     PageReader pageReader_;
     LaidOutMeasurer measurer_;

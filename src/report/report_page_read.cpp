@@ -7,7 +7,8 @@
 
 namespace tintframe {
 
-void TFrm_report::ReadPage(std::string html, ViewportSize viewport) {
+void TFrm_report::ReadPage(std::string html, ViewportSize viewport, TextPlaces places) {
+    readPlaces_.store(places);
     // Read by the reader's thread when it takes this text, after this.
     readViewport_.store((std::uint64_t{static_cast<std::uint32_t>(viewport.width)} << 32) |
                         static_cast<std::uint32_t>(viewport.height));

@@ -70,8 +70,8 @@ void BM_MeasureLaidOutDefaultBody(benchmark::State& state) {
                        testing::StandInPixels(testing::StandIn::kPhoto)};
     const LuminanceHistogram whole =
         LuminanceHistogram::FromBgra(image.bgra, image.width, image.height, image.width * 4);
-    const PageColours page =
-        ReadPageColours(DefaultEditorText(), ShiftJisCodePage(), SystemAnsiEncoder());
+    const PageColours page = ReadPageColours(DefaultEditorText(), ShiftJisCodePage(),
+                                             SystemAnsiEncoder(), {}, TextPlaces::kRecord);
     const std::vector<std::vector<CssRect>> boxes = DefaultBodyBoxes();
     PageLayout layout;
     layout.viewportWidth = layout.documentWidth = 1280;

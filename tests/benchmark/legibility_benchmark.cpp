@@ -344,7 +344,8 @@ std::string Repeated(std::string_view piece, std::size_t size) {
     return text;
 }
 
-void BM_ReadPageColours(benchmark::State& state, int which) {
+// `places`: as the live view reads it, recording where each text stands.
+void BM_ReadPageColours(benchmark::State& state, int which, TextPlaces places = TextPlaces::kSkip) {
     std::string html;
     if (which == 0) html = DefaultEditorText();
     if (which == 1) html = Repeated(DefaultEditorText(), kMebibyte);
@@ -356,7 +357,8 @@ void BM_ReadPageColours(benchmark::State& state, int which) {
     }
     std::size_t runs = 0;
     for (auto _ : state) {
-        const PageColours colours = ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder());
+        const PageColours colours =
+            ReadPageColours(html, ShiftJisCodePage(), SystemAnsiEncoder(), {}, places);
         runs = colours.runs.size();
         benchmark::DoNotOptimize(colours.runs.data());
     }
@@ -367,6 +369,8 @@ void BM_ReadPageColours(benchmark::State& state, int which) {
 BENCHMARK_CAPTURE(BM_ReadPageColours, default_body, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ReadPageColours, default_body_1_mebibyte, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadPageColours, modern_page_1_mebibyte, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadPageColours, modern_page_1_mebibyte_placed, 2, TextPlaces::kRecord)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tintframe

@@ -22,7 +22,8 @@ LaidOutMeasurer::Job JobWith(double top) {
     std::string editor;
     for (int i = 0; i < 50; ++i)
         editor += "<p style=\"color: #FFF\">t" + std::to_string(i) + "</p>";
-    job.page = ReadPageColours(editor, ShiftJisCodePage(), SystemAnsiEncoder());
+    job.page =
+        ReadPageColours(editor, ShiftJisCodePage(), SystemAnsiEncoder(), {}, TextPlaces::kRecord);
     auto image = std::make_shared<DecodedImage>();
     image->width = 2000;
     image->height = 2000;

@@ -38,7 +38,8 @@ LuminanceHistogram WholeOf(const DecodedImage& image) {
 
 // A white heading and a black paragraph, both straight over the image.
 PageColours Page(const std::string& editor = "<h1 style=\"color: #FFF\">Hi</h1><p>para</p>") {
-    return ReadPageColours(editor, ShiftJisCodePage(), SystemAnsiEncoder());
+    return ReadPageColours(editor, ShiftJisCodePage(), SystemAnsiEncoder(), {},
+                           TextPlaces::kRecord);
 }
 
 PageLayout LayoutOver(double headingTop, double paragraphTop) {

@@ -391,8 +391,8 @@ bool SameTexts(const live::LayoutMessage& a, const live::LayoutMessage& b) {
 // same numbers. Prints the rows compared; false where any differs.
 bool CompareRows(const Page& page, const live::LayoutMessage& layout, const Shot& shot,
                  const std::vector<std::uint8_t>& image) {
-    const PageColours colours =
-        ReadPageColours(page.editorText, ShiftJisCodePage(), SystemAnsiEncoder());
+    const PageColours colours = ReadPageColours(page.editorText, ShiftJisCodePage(),
+                                                SystemAnsiEncoder(), {}, TextPlaces::kRecord);
     const DecodedImage decoded{kImageWidth, kImageHeight, image};
     const LuminanceHistogram whole =
         LuminanceHistogram::FromBgra(image, kImageWidth, kImageHeight, kImageWidth * 4, kPage);

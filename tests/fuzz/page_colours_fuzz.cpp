@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const tintframe::CodePage& codePage = tintframe::ShiftJisCodePage();
     const tintframe::AnsiEncoder& encoder = tintframe::SystemAnsiEncoder();
-    const tintframe::PageColours colours = tintframe::ReadPageColours(input, codePage, encoder);
+    const tintframe::PageColours colours =
+        tintframe::ReadPageColours(input, codePage, encoder, {}, tintframe::TextPlaces::kRecord);
 
     std::set<std::string> kinds;
     for (const tintframe::TextRun& run : colours.runs) {

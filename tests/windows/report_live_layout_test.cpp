@@ -31,14 +31,19 @@ protected:
         ShowForm();
         Drop(MakeDrop({image}));
         ASSERT_EQ(desktop.launches.size(), 1u);
-        const std::string address = ui::ToUtf8(desktop.launches[0].file);
+        TakeAddress(0);
+        Choose(form.N12);
+        ASSERT_TRUE(ReportShown());
+        ASSERT_TRUE(WaitForCount());
+    }
+
+    // The port and prefix of the address the browser was sent to.
+    void TakeAddress(std::size_t launch) {
+        const std::string address = ui::ToUtf8(desktop.launches.at(launch).file);
         const std::size_t port = address.find(':', 5) + 1;
         port_ = static_cast<std::uint16_t>(std::stoi(address.substr(port)));
         const std::size_t slash = address.find('/', port);
         prefix_ = address.substr(slash + 1, address.find('/', slash + 1) - slash - 1);
-        Choose(form.N12);
-        ASSERT_TRUE(ReportShown());
-        ASSERT_TRUE(WaitForCount());
     }
 
     std::string Layout(double headingTop, int version = 1, int node = kHeadingText,
@@ -160,6 +165,21 @@ TEST_F(ReportLiveLayoutTest, MediaQueriesAreAnsweredForTheBrowsersWindow) {
     EXPECT_EQ(Send(Layout(25, 2, 7, 1280)), 204);
     ASSERT_TRUE(WaitForMessage(ui::FromUtf8("ブラウザの配置で測定: 幅 1280 × 高さ 720")));
     EXPECT_EQ(Report().Rows()[0].run.colour, (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(HeadingVerdict(), ui::FromUtf8("読める"));
+}
+
+TEST_F(ReportLiveLayoutTest, TurnedOnWithTheReportOpenTheNextLayoutIsUsed) {
+    // Off, the report reads no text's place; on again, the page is read
+    // again for the layouts, and the next drop serves it on a new port.
+    Choose(form.LiveViewItem);
+    ASSERT_TRUE(WaitForMessage(ui::FromUtf8(WholeImageMeasuredUtf8())));
+    Choose(form.LiveViewItem);
+    Drop(MakeDrop({image}));
+    ASSERT_EQ(desktop.launches.size(), 2u);
+    TakeAddress(1);
+    ASSERT_TRUE(WaitForCount());
+    EXPECT_EQ(Send(Layout(25, 2)), 204);
+    ASSERT_TRUE(WaitForMessage(ui::FromUtf8("ブラウザの配置で測定: 幅 1280 × 高さ 720")));
     EXPECT_EQ(HeadingVerdict(), ui::FromUtf8("読める"));
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kImageReference = "image";
 }  // namespace
 
 PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePage,
-                            const AnsiEncoder& encoder, ViewportSize viewport) {
+                            const AnsiEncoder& encoder, ViewportSize viewport, TextPlaces places) {
     const PagePieces pieces = PageFor(kImageReference, editorHtml);
     const std::string page = PageTextForEditor(kImageReference, editorHtml);
     const std::size_t editorBegin = pieces.head.size();
@@ -40,7 +40,9 @@ PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePag
     if (!encoder.TryEncode(WideStringView(&nbsp, 1), noBreakSpace)) noBreakSpace.clear();
     TextRunBuilder runs(page, editorBegin, editorEnd, codePage, provenance,
                         std::move(noBreakSpace));
-    walk::PageWalk pageWalk(document, cascade, runs, colours.placed, codePage, encoder);
+    walk::PageWalk pageWalk(document, cascade, runs,
+                            places == TextPlaces::kRecord ? &colours.placed : nullptr, codePage,
+                            encoder);
     colours.pageBackground = pageWalk.Walk();
     colours.runs = runs.Finish();
     return colours;

@@ -34,7 +34,9 @@ struct PageColours {
 // code page) the way a browser does: the tree, the style sheets, the
 // cascade, and which text is drawn in which colour over what.
 // `encoder` turns a character reference into the code page's bytes.
+// With TextPlaces::kRecord, `placed` says where each text stands in the tree.
 PageColours ReadPageColours(std::string_view editorHtml, const CodePage& codePage,
-                            const AnsiEncoder& encoder, ViewportSize viewport = {});
+                            const AnsiEncoder& encoder, ViewportSize viewport = {},
+                            TextPlaces places = TextPlaces::kSkip);
 
 }  // namespace tintframe

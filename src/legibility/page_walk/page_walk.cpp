@@ -22,13 +22,13 @@ bool Large(const ComputedStyle& style) {
 }  // namespace
 
 PageWalk::PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
-                   std::vector<PlacedText>& placed, const CodePage& codePage,
+                   std::vector<PlacedText>* placed, const CodePage& codePage,
                    const AnsiEncoder& encoder)
     : document_(document),
       cascade_(cascade),
       runs_(runs),
       placed_(placed),
-      treeIndex_(TreeIndexes(document)),
+      treeIndex_(placed != nullptr ? TreeIndexes(document) : std::vector<std::uint32_t>()),
       codePage_(codePage),
       encoder_(encoder) {}
 
@@ -197,6 +197,7 @@ void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& fram
 }
 
 void PageWalk::Placed(std::size_t run, Place place) {
+    if (placed_ == nullptr) return;
     PlacedText placed;
     placed.node = treeIndex_.empty() ? place.node - 1 : treeIndex_[place.node];
     placed.run = static_cast<std::uint32_t>(run);
@@ -204,7 +205,7 @@ void PageWalk::Placed(std::size_t run, Place place) {
     if (place.box != PlacedText::Box::kElement) {
         SetCheck(placed, codePage_, document_[place.node].text);
     }
-    placed_.push_back(placed);
+    placed_->push_back(placed);
 }
 
 }  // namespace tintframe::walk

@@ -40,7 +40,7 @@ struct Frame {
 class PageWalk {
 public:
     PageWalk(const html::Document& document, css::Cascade& cascade, TextRunBuilder& runs,
-             std::vector<PlacedText>& placed, const CodePage& codePage, const AnsiEncoder& encoder);
+             std::vector<PlacedText>* placed, const CodePage& codePage, const AnsiEncoder& encoder);
 
     // Walks the whole tree; gives the page's canvas background.
     Rgb Walk();
@@ -99,7 +99,7 @@ private:
     const html::Document& document_;
     css::Cascade& cascade_;
     TextRunBuilder& runs_;
-    std::vector<PlacedText>& placed_;
+    std::vector<PlacedText>* placed_;  // null: where texts stand is not asked
     std::vector<std::uint32_t> treeIndex_;
     const CodePage& codePage_;
     const AnsiEncoder& encoder_;

@@ -15,6 +15,10 @@ namespace html {
 class Document;
 }  // namespace html
 
+// Whether a read records where each drawn text stands: only a page the
+// browser lays out (ライブ表示) needs it, and it costs a few percent.
+enum class TextPlaces : std::uint8_t { kSkip, kRecord };
+
 // Where a drawn text stands in the page's tree, so that the boxes a browser
 // lays it out in can be found for it: a node's place in tree order among
 // the document's elements and text nodes (the <html> element is 0), as a
