@@ -9,7 +9,8 @@
 # Chromium, whose screenshot must show the test tile behind the text. Last,
 # ライブ表示: another copy of the recording program opens http: addresses,
 # and tests/e2e/live_browser.mjs opens what it records in headless Chromium,
-# whose one tab must follow drops, F5 and typing.
+# whose one tab must follow drops, F5 and typing, and the report must
+# measure each text over the pixels where that tab lays it out.
 # Prints PASS or FAIL with the step that failed; exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
