@@ -836,7 +836,8 @@ TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
     Drop(MakeDrop({image}));
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
     EXPECT_EQ(Cells().size(), 3u);
-    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), L"");
+    // Nothing said of the name: only what the rows were measured over.
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(WholeImageMeasuredUtf8()));
 }
 
 // The sample: the text in its colour over the image's own pixels.
