@@ -836,8 +836,7 @@ TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
     Drop(MakeDrop({image}));
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
     EXPECT_EQ(Cells().size(), 3u);
-    // Nothing said of the name: only what the rows were measured over.
-    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(WholeImageMeasuredUtf8()));
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), L"");
 }
 
 // The sample: the text in its colour over the image's own pixels.
