@@ -187,6 +187,9 @@ private:
     std::map<std::uint64_t, std::size_t> liveTextHashes_;
     // The server's count of layouts when the report was last given one.
     std::uint64_t liveLayoutsSeen_ = 0;
+    // What the report's reads answer @media queries for: the browser's
+    // window as its last layout says, while ライブ表示 is on.
+    ViewportSize reportViewport_;
     bool liveKeyKept_ = false;
 };
 

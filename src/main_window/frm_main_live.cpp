@@ -1,6 +1,7 @@
 // 表示 → ライブ表示: the page served to the browser over 127.0.0.1, so that one
 // tab follows every drop, every F5 and every pause in the typing. The file
 // is still written as always; only the served copy carries the script.
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -30,6 +31,10 @@ void TForm1::LiveViewItemClick() {
         livePage_.reset();
         liveTextHashes_.clear();
         liveLayoutsSeen_ = 0;
+        if (!(reportViewport_ == ViewportSize{})) {
+            reportViewport_ = ViewportSize{};
+            UpdateReport(false);
+        }
     }
 }
 
@@ -120,6 +125,16 @@ void TForm1::LiveLayoutArrived() {
     if (!received.message) return;
     const auto hash = liveTextHashes_.find(received.message->version);
     if (hash == liveTextHashes_.end()) return;
+    // The page is read again for the browser's window when its @media
+    // queries would be answered for another; that read brings the layout.
+    const ViewportSize browser{static_cast<int>(std::lround(received.message->viewportWidth)),
+                               static_cast<int>(std::lround(received.message->viewportHeight))};
+    if (!(browser == reportViewport_)) {
+        reportViewport_ = browser;
+        liveLayoutsSeen_ = 0;
+        UpdateReport(false);
+        return;
+    }
     Frm_report->SetLayout(received.message, hash->second);
 }
 

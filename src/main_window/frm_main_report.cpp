@@ -140,11 +140,12 @@ void TForm1::UpdateReport(bool imageChanged, ReadNow now) {
     if (html.size() >= kReadAsideFrom && now == ReadNow::kNo) {
         readTextHash_ = hash;
         // A copy of its own: the read may outlive the next edit.
-        Frm_report->ReadPage(std::string(html));
+        Frm_report->ReadPage(std::string(html), reportViewport_);
         return;
     }
     Frm_report->CancelPageRead();
-    ShowPageInReport(ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder()), hash);
+    ShowPageInReport(ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(), reportViewport_),
+                     hash);
 }
 
 bool TForm1::ReportIsOfEditorText() {

@@ -63,8 +63,10 @@ std::wstring SizeLine(const CountedSize& picture) {
 TFrm_report::TFrm_report(ui::Form& owner)
     : Form(owner.App(), owner.Services()),
       pageReader_(
-          [](std::string_view html) {
-              return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder());
+          [this](std::string_view html) {
+              const std::uint64_t size = readViewport_.load();
+              return ReadPageColours(html, SystemCodePage(), SystemAnsiEncoder(),
+                                     {static_cast<int>(size >> 32), static_cast<int>(size & ~0u)});
           },
           [this](std::uint64_t generation) {
               PostMessageW(Handle(), kPageReadMessage, static_cast<WPARAM>(generation), 0);
@@ -131,7 +133,7 @@ void TFrm_report::MakeRows() {
     if (image_.histogram) rows_ = LegibilityRows(*image_.histogram, page_.runs);
     AdviseShownRows();
     if (sortColumn_) SortRowsShown();
-    ListView1.SetRowCount(static_cast<int>(rows_.size()));
+    List_Rows.SetRowCount(static_cast<int>(rows_.size()));
     // Rows of another page or image: measured under the layout afresh.
     laidOut_.reset();
     RowsChanged();
@@ -236,11 +238,11 @@ void TFrm_report::Btn_CopyClick() {
 }
 
 void TFrm_report::CopyKey() {
-    const std::wstring text = CopyText(ListView1.SelectedRows());
+    const std::wstring text = CopyText(List_Rows.SelectedRows());
     if (!text.empty()) ui::CopyToClipboard(Handle(), text);
 }
 
-void TFrm_report::ListView1ColumnClick(int column) {
+void TFrm_report::List_RowsColumnClick(int column) {
     // A second click on the same title turns the order round.
     descending_ = sortColumn_ == column && !descending_;
     sortColumn_ = column;
@@ -248,19 +250,19 @@ void TFrm_report::ListView1ColumnClick(int column) {
     // of the sort before.
     SortRowsShown();
     RowsChanged();
-    ListView1.Refresh();
-    ListView1.SetSortMark(column, descending_ ? ui::ListView::SortMark::kDescending
+    List_Rows.Refresh();
+    List_Rows.SetSortMark(column, descending_ ? ui::ListView::SortMark::kDescending
                                               : ui::ListView::SortMark::kAscending);
 }
 
-std::wstring TFrm_report::ListView1CellText(int row, int column) const {
+std::wstring TFrm_report::List_RowsCellText(int row, int column) const {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return {};
     const LegibilityRow& shown = rows_[static_cast<std::size_t>(row)];
     if (column == kSampleColumn) return SampleText(shown.run);
     return ui::FromUtf8(CellUtf8(shown, ReportColumnOf(column)));
 }
 
-bool TFrm_report::ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell) {
+bool TFrm_report::List_RowsDrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell) {
     if (column != kSampleColumn || row < 0 || static_cast<std::size_t>(row) >= rows_.size()) {
         return false;
     }

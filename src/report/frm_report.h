@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -40,16 +41,16 @@ public:
     explicit TFrm_report(ui::Form& owner);
 
     // Components, in the order of the form description.
-    ui::Label Label1;
+    ui::Label Lbl_ImageCaption;
     ui::Label Lbl_Image;
-    ui::Label Label2;
+    ui::Label Lbl_SizeCaption;
     ui::Label Lbl_Size;
-    ui::Label Label3;
+    ui::Label Lbl_DarkestCaption;
     ui::Label Lbl_Darkest;
-    ui::Label Label4;
+    ui::Label Lbl_LightestCaption;
     ui::Label Lbl_Lightest;
     ui::Label Lbl_Message;
-    ui::ListView ListView1;
+    ui::ListView List_Rows;
     ui::Button Btn_Copy;
     ui::ProgressBar Prg_Count;
     MapPane Pane_Map;
@@ -129,7 +130,9 @@ public:
     // Reads the editor's `html` on a thread of its own, superseding any read
     // before, for a text too large to read without holding up the window;
     // OnPageRead gets its page. Closing the window cancels it.
-    void ReadPage(std::string html);
+    // `viewport` answers its @media queries: the browser's window when the
+    // served page's layout says it, else 1280 x 720.
+    void ReadPage(std::string html, ViewportSize viewport = {});
     void CancelPageRead();
     // True from ReadPage till its page is given or the read cancelled.
     bool ReadingPage() const;
@@ -146,9 +149,9 @@ public:
     void CopyKey();
     // Esc or the close box: hidden, and the owner told.
     void CloseByUser();
-    void ListView1ColumnClick(int column);
-    std::wstring ListView1CellText(int row, int column) const;
-    bool ListView1DrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
+    void List_RowsColumnClick(int column);
+    std::wstring List_RowsCellText(int row, int column) const;
+    bool List_RowsDrawCell(ui::Canvas& canvas, int row, int column, const RECT& cell);
 
     // The map and the suggestions (frm_report_map.cpp).
     // The row the map and the buttons are about: the focused row when it is
@@ -167,9 +170,9 @@ public:
     void Chk_MapClick();
     void Btn_UseColourClick();
     void Btn_CopyBackingClick();
-    void ListView1SelectionChanged();
-    void ListView1Open(int row);
-    void ListView1HotCell(int row, int column);
+    void List_RowsSelectionChanged();
+    void List_RowsOpen(int row);
+    void List_RowsHotCell(int row, int column);
 
 protected:
     std::optional<LRESULT> HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -273,6 +276,8 @@ private:
     std::uint64_t laidOutTicket_ = 0;
     // The image's histogram, shared with the measurer's thread.
     std::shared_ptr<const LuminanceHistogram> wholeShared_;
+    // The window size ReadPage's text is read for, width and height in one.
+    std::atomic<std::uint64_t> readViewport_{(std::uint64_t{1280} << 32) | 720};
     // Last, so their threads are joined before what they post to goes.
     PageReader pageReader_;
     LaidOutMeasurer measurer_;

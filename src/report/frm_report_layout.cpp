@@ -22,16 +22,16 @@ void TFrm_report::LayOut(HWND owner) {
         value->AutoSize = false;
     }
     const std::array<ControlPlacement, 18> controls{{
-        {Label1, {{8, 8, 0, 0}, "画像:"}},
+        {Lbl_ImageCaption, {{8, 8, 0, 0}, "画像:"}},
         {Lbl_Image, {{96, 8, 596, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
-        {Label2, {{8, 26, 0, 0}, "大きさ:"}},
+        {Lbl_SizeCaption, {{8, 26, 0, 0}, "大きさ:"}},
         {Lbl_Size, {{96, 26, 400, 12}, ""}},
-        {Label3, {{8, 44, 0, 0}, "最も暗い色:"}},
+        {Lbl_DarkestCaption, {{8, 44, 0, 0}, "最も暗い色:"}},
         {Lbl_Darkest, {{96, 44, 80, 12}, ""}},
-        {Label4, {{200, 44, 0, 0}, "最も明るい色:"}},
+        {Lbl_LightestCaption, {{200, 44, 0, 0}, "最も明るい色:"}},
         {Lbl_Lightest, {{288, 44, 80, 12}, ""}},
         {Lbl_Message, {{8, 62, 684, 12}, "", kAnchorLeft | kAnchorTop | kAnchorRight}},
-        {ListView1, {{4, 80, 692, 180}, "", kAnchorLeft | kAnchorTop | kAnchorRight, 0}},
+        {List_Rows, {{4, 80, 692, 180}, "", kAnchorLeft | kAnchorTop | kAnchorRight, 0}},
         // What to do for the selected row, and whether the map shows.
         {Btn_UseColour, {{4, 266, 116, 24}, "提案色を使う(&U)", kAnchorLeftTop, 1}},
         {Btn_CopyBacking, {{124, 266, 116, 24}, "下地をコピー(&B)", kAnchorLeftTop, 2}},
@@ -77,19 +77,19 @@ void TFrm_report::LayOut(HWND owner) {
         column(ReportColumn::kSuggestedColour, kLeft),
         column(ReportColumn::kSuggestedBacking, kLeft),
     }};
-    ListView1.SetColumns(columns);
+    List_Rows.SetColumns(columns);
     // Body text as a browser sets it by default, 16 pixels.
     sampleFont_ = Font({font.face, -16, font.charset});
-    ListView1.SetRowHeight(24);
-    ListView1.CellText = [this](int row, int column) { return ListView1CellText(row, column); };
-    ListView1.OnColumnClick = [this](int column) { ListView1ColumnClick(column); };
-    ListView1.OnDrawCell = [this](Canvas& canvas, int row, int column, const RECT& cell) {
-        return ListView1DrawCell(canvas, row, column, cell);
+    List_Rows.SetRowHeight(24);
+    List_Rows.CellText = [this](int row, int column) { return List_RowsCellText(row, column); };
+    List_Rows.OnColumnClick = [this](int column) { List_RowsColumnClick(column); };
+    List_Rows.OnDrawCell = [this](Canvas& canvas, int row, int column, const RECT& cell) {
+        return List_RowsDrawCell(canvas, row, column, cell);
     };
     Btn_Copy.OnClick = [this] { Btn_CopyClick(); };
-    ListView1.OnSelectionChanged = [this] { ListView1SelectionChanged(); };
-    ListView1.OnOpen = [this](int row) { ListView1Open(row); };
-    ListView1.OnHotCell = [this](int row, int column) { ListView1HotCell(row, column); };
+    List_Rows.OnSelectionChanged = [this] { List_RowsSelectionChanged(); };
+    List_Rows.OnOpen = [this](int row) { List_RowsOpen(row); };
+    List_Rows.OnHotCell = [this](int row, int column) { List_RowsHotCell(row, column); };
     // The map shows until the user turns it off.
     Chk_Map.SetChecked(true);
     Chk_Map.OnClick = [this] { Chk_MapClick(); };
@@ -121,9 +121,9 @@ void TFrm_report::LayOut(HWND owner) {
     // and lines widen with the window. Where it has not, a window as wide
     // as the screen would hide the main window: the designed width.
     RECT list{};
-    GetWindowRect(ListView1.Handle(), &list);
+    GetWindowRect(List_Rows.Handle(), &list);
     const int wanted =
-        ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
+        List_Rows.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) + GetSystemMetrics(SM_CXVSCROLL);
     RECT window{};
     GetWindowRect(Handle(), &window);
     const int width = window.right - window.left + wanted - (list.right - list.left);

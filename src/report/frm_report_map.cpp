@@ -48,10 +48,10 @@ void TFrm_report::AdviseShownRows() {
 }
 
 const LegibilityRow* TFrm_report::CurrentRow() const {
-    const std::vector<int> selected = ListView1.SelectedRows();
+    const std::vector<int> selected = List_Rows.SelectedRows();
     if (selected.empty()) return nullptr;
     int row = selected.front();
-    const int focused = ListView1.FocusedRow();
+    const int focused = List_Rows.FocusedRow();
     for (const int s : selected) {
         if (s == focused) row = focused;
     }
@@ -74,7 +74,7 @@ void TFrm_report::RowsChanged() {
         if (chosen_ && key == *chosen_) focused = static_cast<int>(i);
     }
     selecting_ = true;
-    ListView1.SelectRows(selected, focused);
+    List_Rows.SelectRows(selected, focused);
     selecting_ = false;
     hotRow_ = -1;
     hotColumn_ = -1;
@@ -82,10 +82,10 @@ void TFrm_report::RowsChanged() {
     ShowMap();
 }
 
-void TFrm_report::ListView1SelectionChanged() {
+void TFrm_report::List_RowsSelectionChanged() {
     if (selecting_) return;
     selected_.clear();
-    for (const int row : ListView1.SelectedRows()) {
+    for (const int row : List_Rows.SelectedRows()) {
         if (row >= 0 && static_cast<std::size_t>(row) < rows_.size()) {
             selected_.push_back(KeyOf(rows_[static_cast<std::size_t>(row)]));
         }
@@ -100,7 +100,7 @@ void TFrm_report::ListView1SelectionChanged() {
     ShowMap();
 }
 
-void TFrm_report::ListView1HotCell(int row, int column) {
+void TFrm_report::List_RowsHotCell(int row, int column) {
     // Only the suggestions' cells change what the map shows.
     if (column != kSuggestedColourColumn && column != kSuggestedBackingColumn) row = column = -1;
     if (row == hotRow_ && column == hotColumn_) return;
@@ -136,13 +136,13 @@ void TFrm_report::UpdateActions() {
     const HWND focus = GetFocus();
     if ((focus == Btn_UseColour.Handle() && !useColour) ||
         (focus == Btn_CopyBacking.Handle() && !copyBacking)) {
-        ListView1.SetFocus();
+        List_Rows.SetFocus();
     }
     Btn_UseColour.SetEnabled(useColour);
     Btn_CopyBacking.SetEnabled(copyBacking);
 }
 
-void TFrm_report::ListView1Open(int row) {
+void TFrm_report::List_RowsOpen(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= rows_.size()) return;
     const RowKey key = KeyOf(rows_[static_cast<std::size_t>(row)]);
     chosen_ = key;
@@ -165,7 +165,7 @@ void TFrm_report::Btn_UseColourClick() {
     const Rgb colour = row->advice->colour.colour;
     const RowKey before = KeyOf(*row);
     // The list keeps the focus, so the keys go on from the same row.
-    ListView1.SetFocus();
+    List_Rows.SetFocus();
     if (!OnUseColour(run, colour)) return;
     // The row stays chosen under its new colour.
     const RowKey now{Opaque(colour), run.backing, run.large};
@@ -210,7 +210,7 @@ void TFrm_report::SetListShare(int permille) {
 }
 
 void TFrm_report::Split_MapDrag(int by) {
-    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT list = PlaceIn(Handle(), List_Rows);
     const RECT pane = PlaceIn(Handle(), Pane_Map);
     const int between = static_cast<int>(pane.top - list.bottom);
     const int total = static_cast<int>(pane.bottom - list.top) - between;
@@ -223,14 +223,14 @@ void TFrm_report::Split_MapDrag(int by) {
 }
 
 void TFrm_report::ShareHeight() {
-    const RECT list = PlaceIn(Handle(), ListView1);
+    const RECT list = PlaceIn(Handle(), List_Rows);
     const RECT pane = PlaceIn(Handle(), Pane_Map);
     const int between = static_cast<int>(pane.top - list.bottom);
     const int total = static_cast<int>(pane.bottom - list.top) - between;
     if (total <= 0) return;
     // The list never under five rows, nor the map under a strip, where the
     // window is tall enough for both.
-    const int leastList = std::min(ListView1.HeightForRows(5), total);
+    const int leastList = std::min(List_Rows.HeightForRows(5), total);
     const int leastMap = std::min(ui::ScaleLength(24, TextHeight()), total - leastList);
     const int wanted = (total * listShare_ + 500) / 1000;
     const int height = std::clamp(wanted, leastList, total - leastMap);
@@ -242,7 +242,7 @@ void TFrm_report::ShareHeight() {
         SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(ListView1.Handle(), nullptr, 0, 0, list.right - list.left, height,
+    SetWindowPos(List_Rows.Handle(), nullptr, 0, 0, list.right - list.left, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetWindowPos(Pane_Map.Handle(), nullptr, pane.left, pane.top + shift, pane.right - pane.left,
                  pane.bottom - pane.top - shift, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -259,7 +259,7 @@ void TFrm_report::ControlsPlaced() {
     }
     // The list grows down to where the map ended, the buttons under it.
     const auto placeOf = [this](const ui::Control& control) { return PlaceIn(Handle(), control); };
-    const RECT list = placeOf(ListView1);
+    const RECT list = placeOf(List_Rows);
     const RECT pane = placeOf(Pane_Map);
     const int shift =
         static_cast<int>(pane.bottom) - static_cast<int>(placeOf(Btn_UseColour).bottom);
@@ -269,7 +269,7 @@ void TFrm_report::ControlsPlaced() {
         SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(ListView1.Handle(), nullptr, 0, 0, list.right - list.left,
+    SetWindowPos(List_Rows.Handle(), nullptr, 0, 0, list.right - list.left,
                  list.bottom - list.top + shift, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     useColourTip_.Follow();
 }

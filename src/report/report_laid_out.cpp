@@ -106,8 +106,8 @@ void TFrm_report::LaidOutReady(WPARAM ticket) {
     measured->rows.clear();
     laidOut_ = std::move(*measured);
     if (sortColumn_) SortRowsShown();
-    ListView1.SetRowCount(static_cast<int>(rows_.size()));
-    ListView1.Refresh();
+    List_Rows.SetRowCount(static_cast<int>(rows_.size()));
+    List_Rows.Refresh();
     RowsChanged();
     ShowSummary();
     SendMarks();

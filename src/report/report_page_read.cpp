@@ -7,7 +7,10 @@
 
 namespace tintframe {
 
-void TFrm_report::ReadPage(std::string html) {
+void TFrm_report::ReadPage(std::string html, ViewportSize viewport) {
+    // Read by the reader's thread when it takes this text, after this.
+    readViewport_.store((std::uint64_t{static_cast<std::uint32_t>(viewport.width)} << 32) |
+                        static_cast<std::uint32_t>(viewport.height));
     pageReader_.Start(std::move(html));
 }
 

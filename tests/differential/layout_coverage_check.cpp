@@ -29,12 +29,17 @@
 
 #include "image/png_rows.h"
 #include "legibility/measure/canvas_background.h"
+#include "legibility/measure/laid_out_rows.h"
 #include "legibility/measure/luminance_histogram.h"
 #include "legibility/measure/text_coverage.h"
+#include "legibility/page_walk/page_colours.h"
 #include "live/layout_message.h"
 #include "live/served_page.h"
 #include "png_maker.h"
+#include "png_shot.h"
 #include "test_page/default_body.h"
+#include "text/ansi_encoder.h"
+#include "text/code_page.h"
 
 namespace tintframe {
 namespace {
@@ -214,27 +219,6 @@ int Write(const std::string& folder, int count, char** fragments) {
     return written && cases.flush() ? 0 : 1;
 }
 
-class Shot final : public image::PngRowSink {
-public:
-    bool Start(const image::PngHeader& header) override {
-        width = header.width;
-        height = header.height;
-        bgra.assign(std::size_t{width} * height * 4, 0);
-        return true;
-    }
-    bool Row(std::uint32_t y, std::uint32_t x0, std::uint32_t step,
-             std::span<const std::uint8_t> row) override {
-        for (std::size_t i = 0; i < row.size() / 4; ++i) {
-            const std::size_t x = x0 + i * step;
-            for (int c = 0; c < 4; ++c) bgra[(y * std::size_t{width} + x) * 4 + c] = row[i * 4 + c];
-        }
-        return true;
-    }
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> bgra;
-};
-
 bool ReadShot(const std::string& path, Shot& shot) {
     const std::string data = ReadFile(path);
     std::size_t at = 0;
@@ -400,8 +384,53 @@ bool SameTexts(const live::LayoutMessage& a, const live::LayoutMessage& b) {
     return true;
 }
 
+// The report's rows of `page` measured under `layout` as the program
+// measures them, against rows made from the screenshot's pixels under each
+// row's boxes: the same texts tied to the same boxes (by their place in the
+// program's tree, which must be the browser's), the same pixels, so the
+// same numbers. Prints the rows compared; false where any differs.
+bool CompareRows(const Page& page, const live::LayoutMessage& layout, const Shot& shot,
+                 const std::vector<std::uint8_t>& image) {
+    const PageColours colours =
+        ReadPageColours(page.editorText, ShiftJisCodePage(), SystemAnsiEncoder());
+    const DecodedImage decoded{kImageWidth, kImageHeight, image};
+    const LuminanceHistogram whole =
+        LuminanceHistogram::FromBgra(image, kImageWidth, kImageHeight, kImageWidth * 4, kPage);
+    const LaidOutRows rows = MeasureLaidOut(colours, layout, decoded, whole, kPage);
+    if (!rows.refusal.empty() || rows.changedTexts > 0) {
+        std::printf("  rows: %s, %zu texts not the browser's\n",
+                    rows.refusal.empty() ? "tied" : rows.refusal.c_str(), rows.changedTexts);
+        return false;
+    }
+    std::size_t compared = 0;
+    std::size_t unequal = 0;
+    for (std::size_t r = 0; r < colours.runs.size(); ++r) {
+        const TextRun& run = colours.runs[r];
+        if (run.backing.kind != Backing::Kind::kImage || rows.boxes[r].empty()) continue;
+        const LuminanceHistogram drawn =
+            HistogramOf(ShotCounts(shot, rows.boxes[r], layout.pixelRatio));
+        const LegibilityRow expected =
+            LegibilityRows(drawn, std::span<const TextRun>(&run, 1)).front();
+        const LegibilityRow& counted = rows.rows[r];
+        ++compared;
+        if (counted.pixelCount != expected.pixelCount ||
+            counted.pixelsAt45 != expected.pixelsAt45 || counted.pixelsAt3 != expected.pixelsAt3 ||
+            counted.verdict != expected.verdict || counted.lowestRatio != expected.lowestRatio ||
+            counted.highestRatio != expected.highestRatio) {
+            if (unequal++ < 3) {
+                std::printf("\n  row %zu \"%s\": %u pixels, %u at 4.5:1 counted; %u, %u drawn", r,
+                            run.sample.substr(0, 16).c_str(), counted.pixelCount,
+                            counted.pixelsAt45, expected.pixelCount, expected.pixelsAt45);
+            }
+        }
+    }
+    std::printf("%s  rows: %zu over the image compared, %zu differ, %zu measured whole\n",
+                unequal > 0 ? "\n" : "", compared, unequal, rows.wholeImageRows);
+    return compared > 0 && unequal == 0;
+}
+
 // One page: whether its layout is read and, for a page of ours, whether
-// every text's counted pixels are the screenshot's.
+// every text's counted pixels are the screenshot's, and so every row's.
 bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
              const std::vector<std::uint8_t>& image) {
     const std::string body = ReadFile(folder + "/layout-" + page.name + ".json");
@@ -542,7 +571,9 @@ bool Compare(const std::string& folder, const Page& page, std::uint64_t version,
         std::printf("  white text's lowest ratio %.3f counted, %.3f drawn; black's %.3f, %.3f\n",
                     lowest[0][0], lowest[0][1], lowest[1][0], lowest[1][1]);
     }
-    return texts > 0 && compared > 0 && (page.filtered || differ == 0);
+    const bool textsAgree = texts > 0 && compared > 0 && (page.filtered || differ == 0);
+    if (page.filtered || page.snapping) return textsAgree;
+    return CompareRows(page, layout, shot, image) && textsAgree;
 }
 
 }  // namespace

@@ -41,14 +41,17 @@ protected:
         ASSERT_TRUE(WaitForCount());
     }
 
-    std::string Layout(double headingTop, int version = 1) const {
-        return R"({"format":1,"version":)" + std::to_string(version) +
-               R"(,"viewport":[1280,720],"pixelRatio":1,"document":[1280,720],)"
+    std::string Layout(double headingTop, int version = 1, int node = kHeadingText,
+                       int width = 1280) const {
+        return R"({"format":1,"version":)" + std::to_string(version) + R"(,"viewport":[)" +
+               std::to_string(width) + R"(,720],"pixelRatio":1,"document":[)" +
+               std::to_string(width) +
+               R"(,720],)"
                R"("background":{"image":"/x/*image/half%20dark.bmp","imageSize":[40,40],)"
                R"("repeat":["repeat","repeat"],"position":[[0,0],[0,0]],"size":"auto",)"
                R"("attachment":"scroll","area":[0,0,1280,720]},)"
                R"("texts":[{"index":)" +
-               std::to_string(kHeadingText) +
+               std::to_string(node) +
                R"(,"text":"Heading","colour":[255,255,255,255],"large":true,)"
                R"("generated":false,"layers":[],"boxes":[[8,)" +
                std::to_string(headingTop) + R"(,30,10]]}]})";
@@ -75,7 +78,7 @@ protected:
         }
         return false;
     }
-    std::wstring HeadingVerdict() { return ListCells(Report().ListView1.Handle()).at(0).at(6); }
+    std::wstring HeadingVerdict() { return ListCells(Report().List_Rows.Handle()).at(0).at(6); }
 
     std::wstring image;
     std::uint16_t port_ = 0;
@@ -97,7 +100,7 @@ TEST_F(ReportLiveLayoutTest, EachTextIsMeasuredOverThePixelsTheBrowserLaysItOn) 
     EXPECT_EQ(Report().Rows().at(0).pixelCount, 300u);
     // The map shows the page as laid out, 1280 x 720, with the heading's box.
     const int first = 0;
-    Report().ListView1.SelectRows({&first, 1}, first);
+    Report().List_Rows.SelectRows({&first, 1}, first);
     HandleMessagesFor(200);
     EXPECT_NE(
         Report().Pane_Map.Caption().find(ui::FromUtf8("ブラウザの配置（文字の箱を囲んでいます）")),
@@ -134,6 +137,30 @@ TEST_F(ReportLiveLayoutTest, EachTextIsMeasuredOverThePixelsTheBrowserLaysItOn) 
     ASSERT_TRUE(WaitForMessage(ui::FromUtf8(WholeImageMeasuredUtf8())));
     EXPECT_FALSE(Report().LaidOut());
     EXPECT_EQ(Report().Rows().at(0).pixelCount, 1600u);
+}
+
+TEST_F(ReportLiveLayoutTest, MediaQueriesAreAnsweredForTheBrowsersWindow) {
+    // Black headings in a narrow window: made again (F5) and served anew.
+    form.Memo1.SetAnsiText(
+        std::string("<STYLE>@media (max-width: 600px) { h1 { color: #000 !important } }</STYLE>") +
+        kHeading);
+    Choose(form.N9);
+    ASSERT_TRUE(WaitForCount());
+    // style 4, its text 5, h1 6, its text 7
+    EXPECT_EQ(Send(Layout(25, 2, 7, 500)), 204);
+    ASSERT_TRUE(WaitForMessage(ui::FromUtf8("ブラウザの配置で測定: 幅 500 × 高さ 720")));
+    EXPECT_NE(WindowText(Report().Lbl_Message.Handle())
+                  .find(ui::FromUtf8("@media は幅 500、高さ 720 の画面として判断しています")),
+              std::wstring::npos);
+    ASSERT_FALSE(Report().Rows().empty());
+    EXPECT_EQ(Report().Rows()[0].run.colour, (Rgba{0, 0, 0, 255}));
+    // Black over the dark half does not read.
+    EXPECT_EQ(HeadingVerdict(), ui::FromUtf8("読めない"));
+    // Wide again: white, and it reads.
+    EXPECT_EQ(Send(Layout(25, 2, 7, 1280)), 204);
+    ASSERT_TRUE(WaitForMessage(ui::FromUtf8("ブラウザの配置で測定: 幅 1280 × 高さ 720")));
+    EXPECT_EQ(Report().Rows()[0].run.colour, (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(HeadingVerdict(), ui::FromUtf8("読める"));
 }
 
 TEST_F(ReportLiveLayoutTest, ALayoutOfAnotherTextWaitsForTheNext) {

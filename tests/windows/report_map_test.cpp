@@ -54,7 +54,7 @@ protected:
         for (std::size_t row = 0; row < cells.size(); ++row) {
             if (cells[row].at(1) == W(colour)) {
                 const int chosen = static_cast<int>(row);
-                Report().ListView1.SelectRows({&chosen, 1}, chosen);
+                Report().List_Rows.SelectRows({&chosen, 1}, chosen);
                 app.ProcessMessages();
                 return chosen;
             }
@@ -62,7 +62,7 @@ protected:
         ADD_FAILURE() << "no row of " << colour;
         return -1;
     }
-    HWND List() { return Report().ListView1.Handle(); }
+    HWND List() { return Report().List_Rows.Handle(); }
     // The middle of a cell, scrolled sideways into view first.
     POINT CellMiddle(int row, int column) {
         RECT cell{};
@@ -279,7 +279,7 @@ TEST_F(ReportMapTest, DoubleClickOrEnterPutsTheEditorsCaretWhereTheColourIsSet) 
     ASSERT_EQ(cells.size(), 2u);
     ASSERT_EQ(cells[1].at(1), L"#FF0000");
 
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     app.ProcessMessages();
     SendMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON,
                  MAKELPARAM(CellMiddle(1, 1).x, CellMiddle(1, 1).y));
@@ -291,9 +291,9 @@ TEST_F(ReportMapTest, DoubleClickOrEnterPutsTheEditorsCaretWhereTheColourIsSet) 
     // Enter on the focused row: black, set by nothing, at its first letter.
     Report().Show();
     SetForegroundWindow(Report().Handle());
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     const int black = 0;
-    Report().ListView1.SelectRows({&black, 1}, black);
+    Report().List_Rows.SelectRows({&black, 1}, black);
     PressKey(List(), VK_RETURN);
     EXPECT_EQ(GetFocus(), form.Memo1.Handle());
     EXPECT_EQ(caret(), text.find(L"plain"));
@@ -356,9 +356,9 @@ TEST_F(ReportMapTest, TheSuggestedColourByKeysKeepsTheRowAndTheUndo) {
     ASSERT_TRUE(advice.ends_with(large)) << advice;
     const std::wstring suggested = advice.substr(0, 7);
     SetForegroundWindow(Report().Handle());
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     press(VK_HOME);
-    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    ASSERT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{0});
     ASSERT_TRUE(Report().Btn_UseColour.Enabled());
 
     key(WM_SYSCHAR, 'u');
@@ -368,8 +368,8 @@ TEST_F(ReportMapTest, TheSuggestedColourByKeysKeepsTheRowAndTheUndo) {
     for (int i = 0; i < 100 && Cells().at(0).at(1) != suggested; ++i) HandleMessagesFor(20);
     ASSERT_EQ(Cells().at(0).at(1), suggested);
     EXPECT_EQ(GetFocus(), List());
-    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
-    EXPECT_EQ(Report().ListView1.FocusedRow(), 0);
+    EXPECT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(Report().List_Rows.FocusedRow(), 0);
     // Its suggestion is itself: nothing to change, and the key changes nothing.
     EXPECT_EQ(Cells().at(0).at(kColourColumn), suggested + large);
     EXPECT_FALSE(Report().Btn_UseColour.Enabled());
@@ -379,7 +379,7 @@ TEST_F(ReportMapTest, TheSuggestedColourByKeysKeepsTheRowAndTheUndo) {
     EXPECT_EQ(GetFocus(), List());
     // The arrows go on from the row.
     press(VK_DOWN);
-    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{1});
     EXPECT_EQ(Report().Pane_Map.Caption(), W("#000000 の文字"));
 
     // The one undo still brings the white back.
@@ -409,9 +409,9 @@ TEST_F(ReportMapTest, TheBrowsersOwnColoursTakeTheSuggestionByARuleAdded) {
         key(WM_KEYUP, code);
     };
     SetForegroundWindow(Report().Handle());
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     press(VK_HOME);
-    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
+    ASSERT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{0});
     const std::wstring suggested = Cells().at(0).at(kColourColumn).substr(0, 7);
     ASSERT_TRUE(Report().Btn_UseColour.Enabled()) << Report().UseColourTip();
     EXPECT_EQ(Report().UseColourTip(), L"");
@@ -422,8 +422,8 @@ TEST_F(ReportMapTest, TheBrowsersOwnColoursTakeTheSuggestionByARuleAdded) {
     EXPECT_EQ(GetFocus(), List());
     for (int i = 0; i < 100 && Cells().at(0).at(1) != suggested; ++i) HandleMessagesFor(20);
     ASSERT_EQ(ColoursShown(), (std::vector<std::wstring>{suggested, L"#0000EE", L"#551A8B"}));
-    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{0});
-    EXPECT_EQ(Report().ListView1.FocusedRow(), 0);
+    EXPECT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{0});
+    EXPECT_EQ(Report().List_Rows.FocusedRow(), 0);
     EXPECT_NE(Report().Lbl_Message.Text().find(W("HTMLの先頭に <style>") + rule +
                                                W("</style> を加えました")),
               std::wstring::npos)
@@ -439,10 +439,10 @@ TEST_F(ReportMapTest, TheBrowsersOwnColoursTakeTheSuggestionByARuleAdded) {
 
     // The link's blue, by a rule of its own that leaves the visited purple.
     SetForegroundWindow(Report().Handle());
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     press(VK_HOME);
     press(VK_DOWN);
-    ASSERT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+    ASSERT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{1});
     const std::wstring blue = Cells().at(1).at(kColourColumn).substr(0, 7);
     ASSERT_TRUE(Report().Btn_UseColour.Enabled()) << Report().UseColourTip();
     key(WM_SYSCHAR, 'u');
@@ -451,7 +451,7 @@ TEST_F(ReportMapTest, TheBrowsersOwnColoursTakeTheSuggestionByARuleAdded) {
     for (int i = 0; i < 100 && Cells().at(1).at(1) != blue; ++i) HandleMessagesFor(20);
     EXPECT_EQ(ColoursShown(), (std::vector<std::wstring>{L"#000000", blue, L"#551A8B"}));
     EXPECT_EQ(GetFocus(), List());
-    EXPECT_EQ(Report().ListView1.SelectedRows(), std::vector<int>{1});
+    EXPECT_EQ(Report().List_Rows.SelectedRows(), std::vector<int>{1});
 }
 
 // Where a rule for the browser's own black would change other text too (the
@@ -462,7 +462,7 @@ TEST_F(ReportMapTest, TheBrowsersOwnBlackOverTwoBackingsSaysWhyNoRuleIsAdded) {
          Solid(64, 32, kBlackPixel));
     const std::wstring before = form.Memo1.WideText();
     SetForegroundWindow(Report().Handle());
-    Report().ListView1.SetFocus();
+    Report().List_Rows.SetFocus();
     ASSERT_EQ(Select("#000000"), 0);
     ASSERT_NE(Cells().at(0).at(kColourColumn), L"");
     EXPECT_FALSE(Report().Btn_UseColour.Enabled());
@@ -513,7 +513,7 @@ TEST_F(ReportMapTest, TheBackingIsCopiedAsADeclaration) {
 TEST_F(ReportMapTest, TheButtonsWaitForARowWithSomethingToDo) {
     Open("<FONT COLOR=white>white</FONT>\r\n", Solid(64, 32, kBlackPixel));
     // Nothing selected.
-    Report().ListView1.SelectRows({}, -1);
+    Report().List_Rows.SelectRows({}, -1);
     app.ProcessMessages();
     EXPECT_FALSE(Report().Btn_UseColour.Enabled());
     EXPECT_FALSE(Report().Btn_CopyBacking.Enabled());

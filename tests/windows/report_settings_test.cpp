@@ -172,7 +172,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
     ASSERT_TRUE(WaitForCount());
     TFrm_report& report = Report();
     ASSERT_TRUE(WaitForCount());
-    ASSERT_GE(report.ListView1.RowCount(), 6);
+    ASSERT_GE(report.List_Rows.RowCount(), 6);
     MINMAXINFO limits{};
     SendMessageW(report.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     const ui::Size smallest = report.MinimumSize();
@@ -181,7 +181,7 @@ TEST_F(ReportWindowTest, AtItsSmallestItShowsTheSummaryFiveRowsAndTheButton) {
 
     SetWindowPos(report.Handle(), nullptr, 0, 0, smallest.width, smallest.height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_GE(SendMessageW(report.ListView1.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 5);
+    EXPECT_GE(SendMessageW(report.List_Rows.Handle(), LVM_GETCOUNTPERPAGE, 0, 0), 5);
     RECT client{};
     GetClientRect(report.Handle(), &client);
     const ui::Control* const shown[] = {&report.Lbl_Size, &report.Lbl_Lightest, &report.Btn_Copy};
@@ -253,7 +253,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     // The buttons and boxes between the list and the bar move with them,
     // all on one line.
     const auto underList = [&] {
-        const ui::Bounds list = BoundsInParent(report.ListView1.Handle());
+        const ui::Bounds list = BoundsInParent(report.List_Rows.Handle());
         const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
         const ui::Bounds map = BoundsInParent(report.Chk_Map.Handle());
         for (const ui::Control* control : std::initializer_list<const ui::Control*>{
@@ -266,7 +266,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
         EXPECT_EQ(BoundsInParent(report.Chk_Marks.Handle()).top, map.top);
     };
     underList();
-    const int list = height(report.ListView1);
+    const int list = height(report.List_Rows);
     const int map = height(report.Pane_Map);
     const auto clientHeight = [&] {
         RECT client{};
@@ -279,13 +279,13 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
                  SWP_NOMOVE | SWP_NOZORDER);
     const int grown = clientHeight() - before;
     ASSERT_GT(grown, 0);
-    EXPECT_GT(height(report.ListView1), list + grown / 4);
+    EXPECT_GT(height(report.List_Rows), list + grown / 4);
     EXPECT_GT(height(report.Pane_Map), map + grown / 4);
-    EXPECT_NEAR(height(report.ListView1) + height(report.Pane_Map), list + map + grown, 2);
+    EXPECT_NEAR(height(report.List_Rows) + height(report.Pane_Map), list + map + grown, 2);
     underList();
 
     const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
-    const int listBefore = height(report.ListView1);
+    const int listBefore = height(report.List_Rows);
     const int mapBefore = height(report.Pane_Map);
     const LPARAM grip = MAKELPARAM(bar.width / 2, bar.height / 2);
     SendMessageW(report.Split_Map.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, grip);
@@ -298,7 +298,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
         EXPECT_EQ(BoundsInParent(report.Split_Map.Handle()).top, now.top + step);
     }
     SendMessageW(report.Split_Map.Handle(), WM_LBUTTONUP, 0, grip);
-    EXPECT_EQ(height(report.ListView1), listBefore + 60);
+    EXPECT_EQ(height(report.List_Rows), listBefore + 60);
     underList();
     EXPECT_EQ(height(report.Pane_Map), mapBefore - 60);
     EXPECT_EQ(BoundsInParent(report.Pane_Map.Handle()).top,
@@ -318,7 +318,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     EXPECT_EQ(again.Frm_report->ListShare(), share);
     SetWindowPos(again.Frm_report->Handle(), nullptr, 0, 0, size.right - size.left,
                  size.bottom - size.top, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(height(again.Frm_report->ListView1), listBefore + 60);
+    EXPECT_EQ(height(again.Frm_report->List_Rows), listBefore + 60);
     again.Close();
 }
 

@@ -26,7 +26,7 @@ inline constexpr Pixel kWhitePixel{0xFF, 0xFF, 0xFF};
 inline int FirstClientWidth(const TFrm_report& report) {
     const int designed = ui::ScaleLength(700, report.TextHeight());
     const int margins = designed - ui::ScaleLength(692, report.TextHeight());
-    const int columns = report.ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
+    const int columns = report.List_Rows.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
                         GetSystemMetrics(SM_CXVSCROLL) + margins;
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(report.Handle(), GWL_STYLE)),
@@ -93,7 +93,7 @@ protected:
     // The rows once the count is done.
     std::vector<std::vector<std::wstring>> Cells() {
         EXPECT_TRUE(WaitForCount());
-        return ListCells(Report().ListView1.Handle());
+        return ListCells(Report().List_Rows.Handle());
     }
     // The colour column of each row, in the order shown.
     std::vector<std::wstring> ColoursShown() {

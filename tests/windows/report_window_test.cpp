@@ -112,9 +112,9 @@ TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
         EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), notFound);
         EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
         EXPECT_EQ(WindowText(Report().Lbl_Darkest.Handle()), L"");
-        EXPECT_EQ(Report().ListView1.RowCount(), 0);
+        EXPECT_EQ(Report().List_Rows.RowCount(), 0);
         EmptyTheClipboard();
-        PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+        PressKey(Report().List_Rows.Handle(), 'C', {VK_CONTROL});
         EXPECT_EQ(ClipboardText(), notFound);
     };
     form.Memo1.SetAnsiText(kThreeColours);
@@ -148,7 +148,7 @@ TEST_F(ReportWindowTest, AnImageDeletedSinceLeavesTheReportWithoutItsNumbers) {
     ASSERT_TRUE(DeleteFileW(third.c_str()));
     SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 0);
     SendMessageW(form.Memo1.Handle(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"<P>"));
-    for (int i = 0; i < 300 && Report().ListView1.RowCount() > 0; ++i) HandleMessagesFor(10);
+    for (int i = 0; i < 300 && Report().List_Rows.RowCount() > 0; ++i) HandleMessagesFor(10);
     expectNoNumbers("an edit");
     EXPECT_EQ(desktop.launches.size(), 3u) << "no page for a missing image";
 }
@@ -158,7 +158,7 @@ TEST_F(ReportWindowTest, F5InTheReportMakesThePageAgainToo) {
     Drop(MakeDrop({MakeHalfAndHalf()}));
     Choose(form.N12);
     ASSERT_TRUE(ReportShown());
-    PressKey(Report().ListView1.Handle(), VK_F5);
+    PressKey(Report().List_Rows.Handle(), VK_F5);
     EXPECT_EQ(desktop.launches.size(), 2u);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
     const DesignedPlace table[] = {
         {report.Lbl_Image, nullptr, {96, 8, 596, 12}, gothic},
         {report.Lbl_Message, nullptr, {8, 62, 684, 12}, gothic},
-        {report.ListView1, nullptr, {4, 80, 692, 180}, gothic},
+        {report.List_Rows, nullptr, {4, 80, 692, 180}, gothic},
         {report.Btn_UseColour, "提案色を使う(&U)", {4, 266, 116, 24}, gothic},
         {report.Btn_CopyBacking, "下地をコピー(&B)", {124, 266, 116, 24}, gothic},
         {report.Chk_Map, "地図(&M)", {252, 269, 80, 18}, gothic},
@@ -209,11 +209,12 @@ TEST_F(ReportWindowTest, IsASizeableWindowOfTheMainWindowLaidOutAsDesigned) {
         {report.Btn_Copy, "コピー(&C)", {604, 470, 88, 24}, gothic},
     };
     ExpectDesignedPlaces(table, report.TextHeight());
-    ExpectSelfSizedLabel(report.Label1, "画像:", 8, 8, gothic, report.TextHeight());
-    ExpectSelfSizedLabel(report.Label4, "最も明るい色:", 200, 44, gothic, report.TextHeight());
+    ExpectSelfSizedLabel(report.Lbl_ImageCaption, "画像:", 8, 8, gothic, report.TextHeight());
+    ExpectSelfSizedLabel(report.Lbl_LightestCaption, "最も明るい色:", 200, 44, gothic,
+                         report.TextHeight());
 
     const auto header =
-        reinterpret_cast<HWND>(SendMessageW(report.ListView1.Handle(), LVM_GETHEADER, 0, 0));
+        reinterpret_cast<HWND>(SendMessageW(report.List_Rows.Handle(), LVM_GETHEADER, 0, 0));
     std::vector<std::wstring> titles;
     for (int i = 0; i < 12; ++i) {
         wchar_t text[64]{};
@@ -262,7 +263,7 @@ protected:
     // Scrolls the list sideways as far as it takes to show the column whole
     // (its left part, when it is wider than the list).
     void ShowColumn(int column) {
-        const HWND list = Report().ListView1.Handle();
+        const HWND list = Report().List_Rows.Handle();
         const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
@@ -285,7 +286,7 @@ protected:
     void ClickTitle(int column) {
         ShowColumn(column);
         const auto header =
-            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+            reinterpret_cast<HWND>(SendMessageW(Report().List_Rows.Handle(), LVM_GETHEADER, 0, 0));
         RECT title{};
         SendMessageW(header, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&title));
         const LPARAM at =
@@ -296,7 +297,7 @@ protected:
     }
     int SortMarkOf(int column) {
         const auto header =
-            reinterpret_cast<HWND>(SendMessageW(Report().ListView1.Handle(), LVM_GETHEADER, 0, 0));
+            reinterpret_cast<HWND>(SendMessageW(Report().List_Rows.Handle(), LVM_GETHEADER, 0, 0));
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         SendMessageW(header, HDM_GETITEMW, column, reinterpret_cast<LPARAM>(&item));
@@ -306,13 +307,13 @@ protected:
     // Each title and each cell shows whole at the column's width: as much
     // ink as in a column far wider. Sorted too, with the arrow beside the title.
     void ExpectTitlesAndCellsFit(bool sortedToo = true) {
-        const HWND list = Report().ListView1.Handle();
+        const HWND list = Report().List_Rows.Handle();
         const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         // As wide as the screen; a column out of view is scrolled into it.
         SetWindowPos(Report().Handle(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN), 400,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         const int columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
-        const int rows = Report().ListView1.RowCount();
+        const int rows = Report().List_Rows.RowCount();
         ASSERT_GT(rows, 0);
         // The title's ink, and the ink of the column's cells but its grid line,
         // the column scrolled into view.
@@ -483,7 +484,7 @@ TEST_F(ReportWidestRowsTest, FirstShowsEveryColumnWhereTheScreenHasRoom) {
     RECT client{};
     GetClientRect(report.Handle(), &client);
     EXPECT_EQ(client.right, FirstClientWidth(report));
-    const HWND list = report.ListView1.Handle();
+    const HWND list = report.List_Rows.Handle();
     const auto scrolls = [&] {
         SCROLLINFO scroll{};
         scroll.cbSize = sizeof scroll;
@@ -496,7 +497,7 @@ TEST_F(ReportWidestRowsTest, FirstShowsEveryColumnWhereTheScreenHasRoom) {
     GetWindowRect(report.Handle(), &window);
     RECT listRect{};
     GetWindowRect(list, &listRect);
-    const int wanted = report.ListView1.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
+    const int wanted = report.List_Rows.ColumnsWidth() + 2 * GetSystemMetrics(SM_CXEDGE) +
                        GetSystemMetrics(SM_CXVSCROLL);
     if (wanted + (window.right - window.left) - (listRect.right - listRect.left) <=
         report.ScreenWorkArea().width) {
@@ -510,7 +511,7 @@ TEST_F(ReportWidestRowsTest, FirstShowsEveryColumnWhereTheScreenHasRoom) {
 
 TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
     EmptyTheClipboard();
-    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    PressKey(Report().List_Rows.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText(), kHeader + kWhiteLine + kBlackLine + kRedLine);
 
     EmptyTheClipboard();
@@ -525,7 +526,7 @@ TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
 
     // C alone is no copy; and in the main window Ctrl+C is the editor's.
     EmptyTheClipboard();
-    PressKey(Report().ListView1.Handle(), 'C');
+    PressKey(Report().List_Rows.Handle(), 'C');
     EXPECT_EQ(ClipboardText(), L"<none>");
     SendMessageW(form.Memo1.Handle(), EM_SETSEL, 0, 5);
     PressKey(form.Memo1.Handle(), 'C', {VK_CONTROL});
@@ -534,7 +535,7 @@ TEST_F(ReportRowsTest, CtrlCAndTheCopyButtonCopyTheTableAsShown) {
 
 // Ctrl+C copies the rows selected, under the titles; コピー always the whole table.
 TEST_F(ReportRowsTest, CtrlCCopiesTheSelectedRowsAndTheButtonTheWholeTable) {
-    const HWND list = Report().ListView1.Handle();
+    const HWND list = Report().List_Rows.Handle();
     const auto select = [&](int row, bool selected) {
         LVITEMW item{};
         item.stateMask = LVIS_SELECTED;
@@ -574,11 +575,11 @@ TEST_F(ReportWindowTest, WithoutRowsTheCopyIsTheReportsOneLine) {
     Drop(MakeDrop({MakeHalfAndHalf()}));
     Choose(form.N12);
     ASSERT_TRUE(WaitForCount());
-    ASSERT_EQ(Report().ListView1.RowCount(), 0);
+    ASSERT_EQ(Report().List_Rows.RowCount(), 0);
     const std::wstring line = WindowText(Report().Lbl_Message.Handle());
     EXPECT_EQ(line, W("HTMLに表示される文字がありません。"));
     EmptyTheClipboard();
-    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    PressKey(Report().List_Rows.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText(), line);
     EmptyTheClipboard();
     Click(Report().Btn_Copy);
@@ -592,7 +593,7 @@ TEST_F(ReportWindowTest, EscClosesTheReportAsClosingDoes) {
         SCOPED_TRACE(onTheButton ? "on the button" : "in the list");
         Choose(form.N12);
         ASSERT_TRUE(ReportShown());
-        PressKey(onTheButton ? Report().Btn_Copy.Handle() : Report().ListView1.Handle(), VK_ESCAPE);
+        PressKey(onTheButton ? Report().Btn_Copy.Handle() : Report().List_Rows.Handle(), VK_ESCAPE);
         EXPECT_FALSE(ReportShown());
         EXPECT_TRUE(Report().IsOpen()) << "kept for the next showing";
         EXPECT_FALSE(form.N12.Checked());
@@ -698,10 +699,10 @@ TEST_P(UnreadableImageTest, StillGivesThePageAndSaysWhyInOneLine) {
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), line);
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), path);
     EXPECT_EQ(WindowText(Report().Lbl_Size.Handle()), L"");
-    EXPECT_EQ(Report().ListView1.RowCount(), 0);
+    EXPECT_EQ(Report().List_Rows.RowCount(), 0);
 
     EmptyTheClipboard();
-    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    PressKey(Report().List_Rows.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText(), line);
 }
 
@@ -836,7 +837,7 @@ TEST_F(ReportWindowTest, AnImageNamedOutsideTheCodePageIsReportedOn) {
     Drop(MakeDrop({image}));
     EXPECT_EQ(WindowText(Report().Lbl_Image.Handle()), image);
     EXPECT_EQ(Cells().size(), 3u);
-    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), L"");
+    EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(WholeImageMeasuredUtf8()));
 }
 
 // The sample: the text in its colour over the image's own pixels.
@@ -848,7 +849,7 @@ TEST_F(ReportWindowTest, TheSampleShowsTheColourOverATileOfTheImage) {
     Choose(form.N12);
     Drop(MakeDrop({image}));
     ASSERT_TRUE(WaitForCount());
-    const HWND list = Report().ListView1.Handle();
+    const HWND list = Report().List_Rows.Handle();
     RECT row{};
     row.left = LVIR_BOUNDS;
     ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
@@ -930,7 +931,7 @@ TEST_F(ReportWindowTest, ShowsEachRunOverItsBackingWithItsPlace) {
                 "@media は幅 1280、高さ 720 の画面として判断しています。") +
                   ui::FromUtf8(WholeImageMeasuredUtf8()));
 
-    const HWND list = Report().ListView1.Handle();
+    const HWND list = Report().List_Rows.Handle();
     const int sampleWidth = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, 0, 0));
     const auto sampleCell = [&](int row) {
         RECT bounds{};
@@ -999,7 +1000,7 @@ TEST_F(ReportWindowTest, ALargeCountLeavesTheWindowFreeAndANewDropStopsIt) {
     EXPECT_EQ(desktop.launches.size(), 1u);
     ASSERT_TRUE(Report().Counting());
     EXPECT_EQ(WindowText(Report().Lbl_Message.Handle()), ui::FromUtf8(CountingUtf8()));
-    EXPECT_EQ(Report().ListView1.RowCount(), 0);
+    EXPECT_EQ(Report().List_Rows.RowCount(), 0);
 
     // The window answers every message at once while the count goes on
     // (once it has painted what the drop changed).
@@ -1108,7 +1109,7 @@ TEST_F(ReportWindowTest, AHalfDownloadedJpegIsCountedAndSaidToBeIncomplete) {
     EXPECT_EQ(row.pixelsAt3, 0u) << "the page below what was drawn, not grey";
     EXPECT_EQ(row.lowestRatio, 1.0);
     EmptyTheClipboard();
-    PressKey(Report().ListView1.Handle(), 'C', {VK_CONTROL});
+    PressKey(Report().List_Rows.Handle(), 'C', {VK_CONTROL});
     EXPECT_EQ(ClipboardText().rfind(ui::FromUtf8(CutImageUtf8(false)) + L"\r\n", 0), 0u)
         << "the copy says it too";
 }
@@ -1190,7 +1191,7 @@ TEST_F(ReportWindowTest, ALargeTextIsReadAsideAndOnlyTheLastTextsRowsLand) {
     ASSERT_TRUE(retyped->advice);
     const std::wstring suggested = ui::FromUtf8(HexText(retyped->advice->colour.colour));
     const int chosen = static_cast<int>(retyped - rows.begin());
-    Report().ListView1.SelectRows({&chosen, 1}, chosen);
+    Report().List_Rows.SelectRows({&chosen, 1}, chosen);
     app.ProcessMessages();
     ASSERT_TRUE(Report().Btn_UseColour.Enabled());
     type(0, 0, L"<B>bold</B>");

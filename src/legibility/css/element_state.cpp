@@ -464,11 +464,6 @@ bool AnyInvalidControl(const html::Document& document, html::NodeId container, b
 
 }  // namespace
 
-bool IsLink(const Node& element) {
-    return (element.Is(html::Tag::kA) || element.Is(html::Tag::kArea)) &&
-           element.Find("href") != nullptr;
-}
-
 bool IsChecked(const Document& document, NodeId element) {
     const Node& node = document[element];
     if (IsHtml(node, "input")) {

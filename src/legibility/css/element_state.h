@@ -12,8 +12,12 @@ namespace tintframe::css::state {
 using html::Document;
 using html::NodeId;
 
-// a and area elements with an href: what :link and :visited match.
-bool IsLink(const html::Node& element);
+// a and area elements with an href: what :link and :visited match. Inline:
+// asked of every element, and the tag answers for nearly all.
+inline bool IsLink(const html::Node& element) {
+    return (element.Is(html::Tag::kA) || element.Is(html::Tag::kArea)) &&
+           element.Find("href") != nullptr;
+}
 
 // Checkboxes and radio buttons with a checked attribute (the last of a
 // radio group), and options the select shows as selected.

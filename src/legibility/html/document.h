@@ -78,6 +78,8 @@ public:
     // (every node is in the tree, and ids follow tree order).
     std::vector<Node> nodes;
     bool quirksMode = false;  // the page as written has no DOCTYPE: quirks mode
+    // Some node is inside a <template>'s contents.
+    bool hasTemplateContents = false;
     // Every style, link and script element, in any namespace, in tree order:
     // what decides the page's style sheets, found without a walk.
     std::vector<NodeId> sheetElements;

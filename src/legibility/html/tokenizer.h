@@ -116,7 +116,73 @@ public:
 private:
     bool Step();  // true once a token other than characters is complete
 
-    // The character reference states, entered at "&".
+    // The states, one function each (or one for a family that differs only
+    // in the state it returns to), each in the file of its family and headed
+    // by its section of the HTML Standard; true, as Step, once a token other
+    // than characters is complete. A new state: its enumerator above, its
+    // function here and in its family's file (defined always_inline, as its
+    // neighbours are), its case in Step.
+
+    // Data, RCDATA, RAWTEXT, script data and PLAINTEXT, and their end tags:
+    // tokenizer_text_states.h.
+    bool DataState();
+    bool TextState();
+    bool TextLessThanSignState();
+    bool TextEndTagOpenState();
+    bool TextEndTagNameState();
+    // Script data escapes: tokenizer_script_states.h.
+    bool ScriptDataLessThanSignState();
+    bool ScriptDataEscapeStartState();
+    bool ScriptDataEscapedState();
+    bool ScriptDataEscapedDashState();
+    bool ScriptDataEscapedLessThanSignState();
+    bool ScriptDataDoubleEscapeBoundaryState();
+    bool ScriptDataDoubleEscapedState();
+    bool ScriptDataDoubleEscapedDashState();
+    bool ScriptDataDoubleEscapedLessThanSignState();
+    // Tags: tokenizer_tag_states.h.
+    bool TagOpenState();
+    bool EndTagOpenState();
+    bool TagNameState();
+    bool SelfClosingStartTagState();
+    // Attributes: tokenizer_attribute_states.h.
+    bool BeforeAttributeNameState();
+    bool AttributeNameState();
+    bool AfterAttributeNameState();
+    bool BeforeAttributeValueState();
+    bool QuotedAttributeValueState();
+    bool UnquotedAttributeValueState();
+    bool AfterAttributeValueQuotedState();
+    // "<!" and comments: tokenizer_comment_states.h.
+    bool BogusCommentState();
+    bool MarkupDeclarationOpenState();
+    bool CommentStartState();
+    bool CommentStartDashState();
+    bool CommentState();
+    bool CommentLessThanSignState();
+    bool CommentLessThanSignBangState();
+    bool CommentLessThanSignBangDashState();
+    bool CommentLessThanSignBangDashDashState();
+    bool CommentEndDashState();
+    bool CommentEndState();
+    bool CommentEndBangState();
+    // DOCTYPE: tokenizer_doctype_states.h.
+    bool DoctypeState();
+    bool BeforeDoctypeNameState();
+    bool DoctypeNameState();
+    bool AfterDoctypeNameState();
+    bool BeforeDoctypeIdentifierState();
+    bool DoctypeIdentifierState();
+    bool AfterDoctypePublicIdentifierState();
+    bool AfterDoctypeSystemIdentifierState();
+    bool BogusDoctypeState();
+    // CDATA sections: tokenizer_cdata_states.h.
+    bool CdataSectionState();
+    bool CdataSectionBracketState();
+    bool CdataSectionEndState();
+
+    // The character reference states, entered at "&":
+    // tokenizer_character_reference_states.cpp.
     void CharacterReference(bool inAttribute);
     void NamedCharacterReference(std::size_t ampersand, bool inAttribute);
     void NumericCharacterReference(std::size_t ampersand, bool inAttribute);
@@ -134,11 +200,12 @@ private:
     }
     bool LookingAtIgnoringCase(std::string_view word) const;
 
-    // Characters into the run.
-    void Text(std::size_t from, std::size_t to) {
+    // Characters into the run; forced inline, as mingw's GCC would otherwise
+    // leave a call to these on the way to TextRun::Append.
+    [[gnu::always_inline]] void Text(std::size_t from, std::size_t to) {
         text_.text.Append(input_.data() + from, to - from, from);
     }
-    void TextAt(std::string_view bytes, std::size_t offset) {
+    [[gnu::always_inline]] void TextAt(std::string_view bytes, std::size_t offset) {
         text_.text.Append(bytes.data(), bytes.size(), offset);
     }
     // Emits the current input character: CR LF and CR as LF, NUL as U+FFFD.

@@ -485,6 +485,7 @@ void TreeBuilder::InsertAt(NodeId node, InsertionPlace place) {
     }
     // A template's children are its contents.
     child.inTemplateContents = parent.inTemplateContents || KindOf(place.parent).Is(Tag::kTemplate);
+    if (child.inTemplateContents) document_.hasTemplateContents = true;
     // Nodes stay in tree order while each comes after all that are there.
     if (place.before != kNoNode) {
         outOfOrder_ = true;

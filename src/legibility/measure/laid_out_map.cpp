@@ -80,17 +80,6 @@ void Extend(std::size_t& first, std::size_t& end, const Runs& runs) {
     }
 }
 
-void Put(std::uint8_t* pixel, Rgb colour) {
-    pixel[0] = colour.blue;
-    pixel[1] = colour.green;
-    pixel[2] = colour.red;
-    pixel[3] = 255;
-}
-
-Rgb Got(const std::uint8_t* pixel) {
-    return {pixel[2], pixel[1], pixel[0]};
-}
-
 }  // namespace
 
 MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
@@ -132,7 +121,7 @@ MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
                     small.bgra.data() + (*down.centre[y] * small.width + *across.centre[x]) * 4;
                 std::copy(in, in + 4, out);
             } else {
-                Put(out, page.colour);
+                PutMapPixel(out, page.colour);
             }
         }
     }
@@ -249,13 +238,14 @@ MapPicture LaidOutMap(const LaidOutPage& page, const ReadingByKey& reading,
     for (std::size_t i = 0; i < width * height; ++i) {
         if (cover[i] == kOutside) continue;
         std::uint8_t* pixel = shown.bgra.data() + i * 4;
-        if (backing && backing->alpha != 0) Put(pixel, Over(*backing, Got(pixel)));
+        if (backing && backing->alpha != 0) PutMapPixel(pixel, Over(*backing, MapPixel(pixel)));
         if (cover[i] == kOutline) {
-            outline.emplace_back(i, map[i] == PixelReading::kReads ? HatchEdge(Got(pixel)) : hatch);
+            outline.emplace_back(
+                i, map[i] == PixelReading::kReads ? HatchEdge(MapPixel(pixel)) : hatch);
         }
     }
     MarkFailures(shown, map, hatch);
-    for (const auto& [i, colour] : outline) Put(shown.bgra.data() + i * 4, colour);
+    for (const auto& [i, colour] : outline) PutMapPixel(shown.bgra.data() + i * 4, colour);
     return shown;
 }
 

@@ -25,17 +25,6 @@ std::pair<std::size_t, std::size_t> Source(std::size_t index, std::size_t shown,
     return {first, std::max(first + 1, (index + 1) * source / shown)};
 }
 
-void Put(std::uint8_t* pixel, Rgb colour) {
-    pixel[0] = colour.blue;
-    pixel[1] = colour.green;
-    pixel[2] = colour.red;
-    pixel[3] = 255;
-}
-
-Rgb Got(const std::uint8_t* pixel) {
-    return {pixel[2], pixel[1], pixel[0]};
-}
-
 }  // namespace
 
 MapPictureBuilder::MapPictureBuilder(std::size_t width, std::size_t height, std::size_t longestSide,
@@ -89,8 +78,8 @@ MapPicture MapPictureBuilder::Finish() {
         const auto mean = [&](int channel) {
             return static_cast<std::uint8_t>((sum[channel] + sum[3] / 2) / sum[3]);
         };
-        Put(picture_.bgra.data() + i * 4,
-            sum[3] == 0 ? background_ : Rgb{mean(2), mean(1), mean(0)});
+        PutMapPixel(picture_.bgra.data() + i * 4,
+                    sum[3] == 0 ? background_ : Rgb{mean(2), mean(1), mean(0)});
     }
     std::vector<std::uint32_t>().swap(sums_);
     return std::exchange(picture_, MapPicture{});
@@ -138,7 +127,7 @@ MapPicture Resampled(const MapPicture& picture, PictureSize size) {
 void LayOver(MapPicture& picture, Rgba backing) {
     if (backing.alpha == 0) return;
     for (std::size_t i = 0; i + 3 < picture.bgra.size(); i += 4) {
-        Put(picture.bgra.data() + i, Over(backing, Got(picture.bgra.data() + i)));
+        PutMapPixel(picture.bgra.data() + i, Over(backing, MapPixel(picture.bgra.data() + i)));
     }
 }
 
@@ -181,7 +170,7 @@ void MarkFailures(MapPicture& picture, std::span<const PixelReading> map, Rgb ha
                                  (y + 1 < picture.height && reads(i + width));
             const HatchPart part = outline ? HatchPart::kLine : HatchAt(map[i], x, y);
             if (part != HatchPart::kImage) {
-                Put(picture.bgra.data() + i * 4, part == HatchPart::kLine ? hatch : edge);
+                PutMapPixel(picture.bgra.data() + i * 4, part == HatchPart::kLine ? hatch : edge);
             }
         }
     }

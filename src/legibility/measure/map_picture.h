@@ -20,6 +20,17 @@ struct MapPicture {
     std::vector<std::uint8_t> bgra;
 };
 
+// One of its pixels written and read.
+inline void PutMapPixel(std::uint8_t* pixel, Rgb colour) {
+    pixel[0] = colour.blue;
+    pixel[1] = colour.green;
+    pixel[2] = colour.red;
+    pixel[3] = 255;
+}
+inline Rgb MapPixel(const std::uint8_t* pixel) {
+    return {pixel[2], pixel[1], pixel[0]};
+}
+
 // Keeps a small copy of an image as its rows are decoded, to show under the
 // failure map: each of its pixels the mean of the image pixels it stands
 // for, laid over the page's colour as the histogram counts them. The image

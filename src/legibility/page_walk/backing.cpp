@@ -40,11 +40,4 @@ Backing PaintColour(const Backing& below, Rgba colour) {
     return below;
 }
 
-Rgba WithOpacity(Rgba colour, float opacity) {
-    if (opacity < 1) {
-        colour.alpha = static_cast<std::uint8_t>(colour.alpha * opacity + 0.5f);
-    }
-    return colour;
-}
-
 }  // namespace tintframe

@@ -30,6 +30,12 @@ Backing PaintColour(const Backing& below, Rgba colour);
 
 // `colour` as drawn at `opacity`, the product of an element's and its
 // ancestors' opacity: its alpha scaled.
-Rgba WithOpacity(Rgba colour, float opacity);
+// Inline: asked of every text and background the walk draws.
+inline Rgba WithOpacity(Rgba colour, float opacity) {
+    if (opacity < 1) {
+        colour.alpha = static_cast<std::uint8_t>(colour.alpha * opacity + 0.5f);
+    }
+    return colour;
+}
 
 }  // namespace tintframe

@@ -22,9 +22,4 @@ bool IsReplaced(const html::Node& node) {
     }
 }
 
-bool IsFormControl(const html::Node& node) {
-    return node.Is(html::Tag::kInput) || node.Is(html::Tag::kSelect) ||
-           node.Is(html::Tag::kTextarea);
-}
-
 }  // namespace tintframe::walk

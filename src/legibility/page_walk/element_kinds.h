@@ -9,6 +9,10 @@ namespace tintframe::walk {
 bool IsReplaced(const html::Node& node);
 
 // An <input>, <select> or <textarea>: it draws its own text.
-bool IsFormControl(const html::Node& node);
+// Inline: asked of every element the walk meets.
+inline bool IsFormControl(const html::Node& node) {
+    return node.Is(html::Tag::kInput) || node.Is(html::Tag::kSelect) ||
+           node.Is(html::Tag::kTextarea);
+}
 
 }  // namespace tintframe::walk

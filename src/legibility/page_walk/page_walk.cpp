@@ -198,7 +198,7 @@ void PageWalk::Draw(std::string_view text, std::size_t offset, const Frame& fram
 
 void PageWalk::Placed(std::size_t run, Place place) {
     PlacedText placed;
-    placed.node = treeIndex_[place.node];
+    placed.node = treeIndex_.empty() ? place.node - 1 : treeIndex_[place.node];
     placed.run = static_cast<std::uint32_t>(run);
     placed.box = place.box;
     if (place.box != PlacedText::Box::kElement) {

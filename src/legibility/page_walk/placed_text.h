@@ -40,6 +40,7 @@ struct PlacedText {
 
 // Each node's place in tree order among elements and text nodes, by id:
 // template contents are not counted, as a browser's tree does not hold them.
+// Empty for a document without them, where a node's place is its id less one.
 std::vector<std::uint32_t> TreeIndexes(const html::Document& document);
 
 // Sets `placed`'s check from `text`: the printable ASCII among its first

@@ -20,7 +20,7 @@ bool IsSvgTextChild(std::string_view name) {
 
 }  // namespace
 
-std::optional<SvgContext> SvgContextOf(SvgContext parent, const html::Node& element) {
+std::optional<SvgContext> SvgContextOfSvg(SvgContext parent, const html::Node& element) {
     if (element.ns != html::Namespace::kSvg) {
         // HTML or MathML directly in SVG is not drawn.
         if (parent != SvgContext::kNone) return std::nullopt;

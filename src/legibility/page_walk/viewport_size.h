@@ -6,6 +6,7 @@ namespace tintframe {
 struct ViewportSize {
     int width = 1280;
     int height = 720;
+    friend bool operator==(const ViewportSize&, const ViewportSize&) = default;
 };
 
 }  // namespace tintframe
