@@ -237,7 +237,7 @@ void TFrm_report::ShareHeight() {
     const int shift = static_cast<int>(list.top) + height - static_cast<int>(list.bottom);
     if (shift == 0) return;
     for (const ui::Control* control : std::initializer_list<const ui::Control*>{
-             &Btn_UseColour, &Btn_CopyBacking, &Chk_Map, &Split_Map}) {
+             &Btn_UseColour, &Btn_CopyBacking, &Chk_Map, &Chk_Marks, &Split_Map}) {
         const RECT at = PlaceIn(Handle(), *control);
         SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -263,8 +263,8 @@ void TFrm_report::ControlsPlaced() {
     const RECT pane = placeOf(Pane_Map);
     const int shift =
         static_cast<int>(pane.bottom) - static_cast<int>(placeOf(Btn_UseColour).bottom);
-    for (const ui::Control* control :
-         std::initializer_list<const ui::Control*>{&Btn_UseColour, &Btn_CopyBacking, &Chk_Map}) {
+    for (const ui::Control* control : std::initializer_list<const ui::Control*>{
+             &Btn_UseColour, &Btn_CopyBacking, &Chk_Map, &Chk_Marks}) {
         const RECT at = placeOf(*control);
         SetWindowPos(control->Handle(), nullptr, at.left, at.top + shift, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -9,7 +9,8 @@
 # Chromium, whose screenshot must show the test tile behind the text. Last,
 # ライブ表示: another copy of the recording program opens http: addresses,
 # and tests/e2e/live_browser.mjs opens what it records in headless Chromium,
-# whose one tab must follow drops, F5 and typing.
+# whose one tab must follow drops, F5 and typing, and the report must
+# measure each text over the pixels where that tab lays it out.
 # Prints PASS or FAIL with the step that failed; exits non-zero on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -1077,14 +1078,140 @@ wait_live 2 1 "F5 after the tab was closed"
 live_browser text 5 Followed live
 [[ "$answer" == ok* ]] || fail "the page opened again does not show the editor's text"
 
+# The report over a picture dark above and light below, as the tab lays the
+# page out: the white heading typed last stands over the dark part at
+# 960 x 640, and over the light part once the tab is so narrow that the
+# colour rows above it wrap. Whole, the picture is light in less than half
+# of its rows: white fails against some of its pixels, fewer than half.
+dark_above="$folder/images/dark-above.png"
+convert -size 960x760 'xc:#1E2A3A' -size 960x240 'xc:#E8DCC0' -append "PNG24:$dark_above"
+heading='<H1 STYLE="color:#FFF">White heading</H1>'
+laid_out_at() { # width height
+  printf 'ブラウザの配置で測定: 幅 %s × 高さ %s' "$1" "$2"
+}
+# The heading's row of a copied table: the one white text of large size.
+heading_row() { # table
+  awk -F '\t' '$1 == "#FFFFFF" && $8 == "大きな文字" { print; exit }' <<<"$1"
+}
+# The copied table starts with that line, and the heading's verdict is the
+# one given (!VERDICT: any but that one).
+heading_verdict() { # first-line verdict table
+  local verdict
+  [[ "$(head -n 1 <<<"$3")" == "$1" ]] || return 1
+  verdict=$(heading_row "$3" | cut -f 6)
+  [[ -n "$verdict" ]] || return 1
+  if [[ $2 == '!'* ]]; then [[ "$verdict" != "${2#!}" ]]; else [[ "$verdict" == "$2" ]]; fi
+}
+# Pixels of the marks' magenta in the tab's picture, in the part given.
+magenta_pixels() { # png crop
+  convert "$1" -crop "$2" +repage -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -colorspace Gray -format '%[fx:int(mean * w * h + 0.5)]' info:
+}
+
+begin "30b. 表示 → 読みやすさ; the white heading typed; the half-dark picture dropped: it reads where it stands"
+open_by_menu v l '^読みやすさ$' "the report window (読みやすさ) from 表示 → 読みやすさ"
+report=$opened
+photograph_painted "$report" "$work/report.png" || fail "the report window did not finish painting"
+click_client 200 150
+focus_window "$window" || fail "the window did not take the keyboard for the editor"
+xdotool key ctrl+End
+xdotool type --delay 20 "$heading"
+typed+=$heading
+# The pause in the typing loads the tab again; the drop after it, once more.
+live_browser text 10 White heading
+[[ "$answer" == ok* ]] || fail "the tab did not show the typed heading"
+wait_live 2 2 "the pause after the heading"
+drag_files "$dark_above"
+wait_live 2 3 "the drop of the half-dark picture"
+check_page 'images/dark-above.png'
+copy_report_when "measured at 960 × 640 with the heading 読める" heading_verdict "$(laid_out_at 960 640)" 読める
+heading_line=$(heading_row "$table")
+say "at 960 × 640: $(tr '\t' ' ' <<<"$heading_line")"
+
+begin "30c. the tab 960 × 1000, the heading's row chosen: the map shows the page as laid out, its box outlined"
+# As tall as the picture, so that the map shows both parts of it; the
+# heading stays where it was.
+live_browser resize 960 1000
+[[ "$answer" == ok ]] || fail "the tab's layout after the resize did not reach the program: $answer"
+# The report's bottom edge dragged down, as far as the screen has room, so
+# that the map has room too.
+report_height() {
+  local WINDOW X Y WIDTH HEIGHT SCREEN
+  eval "$(xdotool getwindowgeometry --shell "$report")" && echo "$HEIGHT"
+}
+taller_than() { # height
+  (($(report_height) > $1))
+}
+grow_report() { # pixels
+  local WINDOW X Y WIDTH HEIGHT SCREEN geometry by
+  geometry=$(xdotool getwindowgeometry --shell "$report") || fail "the report's place could not be read"
+  eval "$geometry"
+  by=$(($(xdpyinfo | sed -n 's/.*dimensions: *[0-9]*x\([0-9]*\).*/\1/p') - 8 - Y - HEIGHT))
+  ((by < $1)) || by=$1
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 2)) mousedown 1
+  sleep 0.2
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + by / 2))
+  sleep 0.2
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT + by))
+  sleep 0.2
+  xdotool mouseup 1
+  drive_last_click=$(drive_now_ms)
+  wait_until 5 taller_than "$HEIGHT" || fail "the report did not grow when its bottom edge was dragged down"
+}
+grow_report 300
+# The heading's row is the page's last text: End in the list chooses it, and
+# Ctrl+C then copies it alone.
+activate "$report" || fail "the report did not take the keyboard"
+xdotool key --clearmodifiers End
+only_heading() { # table
+  [[ "$(wc -l <<<"$1")" == 3 ]] && heading_verdict "$(laid_out_at 960 1000)" 読める "$1"
+}
+copy_report_when "at 960 × 1000 with the heading's row alone after End" only_heading
+map_shot=build/screenshots/report-laid-out-map.png
+photograph_painted "$report" "$map_shot" || fail "the report with the map did not finish painting"
+say "the report with the heading's row chosen and its map: $map_shot"
+
+begin "30d. the tab resized to 240 × 1024: the heading over the light part, its verdict changes"
+live_browser resize 240 1024
+[[ "$answer" == ok ]] || fail "the tab's layout after the resize did not reach the program: $answer"
+copy_report_when "measured at 240 × 1024 with the heading no longer 読める" \
+  heading_verdict "$(laid_out_at 240 1024)" '!読める'
+narrow_line=$(heading_row "$table")
+say "at 240 × 1024: $(tr '\t' ' ' <<<"$narrow_line")"
+
+begin "30e. ページに印を付ける (Alt+K in the report): the tab outlines the heading"
+live_browser shot "$root/$work/live-unmarked.png"
+unmarked=$(magenta_pixels "$work/live-unmarked.png" 320x160+0+880)
+((unmarked == 0)) || fail "the tab shows $unmarked magenta pixels at the heading before the marks were asked for"
+activate "$report" || fail "the report did not take the keyboard"
+xdotool key --clearmodifiers alt+k
+marked=0
+outlined() {
+  live_browser shot "$root/$work/live-marked.png"
+  marked=$(magenta_pixels "$work/live-marked.png" 320x160+0+880)
+  ((marked > 200))
+}
+wait_until 10 outlined || fail "the tab did not outline the heading ($marked magenta pixels; see $work/live-marked.png)"
+say "the tab outlines the heading that does not read: $marked magenta pixels around it"
+
 begin "31. ライブ表示 off: the port closes, and a drop opens the file as before"
 choose_menu_item "$program_pid" "$window" v v || fail "the menu 表示 did not open with Alt+V"
 wait_until 5 port_closed "$address" ||
   fail "the server still answers at $address after ライブ表示 was turned off"
+# Without the browser, the heading's row is the whole picture's again.
+whole_heading() { # table
+  heading_verdict "$report_header" 部分的 "$1" && [[ "$(heading_row "$1" | cut -f 5)" == 76.0 ]]
+}
+copy_report_when "measured over the whole picture with the heading 部分的" whole_heading
+report_texts=$(timeout 30 "${japanese[@]}" "${wine[@]}" 'C:\Browser\window_stack.exe' --texts 読みやすさ \
+  </dev/null 2>/dev/null | tr -d '\r')
+grep -qF '画像全体で測定（ライブ表示では、文字の後ろの画素だけで測ります）' <<<"$report_texts" ||
+  fail "without ライブ表示 the report's summary should say it measured the whole picture; its labels say:"$'\n'"$report_texts"
+say "ライブ表示 off: $(heading_row "$table" | tr '\t' ' ')"
 drop_files "$folder/images/tile.bmp"
 check_handover
 check_page 'images/tile.bmp'
-live_state 2 1 "the drop with ライブ表示 off"
+live_state 2 3 "the drop with ライブ表示 off"
 close_program_by_menu
 grep -q $'^LiveView=0\r$' "$ini" || fail "LiveView=0 was not kept:$(printf '\n'; cat -A "$ini")"
 live_browser quit

@@ -3,16 +3,21 @@
 // http: addresses, recording into OPENER_DIR) has been handed an address,
 // that address is opened in a new tab of headless Chromium. Commands come one
 // a line on stdin, each answered with one line on stdout:
-//   state                      "opened=N loads=N ready=0|1 reports=N refused=N":
-//                              the opener's calls, the load events of the last
-//                              tab, whether its event stream is open since its
-//                              last load began, its load reports the program
-//                              took (204) and those it refused
+//   state                      "opened=N loads=N ready=0|1 layouts=N reports=N
+//                              refused=N": the opener's calls, the load events
+//                              of the last tab, whether its event stream is
+//                              open since its last load began, the layouts the
+//                              program took from it (204), its load reports
+//                              the program took and those it refused
 //   wait OPENED LOADS SECONDS  until at least so many calls and loads, the
 //                              stream open: "ok STATE" or "timeout STATE"
 //   text SECONDS TEXT          until the tab shows TEXT: "ok EPOCH_MS", the
 //                              moment it was seen, or "timeout"
 //   shot PATH                  the tab's picture, "ok"
+//   resize WIDTH HEIGHT        the tab's viewport made so, as a person drags
+//                              the window's edge; "ok" once the program has
+//                              taken the layout the page then posts, else
+//                              "timeout" after 10 s
 //   close                      closes the tab, "ok"
 //   quit                       "ok", and ends
 // usage: node live_browser.mjs OPENER_DIR WIDTHxHEIGHT
@@ -46,6 +51,11 @@ let loads = 0;
 let ready = false;
 let reports = 0;
 let refused = 0;
+let layouts = 0;
+// Of the last tab: layout posts sent, and the last of them the program took.
+let layoutsSent = 0;
+let lastLayoutTaken = 0;
+const layoutPost = new WeakMap();
 
 function openTab(address) {
   const page = context.newPage();
@@ -53,12 +63,23 @@ function openTab(address) {
     tab = p;
     loads = 0;
     ready = false;
+    layouts = 0;
+    layoutsSent = lastLayoutTaken = 0;
+    p.on('request', (request) => {
+      if (tab === p && new URL(request.url()).pathname.endsWith('/*report/layout')) {
+        layoutPost.set(request, ++layoutsSent);
+      }
+    });
     p.on('load', () => { if (tab === p) ++loads; });
     p.on('framenavigated', (frame) => { if (tab === p && frame === p.mainFrame()) ready = false; });
     p.on('response', (response) => {
       if (tab !== p) return;
       const path = new URL(response.url()).pathname;
       if (path.endsWith('/*events') && response.status() === 200) ready = true;
+      if (path.endsWith('/*report/layout') && response.status() === 204) {
+        ++layouts;
+        lastLayoutTaken = Math.max(lastLayoutTaken, layoutPost.get(response.request()) ?? 0);
+      }
       if (path.endsWith('/*report/load')) {
         if (response.status() === 204) ++reports; else ++refused;
       }
@@ -82,7 +103,8 @@ setInterval(() => {
 }, 20);
 
 const state = () =>
-  `opened=${opened} loads=${loads} ready=${ready ? 1 : 0} reports=${reports} refused=${refused}`;
+  `opened=${opened} loads=${loads} ready=${ready ? 1 : 0} layouts=${layouts} reports=${reports} ` +
+  `refused=${refused}`;
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function until(seconds, condition) {
@@ -120,10 +142,19 @@ async function run(line) {
     case 'shot':
       await tab.screenshot({ path: rest.join(' ') });
       return 'ok';
+    case 'resize': {
+      const [w, h] = rest.map(Number);
+      if (!tab || !(w > 0 && h > 0)) return 'timeout';
+      // Only a layout posted after the change tells of the new size.
+      const sentBefore = layoutsSent;
+      await tab.setViewportSize({ width: w, height: h });
+      return (await until(10, () => lastLayoutTaken > sentBefore)) ? 'ok' : 'timeout';
+    }
     case 'close':
       await tab.close();
       tab = null;
       loads = 0;
+      layouts = 0;
       ready = false;
       return 'ok';
     case 'quit':

@@ -541,6 +541,8 @@ TEST_F(ReportMapTest, ThePlaneIsHeldOnlyWhileTheMapShows) {
     EXPECT_GT(listAlone.height, listShown.height);
     EXPECT_LE(listAlone.top + listAlone.height,
               BoundsInParent(Report().Btn_UseColour.Handle()).top);
+    EXPECT_EQ(BoundsInParent(Report().Chk_Marks.Handle()).top,
+              BoundsInParent(Report().Chk_Map.Handle()).top);
     // A new count keeps none.
     PressKey(form.Memo1.Handle(), VK_F5);
     ASSERT_TRUE(WaitForCount());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -249,6 +250,22 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     const auto height = [](const ui::Control& control) {
         return BoundsInParent(control.Handle()).height;
     };
+    // The buttons and boxes between the list and the bar move with them,
+    // all on one line.
+    const auto underList = [&] {
+        const ui::Bounds list = BoundsInParent(report.List_Rows.Handle());
+        const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
+        const ui::Bounds map = BoundsInParent(report.Chk_Map.Handle());
+        for (const ui::Control* control : std::initializer_list<const ui::Control*>{
+                 &report.Btn_UseColour, &report.Btn_CopyBacking, &report.Chk_Map,
+                 &report.Chk_Marks}) {
+            const ui::Bounds at = BoundsInParent(control->Handle());
+            EXPECT_GE(at.top, list.top + list.height);
+            EXPECT_LE(at.top + at.height, bar.top);
+        }
+        EXPECT_EQ(BoundsInParent(report.Chk_Marks.Handle()).top, map.top);
+    };
+    underList();
     const int list = height(report.List_Rows);
     const int map = height(report.Pane_Map);
     const auto clientHeight = [&] {
@@ -265,6 +282,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     EXPECT_GT(height(report.List_Rows), list + grown / 4);
     EXPECT_GT(height(report.Pane_Map), map + grown / 4);
     EXPECT_NEAR(height(report.List_Rows) + height(report.Pane_Map), list + map + grown, 2);
+    underList();
 
     const ui::Bounds bar = BoundsInParent(report.Split_Map.Handle());
     const int listBefore = height(report.List_Rows);
@@ -281,6 +299,7 @@ TEST_F(ReportWindowTest, TheBarBetweenListAndMapSharesTheHeightAndIsRemembered) 
     }
     SendMessageW(report.Split_Map.Handle(), WM_LBUTTONUP, 0, grip);
     EXPECT_EQ(height(report.List_Rows), listBefore + 60);
+    underList();
     EXPECT_EQ(height(report.Pane_Map), mapBefore - 60);
     EXPECT_EQ(BoundsInParent(report.Pane_Map.Handle()).top,
               BoundsInParent(report.Split_Map.Handle()).top +
