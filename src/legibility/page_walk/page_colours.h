@@ -18,8 +18,8 @@ namespace tintframe {
 
 struct PageColours {
     std::vector<TextRun> runs;
-    // Every text drawn, in the order drawn (a link's text twice, once in
-    // each state it can show).
+    // Read with TextPlaces::kRecord: every text drawn, in the order drawn (a
+    // link's text twice, once in each state it can show); else empty.
     std::vector<PlacedText> placed;
     std::vector<Unread> unread;
     // What the page's image is drawn over: its transparent pixels show this
